@@ -1,0 +1,42 @@
+#pragma once
+// The language of the user's expressions: its characters, tokens and names, the
+// checks a text must pass before translation, and the splitting into tokens.
+// Texts are UTF-8; a byte outside ASCII is a name character that no valid name has.
+
+#include "engine/containers.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teplo {
+
+enum TokenKindCode : int {
+    kOperand = 0,
+    kOperator = 1,
+    kFunction = 2,
+    kOpenBracket = 3,
+    kCloseBracket = 4,
+};
+
+inline constexpr int kFuncCount = 16;
+
+// The built-in function names, in their fixed order.
+const std::array<std::string_view, kFuncCount>& FuncNames();
+
+std::string RemoveSpaces(std::string text);
+bool CheckBrackets(std::string_view text);
+// Puts a "0" before a leading sign and before a sign right after "(".
+bool CheckSyntax(std::string& text);
+TMyQueue Tokenize(std::string_view text);
+int TokenKind(std::string_view token);
+bool IsFunctionName(std::string_view text);
+// Index of the name in FuncNames, or -1.
+int FunctionIndex(std::string_view text);
+bool IsNotNumber(std::string_view token);
+bool IsValidName(std::string_view token);
+std::string FirstBadName(const TMyQueue& tokens);
+int IndexInList(std::string_view text, const std::vector<std::string>& list);
+
+} // namespace teplo

@@ -1,0 +1,107 @@
+#include "engine/param_table.h"
+
+#include "engine/errors.h"
+#include "engine/expression_text.h"
+
+#include <algorithm>
+
+namespace teplo {
+
+PlainParamTable::PlainParamTable() : cols_(2) {}
+
+int PlainParamTable::ColCount() const { return static_cast<int>(cols_.size()); }
+
+void PlainParamTable::SetColCount(int count)
+{
+    cols_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    ++revision_;
+}
+
+std::string PlainParamTable::Cell(int col, int row) const
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row > 1)
+        return {};
+    return cols_[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+}
+
+void PlainParamTable::SetCell(int col, int row, const std::string& text)
+{
+    if (col < 0 || col >= ColCount() || row < 0 || row > 1)
+        return;
+    cols_[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] = text;
+    ++revision_;
+}
+
+void InitParamTable(ParamTable& table)
+{
+    table.SetColCount(2);
+    table.SetCell(0, 0, std::string(kParamHeading));
+    table.SetCell(0, 1, std::string(kValueHeading));
+    table.SetCell(1, 0, {});
+    table.SetCell(1, 1, {});
+}
+
+int ParamColumn(const ParamTable& table, std::string_view name)
+{
+    const int count = table.ColCount();
+    for (int c = 0; c < count; ++c)
+        if (table.Cell(c, 0) == name)
+            return c;
+    return -1;
+}
+
+int AddParams(const TMyQueue& postfix, ParamTable& table, const std::vector<std::string>& varNames)
+{
+    int used = table.ColCount();
+    if (table.Cell(1, 0).empty())
+        --used;
+    for (const std::string& t : postfix) {
+        if (IndexInList(t, varNames) >= 0 || TokenKind(t) != kOperand || !IsNotNumber(t))
+            continue;
+        if (ParamColumn(table, t) >= 0)
+            continue;
+        table.SetColCount(used + 1);
+        table.SetCell(used, 0, t);
+        table.SetCell(used, 1, std::string(kNewParamValue));
+        ++used;
+    }
+    return used;
+}
+
+bool CheckParamValues(ParamTable& table)
+{
+    bool valid = true;
+    const int count = table.ColCount();
+    for (int c = 1; c < count; ++c) {
+        std::string value = table.Cell(c, 1);
+        if (value.find('.') != std::string::npos) {
+            std::replace(value.begin(), value.end(), '.', ',');
+            table.SetCell(c, 1, value);
+        }
+        if (value.empty() || IsNotNumber(value))
+            valid = false;
+    }
+    return valid;
+}
+
+void SubstituteValues(const ParamTable& table, TMyQueue& work, const std::vector<std::string>& varNames,
+                      const std::vector<std::string>& varValues)
+{
+    const int count = work.Count();
+    for (int k = 0; k < count; ++k) {
+        std::string t = work.Get();
+        const int v = IndexInList(t, varNames);
+        if (v >= 0 && static_cast<std::size_t>(v) < varValues.size()) {
+            work.Put(varValues[static_cast<std::size_t>(v)]);
+        } else if (TokenKind(t) == kOperand && IsNotNumber(t)) {
+            const int col = ParamColumn(table, t);
+            if (col < 0)
+                throw MissingParameterError("Параметр \"" + t + "\" отсутствует в таблице параметров.");
+            work.Put(table.Cell(col, 1));
+        } else {
+            work.Put(std::move(t));
+        }
+    }
+}
+
+} // namespace teplo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace teplo {
+
+// Every message box of the program goes through ShowMessage, so tests can
+// record what would be shown instead of blocking on a modal box.
+using MessageHandler = std::function<QMessageBox::StandardButton(
+    QWidget* owner, const QString& caption, const QString& text,
+    QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)>;
+
+QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& caption, const QString& text,
+                                        QMessageBox::Icon icon = QMessageBox::Warning,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// Replaces the modal box; an empty handler restores it. Returns the previous one.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+}  // namespace teplo
