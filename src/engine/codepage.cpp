@@ -7,7 +7,7 @@ namespace teplo {
 namespace {
 
 // Unicode code points of the bytes 0x80..0xFF; U+FFFD where the code page has none.
-constexpr std::array<char16_t, 128> kCp1251 = {
+constexpr std::array<char16_t, 128> kCp1251Table = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -26,7 +26,7 @@ constexpr std::array<char16_t, 128> kCp1251 = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-constexpr std::array<char16_t, 128> kCp1252 = {
+constexpr std::array<char16_t, 128> kCp1252Table = {
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
     0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -48,8 +48,8 @@ constexpr std::array<char16_t, 128> kCp1252 = {
 const std::array<char16_t, 128>* TableOf(int codePage)
 {
     switch (codePage) {
-    case 1251: return &kCp1251;
-    case 1252: return &kCp1252;
+    case kCp1251: return &kCp1251Table;
+    case kCp1252: return &kCp1252Table;
     default: return nullptr;
     }
 }

@@ -23,7 +23,8 @@ public:
     using EngineError::EngineError;
 };
 
-// A parameter of a compiled expression that the parameter table no longer holds.
+// A name of a compiled expression that has no value to put in its place: a parameter
+// the table no longer holds, or a variable given no value.
 class MissingParameterError : public EngineError {
 public:
     using EngineError::EngineError;

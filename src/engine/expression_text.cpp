@@ -28,20 +28,17 @@ std::string RemoveSpaces(std::string text)
 
 bool CheckBrackets(std::string_view text)
 {
-    // Only the depth matters: a stack of positions would hold nothing else.
-    long depth = 0;
+    TMyStack<int> open;
     bool verdict = true;
-    for (char c : text) {
-        if (c == '(') {
-            ++depth;
-        } else if (c == ')') {
-            if (depth > 0)
-                --depth;
-            else
-                verdict = false;
-        }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '(')
+            open.Push(static_cast<int>(i) + 1);
+        else if (text[i] == ')' && !open.IsEmpty())
+            open.Pop();
+        else if (text[i] == ')')
+            verdict = false;
     }
-    return verdict && depth == 0;
+    return verdict && open.IsEmpty();
 }
 
 bool CheckSyntax(std::string& text)

@@ -30,7 +30,8 @@ struct NumberSyntax {
 // sign, digits). Fails on anything else and on values beyond the double range.
 std::optional<double> ParseReal(std::string_view text, const NumberSyntax& syntax);
 
-// A token of an expression: either separator, no blanks. Raises ConversionError.
+// A token of an expression, no blanks. Either separator reads: the checks accept
+// both, and parameter values keep the comma whatever the locale. Raises ConversionError.
 double TokenToDouble(std::string_view token);
 
 // An entry typed by the user: the locale's separator only, blanks allowed.
@@ -40,7 +41,8 @@ inline std::optional<double> ReadReal(std::string_view text) { return ReadReal(t
 // A whole decimal number with an optional sign within the signed 32-bit range.
 std::optional<std::int32_t> ReadInt32(std::string_view text);
 
-// The value as the engine reads an operand: through its Real form.
+// The value as the engine reads an operand: through its Real form. Next to the
+// largest double the 15 digits round beyond the double range: ConversionError.
 double RoundTo15(double value);
 
 } // namespace teplo

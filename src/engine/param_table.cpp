@@ -50,10 +50,29 @@ int ParamColumn(const ParamTable& table, std::string_view name)
     return -1;
 }
 
+namespace {
+
+// Only a table of exactly the heading column and one unnamed column holds no
+// parameter. An unnamed column among named ones (a file line that could not be
+// read) is kept, so that a new parameter never takes the place of the last one.
+bool HasPlaceholderOnly(const ParamTable& table)
+{
+    return table.ColCount() <= 2 && table.Cell(1, 0).empty();
+}
+
+bool IsValidValue(const std::string& value)
+{
+    // A lone sign or separator is no value, though it passes the number test.
+    const bool hasDigit = value.find_first_of("0123456789") != std::string::npos;
+    return hasDigit && !IsNotNumber(value);
+}
+
+} // namespace
+
 int AddParams(const TMyQueue& postfix, ParamTable& table, const std::vector<std::string>& varNames)
 {
-    int used = table.ColCount();
-    if (table.Cell(1, 0).empty())
+    int used = std::max(table.ColCount(), 2);
+    if (HasPlaceholderOnly(table))
         --used;
     for (const std::string& t : postfix) {
         if (IndexInList(t, varNames) >= 0 || TokenKind(t) != kOperand || !IsNotNumber(t))
@@ -78,7 +97,7 @@ bool CheckParamValues(ParamTable& table)
             std::replace(value.begin(), value.end(), '.', ',');
             table.SetCell(c, 1, value);
         }
-        if (value.empty() || IsNotNumber(value))
+        if (!IsValidValue(value))
             valid = false;
     }
     return valid;
@@ -91,7 +110,9 @@ void SubstituteValues(const ParamTable& table, TMyQueue& work, const std::vector
     for (int k = 0; k < count; ++k) {
         std::string t = work.Get();
         const int v = IndexInList(t, varNames);
-        if (v >= 0 && static_cast<std::size_t>(v) < varValues.size()) {
+        if (v >= 0) {
+            if (static_cast<std::size_t>(v) >= varValues.size())
+                throw MissingParameterError("Переменная \"" + t + "\" не получила значения.");
             work.Put(varValues[static_cast<std::size_t>(v)]);
         } else if (TokenKind(t) == kOperand && IsNotNumber(t)) {
             const int col = ParamColumn(table, t);

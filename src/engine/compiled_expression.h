@@ -1,0 +1,121 @@
+#pragma once
+// A postfix program translated once into opcodes over value slots (numbers,
+// parameters, variables), so that evaluating it needs no texts. An evaluation gives
+// the same double, the same code and the same failure, met at the same point, as
+// SubstituteValues followed by Evaluate on the texts:
+// - a number token is converted as Evaluate converts it; a variable's value goes
+//   through its Real form and back, as the substituted text would; every operand an
+//   operator or a function takes is rounded to 15 significant digits;
+// - a failure (a text that cannot be converted, a parameter missing from the table,
+//   a result that is not finite) or a code is raised where the texts would meet it.
+// Work is done as rarely as its inputs change: parameter values are read when the
+// table changes, the variables of a layer are converted once per layer, and every
+// subexpression that does not depend on the node variable is evaluated once per
+// layer; what it met is kept and reported at its place in the program.
+
+#include "engine/containers.h"
+#include "engine/param_table.h"
+
+#include <cstdint>
+#include <exception>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teplo {
+
+class CompiledExpression {
+public:
+    // The empty program: 0 with code 0, as an empty queue.
+    CompiledExpression() = default;
+
+    // Binds the values of the variables, one per name given to Compile (the node
+    // variable's entry is not used), and the parameter table. Reads the table again
+    // only when it is another table or its revision changed, or the decimal separator
+    // changed. What it meets is raised by Eval; it raises only std::invalid_argument
+    // for a wrong number of values. Call it again whenever a value or the table may
+    // have changed.
+    void BindLayer(const ParamTable& table, std::span<const double> values);
+
+    // The value at the node variable x with the bound layer. code as Evaluate's.
+    // Raises ConversionError, MissingParameterError and ArithmeticError where the
+    // textual evaluation would. Requires a BindLayer first.
+    double Eval(double x, int& code);
+
+    // Subexpressions evaluated once per layer instead of at every node.
+    int LayerInvariantCount() const { return static_cast<int>(hoisted_.size()); }
+
+private:
+    friend CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
+                                      std::string_view nodeVariable);
+
+    enum class OpKind : std::uint8_t { Push, Function, Operator };
+    struct Instr {
+        OpKind kind;
+        std::uint8_t op;     // the operator's character or the function's index
+        std::uint32_t slot;  // for Push
+    };
+    // A stack program. Its end follows Evaluate's: an operator or function short of
+    // operands ends it with code 3; otherwise the values left decide.
+    struct Program {
+        std::vector<Instr> code;
+        int finalDepth = 0;
+        bool shortOfOperands = false;
+    };
+    // A value ready to be pushed, or what pushing it meets.
+    struct Slot {
+        double value = 0;
+        int code = 0;
+        std::exception_ptr failure;
+        bool Ready() const { return code == 0 && !failure; }
+    };
+    enum class Source : std::uint8_t { Number, Param, LayerVar, NodeVar, Other };
+
+    double Run(const Program& program, int& code);
+    double Raise(const Slot& slot, int& code) const;
+    static void Convert(Slot& slot, const std::string& text);
+    void ConvertNumbers();
+    void ReadParams(const ParamTable& table);
+    bool BindLayerVars(std::span<const double> values, bool force);
+    void EvaluateHoisted();
+    double EvalAsText(double x, int& code) const;
+
+    std::size_t varCount_ = 0;
+    // Slots: numbers, parameters, layer variables, the node variable, hoisted parts.
+    std::vector<Slot> slots_;
+    std::vector<std::string> numberTexts_;  // slot i
+    std::vector<std::string> paramNames_;   // slot paramBase_ + i
+    std::vector<int> layerVarIndex_;        // slot layerBase_ + i: index into values
+    std::uint32_t paramBase_ = 0, layerBase_ = 0, nodeSlot_ = 0, hoistedBase_ = 0;
+    bool usesNodeVar_ = false;
+    std::vector<Program> hoisted_;          // slot hoistedBase_ + i
+    Program main_;
+    std::vector<double> stack_;
+
+    // The original tokens, for a table whose values change the program's shape.
+    struct Token {
+        std::string text;
+        Source source;
+        std::uint32_t index; // parameter or variable index
+    };
+    std::vector<Token> tokens_;
+    std::vector<std::string> paramTexts_;
+    std::vector<std::string> layerVarTexts_;
+    bool asText_ = false;
+
+    // What the bound state was made from.
+    bool bound_ = false;
+    const ParamTable* table_ = nullptr;
+    std::uint64_t revision_ = 0;
+    char separator_ = 0;
+    std::vector<std::uint64_t> layerBits_;
+    std::exception_ptr substitutionFailure_;
+};
+
+// The program of a postfix queue whose variables are varNames; nodeVariable names
+// the one that Eval takes (when it is not among varNames, Eval's x is not used).
+CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
+                           std::string_view nodeVariable);
+
+} // namespace teplo

@@ -1,0 +1,190 @@
+#include "experiment/difference_scheme.h"
+
+#include "engine/errors.h"
+#include "experiment/experiment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace teplo {
+
+namespace {
+
+double Finite(double v)
+{
+    if (std::isnan(v))
+        throw ArithmeticError("Ошибка: операция не имеет определённого результата.");
+    if (std::isinf(v))
+        throw ArithmeticError("Ошибка: результат операции слишком велик.");
+    return v;
+}
+
+double Quotient(double a, double b)
+{
+    if (b == 0)
+        throw ArithmeticError("Ошибка: деление на ноль!");
+    return Finite(a / b);
+}
+
+// 0 when the system does not tell.
+std::uint64_t PhysicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+} // namespace
+
+double InteriorNode(double left, double mid, double right, double f, double aa, double h, double dt, double b)
+{
+    const double a = Finite(right - Finite(2 * mid));
+    const double c = Quotient(aa, Finite(h * h));
+    const double rhs = Finite(Finite(Finite(left + a) * c) + f);
+    return Quotient(Finite(Quotient(mid, dt) + rhs), Finite(Quotient(1, dt) + b));
+}
+
+double FluxEnd(double inner, double q, double h, double k)
+{
+    return Finite(inner + Quotient(Finite(q * h), k));
+}
+
+double ExchangeEnd(double inner, double q, double hc, double h)
+{
+    const double hh = Finite(hc * h);
+    return Quotient(Finite(inner + Finite(q * hh)), Finite(hh + 1));
+}
+
+std::array<std::vector<double>, 2> TExperiment::NewLayers(std::int32_t n)
+{
+    const std::uint64_t nodes = static_cast<std::uint64_t>(n) + 1;
+    const std::uint64_t memory = PhysicalMemory();
+    // The system grants more than it has and kills the program when the pages are
+    // touched, so a need beyond the physical memory is refused in advance.
+    const std::string refusal = "Недостаточно памяти для разбиения n = " + std::to_string(n) + ".";
+    if (memory != 0 && 2 * nodes * sizeof(double) > memory)
+        throw LayerAllocationError(refusal);
+    try {
+        return {std::vector<double>(nodes, 0.0), std::vector<double>(nodes, 0.0)};
+    } catch (const std::bad_alloc&) {
+        throw LayerAllocationError(refusal);
+    } catch (const std::length_error&) {
+        throw LayerAllocationError(refusal);
+    }
+}
+
+double TExperiment::GetR() const
+{
+    return h_ > 0 ? (dt_ * aa_) / (h_ * h_) : -1;
+}
+
+double TExperiment::GetCur(std::int32_t i) const
+{
+    return i >= 0 && i <= n_ ? uCur_[static_cast<std::size_t>(i)] : -1;
+}
+
+double TExperiment::GetPrev(std::int32_t i) const
+{
+    return i >= 0 && i <= n_ ? uPrev_[static_cast<std::size_t>(i)] : -1;
+}
+
+void TExperiment::InitLayers(int& code)
+{
+    t_ = 0;
+    FillPrev(0);
+    CalcInitialLayer(code);
+}
+
+void TExperiment::NextLayer(int& code)
+{
+    CopyCurToPrev();
+    CalcNewLayer(code);
+    t_ = t_ + dt_;
+}
+
+void TExperiment::FillPrev(double v)
+{
+    std::fill(uPrev_.begin(), uPrev_.end(), v);
+}
+
+void TExperiment::CalcInitialLayer(int& code)
+{
+    code = 0;
+    for (std::size_t i = 0; i < uCur_.size(); ++i) {
+        int nodeCode = 0;
+        uCur_[i] = CalcFi(static_cast<double>(i) * h_, nodeCode);
+        KeepFirstCode(code, nodeCode);
+    }
+}
+
+void TExperiment::CopyCurToPrev()
+{
+    uPrev_ = uCur_;
+}
+
+void TExperiment::CalcNewLayer(int& code)
+{
+    try {
+        const double time = Finite(t_ + dt_);
+        code = NewInterior(time);
+        KeepFirstCode(code, NewEnd(LeftEnd(), time));
+        KeepFirstCode(code, NewEnd(RightEnd(), time));
+    } catch (const std::exception&) {
+        // From the scheme's own arithmetic or from inside an evaluation alike.
+        code = kStepFailed;
+    }
+}
+
+int TExperiment::NewInterior(double time)
+{
+    int first = 0;
+    for (std::size_t i = 1; i + 1 < uCur_.size(); ++i) {
+        int code = 0;
+        const double f = CalcF(static_cast<double>(i) * h_, time, code);
+        uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], f, aa_, h_, dt_, b_);
+        KeepFirstCode(first, code);
+    }
+    return first;
+}
+
+int TExperiment::NewEnd(const EndNode& end, double time)
+{
+    int code = 0;
+    switch (end.type) {
+    case kTemperatureGiven:
+        uCur_[end.node] = CalcBoundary(end.temperature, time, code);
+        break;
+    case kFluxGiven: {
+        const double q = CalcBoundary(end.flux, time, code);
+        uCur_[end.node] = FluxEnd(uCur_[end.inner], q, h_, end.k);
+        break;
+    }
+    case kHeatExchange: {
+        const double q = CalcBoundary(end.flux, time, code);
+        uCur_[end.node] = ExchangeEnd(uCur_[end.inner], q, end.hc, h_);
+        break;
+    }
+    default:
+        break; // an unknown kind leaves the end as it was
+    }
+    return code;
+}
+
+TExperiment::EndNode TExperiment::LeftEnd() const
+{
+    return {typeLeft_, SlotId::mu, SlotId::Q0, k0_, h0_, 0, 1};
+}
+
+TExperiment::EndNode TExperiment::RightEnd() const
+{
+    const auto n = static_cast<std::size_t>(n_);
+    return {typeRight_, SlotId::nu, SlotId::QL, kL_, hL_, n, n - 1};
+}
+
+} // namespace teplo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teplo {
+
+// The 17 entry controls of an experiment window: eleven edit boxes, then six function boxes.
+enum class Box {
+    Editaa, Editb, EditL, Editn, EditT, Editm, Editdeltat, Editk0, EditkL, Edith0, EdithL,
+    cmbf, cmbfi, cmbmu, cmbQ0, cmbnu, cmbQL,
+};
+inline constexpr int kBoxCount = 17;
+
+// The control's objectName.
+std::string_view BoxName(Box box);
+bool IsFunctionBox(Box box);
+
+enum class End { Left, Right };
+
+// What an experiment window shows for entry: the texts of its boxes, the history lists of the
+// function boxes, the kind chosen at each end and the time-step mode. The window implements it
+// over its controls; PlainEntryBoxes serves the runner and the tests.
+class EntryBoxes {
+public:
+    virtual ~EntryBoxes() = default;
+
+    virtual std::string Text(Box box) const = 0;
+    virtual void SetText(Box box, const std::string& text) = 0;
+
+    // History list of a function box, most recent first.
+    virtual std::vector<std::string> History(Box box) const = 0;
+    virtual void InsertHistory(Box box, int position, const std::string& text) = 0;
+
+    // Selected kind index of ComboBoxLeft / ComboBoxRight, -1 when nothing is selected.
+    virtual int Kind(End end) const = 0;
+    virtual void SetKind(End end, int kind) = 0;
+
+    // RadioButton1 ("Задать дельта t") selected.
+    virtual bool DeltaTMode() const = 0;
+    virtual void SetDeltaTMode(bool deltaT) = 0;
+};
+
+class PlainEntryBoxes : public EntryBoxes {
+public:
+    std::string Text(Box box) const override { return texts_[Index(box)]; }
+    void SetText(Box box, const std::string& text) override { texts_[Index(box)] = text; }
+    std::vector<std::string> History(Box box) const override { return histories_[Index(box)]; }
+    void InsertHistory(Box box, int position, const std::string& text) override
+    {
+        auto& list = histories_[Index(box)];
+        list.insert(list.begin() + position, text);
+    }
+    int Kind(End end) const override { return kinds_[end == End::Left ? 0 : 1]; }
+    void SetKind(End end, int kind) override { kinds_[end == End::Left ? 0 : 1] = kind; }
+    bool DeltaTMode() const override { return deltaT_; }
+    void SetDeltaTMode(bool deltaT) override { deltaT_ = deltaT; }
+
+private:
+    static std::size_t Index(Box box) { return static_cast<std::size_t>(box); }
+
+    std::array<std::string, kBoxCount> texts_{};
+    std::array<std::vector<std::string>, kBoxCount> histories_{};
+    std::array<int, 2> kinds_{0, 0};
+    bool deltaT_ = true;
+};
+
+}  // namespace teplo

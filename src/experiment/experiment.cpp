@@ -1,0 +1,173 @@
+#include "experiment/experiment.h"
+
+#include "engine/numbers.h"
+
+#include <cmath>
+
+namespace teplo {
+
+namespace {
+
+std::vector<std::string> VarNames(SlotId id)
+{
+    switch (id) {
+    case SlotId::f: return {"x", "t", "l", "L", "a", "b"};
+    case SlotId::fi: return {"x", "l", "L", "a", "b"};
+    default: return {"t", "l", "L", "a", "b"};
+    }
+}
+
+std::array<FunctionSlot, kSlotCount> CreateSlots()
+{
+    return {FunctionSlot(VarNames(SlotId::f)),  FunctionSlot(VarNames(SlotId::mu)),
+            FunctionSlot(VarNames(SlotId::nu)), FunctionSlot(VarNames(SlotId::fi)),
+            FunctionSlot(VarNames(SlotId::Q0)), FunctionSlot(VarNames(SlotId::QL))};
+}
+
+// |k|, or 1 for 0; the magnitude of the least 32-bit value is out of range and
+// becomes the greatest.
+std::int32_t Partition(std::int32_t k)
+{
+    if (k == 0)
+        return 1;
+    if (k == INT32_MIN)
+        return INT32_MAX;
+    return k < 0 ? -k : k;
+}
+
+} // namespace
+
+TExperiment::TExperiment(ParamTable& params) : params_(params), slots_(CreateSlots())
+{
+    SetAa(1);
+    SetB(1);
+    SetL(10);
+    SetN(50);
+    SetT(0.1);
+    SetM(30);
+    SetK0(0.6);
+    SetKL(0.6);
+    SetH0(0.6);
+    SetHL(0.6);
+
+    const std::string sep(1, DecimalSeparator());
+    const std::string constant = "0" + sep + "6";
+    SetFuncF(constant);
+    SetFuncFi("0" + sep + "3*sin(3" + sep + "14*x/l)+0" + sep + "1*x+0" + sep + "1");
+    SetFuncNu(constant);
+    SetFuncMu(constant);
+    SetFuncQ0(constant);
+    SetFuncQL(constant);
+}
+
+void TExperiment::SetAa(double v) { aa_ = std::fabs(v); }
+
+void TExperiment::SetB(double v) { b_ = v; }
+
+void TExperiment::SetL(double v)
+{
+    L_ = v == 0 ? 10 : std::fabs(v);
+    UpdateH();
+}
+
+void TExperiment::SetN(std::int32_t k)
+{
+    const std::int32_t newN = Partition(k);
+    if (newN != n_) {
+        // The new layers first: if they cannot be had, nothing has changed.
+        auto [prev, cur] = NewLayers(newN);
+        uPrev_ = std::move(prev);
+        uCur_ = std::move(cur);
+    }
+    n_ = newN;
+    UpdateH();
+}
+
+void TExperiment::SetT(double v)
+{
+    T_ = v == 0 ? 0.1 : std::fabs(v);
+    UpdateDt();
+}
+
+void TExperiment::SetM(std::int32_t k)
+{
+    m_ = Partition(k);
+    UpdateDt();
+}
+
+void TExperiment::SetDt(double v) { dt_ = std::fabs(v); }
+
+void TExperiment::SetCoefficient(double& field, double v, std::string_view zeroMessage)
+{
+    field = std::fabs(v);
+    if (field == 0)
+        message_ = zeroMessage;
+}
+
+void TExperiment::SetK0(double v) { SetCoefficient(k0_, v, kZeroK0Message); }
+void TExperiment::SetKL(double v) { SetCoefficient(kL_, v, kZeroKLMessage); }
+void TExperiment::SetH0(double v) { SetCoefficient(h0_, v, kZeroH0Message); }
+void TExperiment::SetHL(double v) { SetCoefficient(hL_, v, kZeroHLMessage); }
+
+void TExperiment::UpdateH()
+{
+    if (n_ > 0 && L_ > 0)
+        h_ = L_ / n_;
+}
+
+void TExperiment::UpdateDt()
+{
+    if (m_ > 0 && T_ > 0)
+        dt_ = T_ / m_;
+}
+
+std::string TExperiment::Compile(SlotId id, std::string_view text)
+{
+    return SlotAt(id).Compile(text, params_);
+}
+
+double TExperiment::CalcF(double x, double t, int& code)
+{
+    const double values[] = {x, t, L_, L_, std::sqrt(aa_), b_};
+    return SlotAt(SlotId::f).Eval(values, params_, code);
+}
+
+double TExperiment::CalcFi(double x, int& code)
+{
+    const double values[] = {x, L_, L_, std::sqrt(aa_), b_};
+    return SlotAt(SlotId::fi).Eval(values, params_, code);
+}
+
+double TExperiment::CalcBoundary(SlotId id, double t, int& code)
+{
+    const double values[] = {t, L_, L_, std::sqrt(aa_), b_};
+    return SlotAt(id).Eval(values, params_, code);
+}
+
+template <class Better>
+double TExperiment::FiExtreme(Better better, int& code)
+{
+    double x = 0;
+    double result = CalcFi(x, code);
+    for (std::int64_t k = 1; k <= n_; ++k) {
+        x += h_;
+        int nodeCode = 0;
+        const double v = CalcFi(x, nodeCode);
+        if (better(v, result))
+            result = v;
+        KeepFirstCode(code, nodeCode);
+    }
+    return result;
+}
+
+double TExperiment::MaxFi(int& code)
+{
+    return FiExtreme([](double v, double best) { return v > best; }, code);
+}
+
+double TExperiment::MinFi(int& code)
+{
+    return FiExtreme([](double v, double best) { return v < best; }, code);
+}
+
+} // namespace teplo

@@ -1,0 +1,180 @@
+#pragma once
+// The model of one experiment: a heat-conduction problem for a rod [0; L], the
+// parameters of its calculation, its six user functions and the two time layers of
+// the explicit difference scheme.
+
+#include "engine/param_table.h"
+#include "experiment/function_slot.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teplo {
+
+// The six function slots, in their fixed order.
+enum class SlotId : int { f = 0, mu, nu, fi, Q0, QL };
+inline constexpr int kSlotCount = 6;
+
+// Boundary-condition kinds, the same at both ends.
+enum BoundaryKind : std::uint8_t {
+    kTemperatureGiven = 0,
+    kFluxGiven = 1,
+    kHeatExchange = 2,
+};
+
+// The code a time step reports for any failure raised while it computes.
+inline constexpr int kStepFailed = 1;
+
+// Where several evaluations report, the first code that is not 0 stands.
+inline void KeepFirstCode(int& first, int code)
+{
+    if (first == 0)
+        first = code;
+}
+
+inline constexpr std::string_view kZeroK0Message = "Коэффициент k0 не может иметь нулевое значение.";
+inline constexpr std::string_view kZeroKLMessage = "Коэффициент kL не может иметь нулевое значение.";
+inline constexpr std::string_view kZeroH0Message = "Коэффициент h0 не может иметь нулевое значение.";
+inline constexpr std::string_view kZeroHLMessage = "Коэффициент hL не может иметь нулевое значение.";
+
+// The two layers of a partition cannot be had. Raised before the model changes.
+class LayerAllocationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TExperiment {
+public:
+    // The table is the one shared by the six functions; it must outlive the model.
+    explicit TExperiment(ParamTable& params);
+    TExperiment(const TExperiment&) = delete;
+    TExperiment& operator=(const TExperiment&) = delete;
+
+    const std::string& message() const { return message_; }
+    std::uint8_t typeLeft() const { return typeLeft_; }
+    std::uint8_t typeRight() const { return typeRight_; }
+    double aa() const { return aa_; }
+    double b() const { return b_; }
+    double L() const { return L_; }
+    std::int32_t n() const { return n_; }
+    double T() const { return T_; }
+    std::int32_t m() const { return m_; }
+    double k0() const { return k0_; }
+    double kL() const { return kL_; }
+    double h0() const { return h0_; }
+    double hL() const { return hL_; }
+    double h() const { return h_; }
+    double dt() const { return dt_; }
+    double t() const { return t_; }
+    const FunctionSlot& Slot(SlotId id) const { return slots_[static_cast<std::size_t>(id)]; }
+
+    // Setters never reject: negative values lose their sign (except b), a zero length
+    // becomes 10, a zero total time 0.1, a zero partition 1.
+    void SetAa(double v);
+    void SetB(double v);
+    void SetL(double v);
+    // Raises LayerAllocationError, leaving the model as it was, when the layers of the
+    // new partition cannot be had.
+    void SetN(std::int32_t k);
+    void SetT(double v);
+    void SetM(std::int32_t k);
+    void SetDt(double v);
+    void SetK0(double v);
+    void SetKL(double v);
+    void SetH0(double v);
+    void SetHL(double v);
+    void SetTypeLeft(std::uint8_t k) { typeLeft_ = k; }
+    void SetTypeRight(std::uint8_t k) { typeRight_ = k; }
+    void UpdateH();
+    void UpdateDt();
+
+    // Compile operations: the message of the failed check, empty on success.
+    std::string SetFuncF(std::string_view text) { return Compile(SlotId::f, text); }
+    std::string SetFuncMu(std::string_view text) { return Compile(SlotId::mu, text); }
+    std::string SetFuncNu(std::string_view text) { return Compile(SlotId::nu, text); }
+    std::string SetFuncFi(std::string_view text) { return Compile(SlotId::fi, text); }
+    std::string SetFuncQ0(std::string_view text) { return Compile(SlotId::Q0, text); }
+    std::string SetFuncQL(std::string_view text) { return Compile(SlotId::QL, text); }
+
+    // Evaluators: x, t, l, L, a, b bound to x, t, L, L, sqrt(aa), b. They catch nothing.
+    double CalcF(double x, double t, int& code);
+    double CalcFi(double x, int& code);
+    double CalcMu(double t, int& code) { return CalcBoundary(SlotId::mu, t, code); }
+    double CalcNu(double t, int& code) { return CalcBoundary(SlotId::nu, t, code); }
+    double CalcQ0(double t, int& code) { return CalcBoundary(SlotId::Q0, t, code); }
+    double CalcQL(double t, int& code) { return CalcBoundary(SlotId::QL, t, code); }
+
+    // Extremes of u(x,0) over the nodes, x a running sum of h. code: the first
+    // non-zero code met, 0 when there was none.
+    double MaxFi(int& code);
+    double MinFi(int& code);
+
+    // The difference scheme.
+    double GetR() const;
+    std::int64_t GetCount() const { return static_cast<std::int64_t>(n_) + 1; }
+    // -1 outside 0..n.
+    double GetCur(std::int32_t i) const;
+    double GetPrev(std::int32_t i) const;
+    // t = 0, uPrev all 0, uCur from u(x,0). code: the first non-zero code met. Catches nothing.
+    void InitLayers(int& code);
+    // One time step; t advances by dt whatever the code.
+    void NextLayer(int& code);
+    void FillPrev(double v);
+    void CalcInitialLayer(int& code);
+    void CopyCurToPrev();
+    // uCur for t + dt from uPrev. code: the first non-zero code of the interior nodes,
+    // else that of the left end, else that of the right end; kStepFailed, ending the
+    // step where it occurs, for any failure raised meanwhile.
+    void CalcNewLayer(int& code);
+
+private:
+    struct EndNode {
+        std::uint8_t type;
+        SlotId temperature;
+        SlotId flux;
+        double k;
+        double hc;
+        std::size_t node;
+        std::size_t inner;
+    };
+
+    // Two zeroed layers of n + 1 nodes, or LayerAllocationError.
+    static std::array<std::vector<double>, 2> NewLayers(std::int32_t n);
+    std::string Compile(SlotId id, std::string_view text);
+    FunctionSlot& SlotAt(SlotId id) { return slots_[static_cast<std::size_t>(id)]; }
+    double CalcBoundary(SlotId id, double t, int& code);
+    template <class Better> double FiExtreme(Better better, int& code);
+    void SetCoefficient(double& field, double v, std::string_view zeroMessage);
+
+    int NewInterior(double time);
+    int NewEnd(const EndNode& end, double time);
+    EndNode LeftEnd() const;
+    EndNode RightEnd() const;
+
+    ParamTable& params_;
+    std::string message_;
+    std::uint8_t typeLeft_ = kTemperatureGiven;
+    std::uint8_t typeRight_ = kTemperatureGiven;
+    double aa_ = 0;
+    double b_ = 0;
+    double L_ = 0;
+    std::int32_t n_ = 0;
+    double T_ = 0;
+    std::int32_t m_ = 0;
+    double k0_ = 0;
+    double kL_ = 0;
+    double h0_ = 0;
+    double hL_ = 0;
+    double h_ = 0;
+    double dt_ = 0;
+    std::vector<double> uPrev_;
+    std::vector<double> uCur_;
+    double t_ = 0;
+    std::array<FunctionSlot, kSlotCount> slots_;
+};
+
+} // namespace teplo

@@ -1,0 +1,299 @@
+#include "experiment/experiment_file.h"
+
+#include "engine/errors.h"
+#include "engine/numbers.h"
+#include "experiment/text_case.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace teplo {
+namespace {
+
+constexpr std::string_view kCommon = "Common";
+constexpr std::string_view kBegin = "Begin";
+constexpr std::string_view kCalculate = "Calculate";
+constexpr std::string_view kFunctions = "Functions";
+constexpr std::string_view kParams = "Parametrs";
+constexpr std::array<std::string_view, 7> kSections{
+    kCommon, kBegin, "GranicaLeft", "GranicaRight", kCalculate, kFunctions, kParams,
+};
+constexpr std::string_view kDefaultText = "1";
+
+struct ModelReal {
+    std::string_view key;
+    Box box;
+    double SavedModel::*field;
+};
+constexpr std::array<ModelReal, 3> kCommonReals{{
+    {"aa", Box::Editaa, &SavedModel::aa},
+    {"b", Box::Editb, &SavedModel::b},
+    {"L", Box::EditL, &SavedModel::L},
+}};
+
+struct Coefficient {
+    std::string_view key;
+    Box box;
+};
+
+// One end of the rod: kind 0 stores the slot's text, kinds 1 and 2 the flux box and a coefficient.
+struct EndKeys {
+    End end;
+    std::string_view section;
+    std::string_view temperatureKey;
+    Box temperatureBox;
+    std::string SavedModel::*temperatureText;
+    std::string_view fluxKey;
+    Box fluxBox;
+    std::array<Coefficient, 2> coefficients;  // of kinds 1 and 2
+};
+const std::array<EndKeys, 2> kEnds{{
+    {End::Left, "GranicaLeft", "mu(t)", Box::cmbmu, &SavedModel::mu, "Q0(t)", Box::cmbQ0,
+     {{{"k0", Box::Editk0}, {"h0", Box::Edith0}}}},
+    {End::Right, "GranicaRight", "nu(t)", Box::cmbnu, &SavedModel::nu, "QL(t)", Box::cmbQL,
+     {{{"kL", Box::EditkL}, {"hL", Box::EdithL}}}},
+}};
+
+struct HistoryKeys {
+    std::string_view prefix;
+    Box box;
+};
+constexpr std::array<HistoryKeys, 6> kHistories{{
+    {"f_", Box::cmbf}, {"fi_", Box::cmbfi}, {"nu_", Box::cmbnu},
+    {"mu_", Box::cmbmu}, {"Q0_", Box::cmbQ0}, {"QL_", Box::cmbQL},
+}};
+
+bool IsKind(int kind) { return kind >= 0 && kind <= 2; }
+
+std::string Real(double value) { return RealForm(value, DecimalSeparator()); }
+
+// --- Save -------------------------------------------------------------------
+
+struct Entry {
+    std::string_view section;
+    std::string key;
+    std::string value;
+};
+
+std::string CoefficientText(const EntryBoxes& boxes, const Coefficient& coefficient)
+{
+    const std::string text = boxes.Text(coefficient.box);
+    const auto value = ReadReal(text, DecimalSeparator());
+    if (!value)
+        throw ConversionError("Значение коэффициента " + std::string(coefficient.key) + " \"" + text +
+                              "\" не является действительным числом.\nЭксперимент не сохранен.");
+    return Real(*value);
+}
+
+void PlanEnd(std::vector<Entry>& plan, const EndKeys& keys, const SavedModel& model, const EntryBoxes& boxes)
+{
+    const int kind = boxes.Kind(keys.end);
+    if (!IsKind(kind))
+        return;
+    const auto put = [&](std::string_view key, std::string value) {
+        plan.push_back({keys.section, std::string(key), std::move(value)});
+    };
+    put("type", std::to_string(kind));
+    if (kind == 0) {
+        put(keys.temperatureKey, model.*keys.temperatureText);
+        return;
+    }
+    const Coefficient& coefficient = keys.coefficients[static_cast<std::size_t>(kind - 1)];
+    put(keys.fluxKey, boxes.Text(keys.fluxBox));
+    put(coefficient.key, CoefficientText(boxes, coefficient));
+}
+
+void PlanCalculation(std::vector<Entry>& plan, const SavedModel& model, const EntryBoxes& boxes)
+{
+    plan.push_back({kCalculate, "n", std::to_string(model.n)});
+    if (boxes.DeltaTMode()) {
+        plan.push_back({kCalculate, "dt", Real(model.dt)});
+    } else {
+        plan.push_back({kCalculate, "T", Real(model.T)});
+        plan.push_back({kCalculate, "m", std::to_string(model.m)});
+    }
+}
+
+void PlanHistories(std::vector<Entry>& plan, const EntryBoxes& boxes)
+{
+    for (const HistoryKeys& history : kHistories) {
+        const std::vector<std::string> list = boxes.History(history.box);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            plan.push_back({kFunctions, std::string(history.prefix) + std::to_string(i), list[i]});
+    }
+}
+
+void PlanParams(std::vector<Entry>& plan, const ParamTable& params)
+{
+    const int count = params.ColCount();
+    for (int col = 1; col < count; ++col) {
+        std::string name = params.Cell(col, 0);
+        if (!name.empty())
+            plan.push_back({kParams, std::move(name), params.Cell(col, 1)});
+    }
+}
+
+// Every line of the experiment's sections in file order, all values converted.
+std::vector<Entry> Plan(const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params)
+{
+    std::vector<Entry> plan;
+    for (const ModelReal& real : kCommonReals)
+        plan.push_back({kCommon, std::string(real.key), Real(model.*real.field)});
+    plan.push_back({kCommon, "f(x,t)", model.f});
+    plan.push_back({kBegin, "u(x,0)", model.fi});
+    for (const EndKeys& keys : kEnds)
+        PlanEnd(plan, keys, model, boxes);
+    PlanCalculation(plan, model, boxes);
+    PlanHistories(plan, boxes);
+    PlanParams(plan, params);
+    return plan;
+}
+
+// --- Open -------------------------------------------------------------------
+
+std::optional<std::int32_t> ReadHex(std::string_view digits)
+{
+    // from_chars would take a minus sign, which a hexadecimal value does not have.
+    if (digits.empty() || digits.front() == '-')
+        return std::nullopt;
+    std::int32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value, 16);
+    if (ec != std::errc{} || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::int32_t ReadInteger(const IniDocument& doc, std::string_view section, std::string_view key,
+                         std::int32_t fallback)
+{
+    const auto text = doc.Value(section, key);
+    if (!text)
+        return fallback;
+    const std::string_view t = *text;
+    const bool hex = t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+    return (hex ? ReadHex(t.substr(2)) : ReadInt32(t)).value_or(fallback);
+}
+
+// The real shown back in its real form, so a stored 1,50 reads 1,5.
+std::string RealText(const IniDocument& doc, std::string_view section, std::string_view key, double fallback)
+{
+    const auto text = doc.Value(section, key);
+    const auto value = text ? ReadReal(*text, DecimalSeparator()) : std::nullopt;
+    return Real(value.value_or(fallback));
+}
+
+std::string IntegerText(const IniDocument& doc, std::string_view section, std::string_view key,
+                        std::int32_t fallback)
+{
+    return std::to_string(ReadInteger(doc, section, key, fallback));
+}
+
+// Entries are appended in file order; one equal to a listed entry but for letter case is left out.
+void ReadHistories(const IniDocument& doc, EntryBoxes& boxes)
+{
+    for (const HistoryKeys& history : kHistories) {
+        const std::vector<std::string> list = boxes.History(history.box);
+        std::unordered_set<std::string> listed;
+        for (const std::string& item : list)
+            listed.insert(FoldCase(item));
+        int position = static_cast<int>(list.size());
+        for (std::size_t i = 0;; ++i) {
+            const auto text = doc.Value(kFunctions, std::string(history.prefix) + std::to_string(i));
+            if (!text)
+                break;
+            if (listed.insert(FoldCase(*text)).second)
+                boxes.InsertHistory(history.box, position++, *text);
+        }
+    }
+}
+
+void ReadEnd(const IniDocument& doc, const EndKeys& keys, EntryBoxes& boxes)
+{
+    const int kind = ReadInteger(doc, keys.section, "type", 0);
+    boxes.SetKind(keys.end, kind);
+    if (kind == 0) {
+        boxes.SetText(keys.temperatureBox, doc.Read(keys.section, keys.temperatureKey, kDefaultText));
+    } else if (IsKind(kind)) {
+        const Coefficient& coefficient = keys.coefficients[static_cast<std::size_t>(kind - 1)];
+        boxes.SetText(keys.fluxBox, doc.Read(keys.section, keys.fluxKey, kDefaultText));
+        boxes.SetText(coefficient.box, RealText(doc, keys.section, coefficient.key, 1));
+    }
+}
+
+// Selecting a mode clears the other, so with both stored the second wins.
+void ReadCalculation(const IniDocument& doc, EntryBoxes& boxes)
+{
+    boxes.SetText(Box::Editn, IntegerText(doc, kCalculate, "n", 1));
+    if (doc.HasKey(kCalculate, "dt")) {
+        boxes.SetDeltaTMode(true);
+        boxes.SetText(Box::Editdeltat, RealText(doc, kCalculate, "dt", 0.3));
+    }
+    if (doc.HasKey(kCalculate, "T") && doc.HasKey(kCalculate, "m")) {
+        boxes.SetDeltaTMode(false);
+        boxes.SetText(Box::EditT, RealText(doc, kCalculate, "T", 3));
+        boxes.SetText(Box::Editm, IntegerText(doc, kCalculate, "m", 10));
+    }
+}
+
+// Each line gives a column with its own value, so names that differ only in letter
+// case (distinct parameters) keep their values. No line: one column with empty cells.
+void ReadParams(const IniDocument& doc, ParamTable& params)
+{
+    const std::vector<IniEntry> entries = doc.Entries(kParams);
+    const std::size_t columns = std::max<std::size_t>(entries.size(), 1);
+    params.SetColCount(static_cast<int>(columns) + 1);
+    for (std::size_t d = 0; d < columns; ++d) {
+        const IniEntry entry = d < entries.size() ? entries[d] : IniEntry{};
+        params.SetCell(static_cast<int>(d) + 1, 0, entry.name);
+        params.SetCell(static_cast<int>(d) + 1, 1, entry.value);
+    }
+}
+
+}  // namespace
+
+void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params)
+{
+    const std::vector<Entry> plan = Plan(model, boxes, params);
+    for (std::string_view section : kSections)
+        doc.EraseSection(section);
+    // The sections are fresh, so every line is appended; parameters whose names differ
+    // only in letter case stay two lines instead of one replacing the other.
+    for (const Entry& entry : plan)
+        doc.Append(entry.section, entry.key, entry.value);
+}
+
+void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& params)
+{
+    for (const ModelReal& real : kCommonReals)
+        boxes.SetText(real.box, RealText(doc, kCommon, real.key, 1));
+    ReadHistories(doc, boxes);
+    boxes.SetText(Box::cmbf, doc.Read(kCommon, "f(x,t)", kDefaultText));
+    boxes.SetText(Box::cmbfi, doc.Read(kBegin, "u(x,0)", kDefaultText));
+    for (const EndKeys& keys : kEnds)
+        ReadEnd(doc, keys, boxes);
+    ReadCalculation(doc, boxes);
+    ReadParams(doc, params);
+}
+
+void SaveExperimentFile(const std::string& path, const SavedModel& model, const EntryBoxes& boxes,
+                        const ParamTable& params)
+{
+    IniDocument doc = PathExists(path) ? IniDocument::Load(path) : IniDocument();
+    WriteExperiment(doc, model, boxes, params);
+    doc.Save(path);
+}
+
+bool LoadExperimentFile(const std::string& path, EntryBoxes& boxes, ParamTable& params)
+{
+    if (!PathExists(path))
+        return false;
+    ReadExperiment(IniDocument::Load(path), boxes, params);
+    return true;
+}
+
+}  // namespace teplo

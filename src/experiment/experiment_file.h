@@ -1,0 +1,39 @@
+#pragma once
+// The experiment file (".etp"): what the user entered for one experiment, written
+// from the model and the window's entries, and read back into a new window's entries.
+
+#include "engine/param_table.h"
+#include "experiment/entry_boxes.h"
+#include "experiment/ini_document.h"
+
+#include <string>
+
+namespace teplo {
+
+// The values Save takes from the experiment itself; the caller fills it from its TExperiment.
+struct SavedModel {
+    double aa = 0, b = 0, L = 0, dt = 0, T = 0;
+    int n = 0, m = 0;
+    std::string f, fi, mu, nu;  // display texts of the slots
+};
+
+// Replaces the seven sections of the experiment; other sections stay. Every value is
+// converted before the document changes, so a coefficient box that does not hold a
+// real raises ConversionError and leaves the document as it was.
+void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes& boxes,
+                     const ParamTable& params);
+
+// Fills the entries of a new window: box texts, kinds, time-step mode, history lists
+// and the parameter table. Missing keys and unreadable numbers give their defaults.
+// The caller then runs the kind reactions and the validation.
+void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& params);
+
+// Keeps the sections of an existing file that are not the experiment's. Raises
+// ConversionError, IniReadError or IniWriteError; the file is untouched then.
+void SaveExperimentFile(const std::string& path, const SavedModel& model, const EntryBoxes& boxes,
+                        const ParamTable& params);
+
+// False, with nothing changed, when the file does not exist. Raises IniReadError.
+bool LoadExperimentFile(const std::string& path, EntryBoxes& boxes, ParamTable& params);
+
+}  // namespace teplo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "experiment/entry_boxes.h"
+#include "experiment/experiment_file.h"
+#include "experiment/validation.h"
+
+#include <vector>
+
+namespace teplo {
+
+class IniDocument;
+class ParamTable;
+class TExperiment;
+
+// What a new experiment window does before the user sees it: its default texts, the
+// time-step mode Δt, both ends of kind 0 with their kind reactions, then every entry
+// taken into the model. Returns the messages the window would show, in order.
+std::vector<EntryMessage> NewExperimentEntries(EntryBoxes& boxes, TExperiment& experiment);
+
+// Open on a new experiment: the file's entries, the kind reactions, the full validation.
+std::vector<EntryMessage> OpenExperimentEntries(const IniDocument& file, EntryBoxes& boxes,
+                                                TExperiment& experiment, ParamTable& params);
+
+// The values Save takes from the model itself.
+SavedModel ModelToSave(const TExperiment& experiment);
+
+}  // namespace teplo

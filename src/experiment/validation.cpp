@@ -1,0 +1,331 @@
+#include "experiment/validation.h"
+
+#include "engine/numbers.h"
+#include "experiment/experiment.h"
+#include "experiment/text_case.h"
+
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+
+namespace teplo {
+namespace {
+
+// An entry text that does not read as its number.
+struct Unreadable : std::runtime_error {
+    Unreadable() : std::runtime_error("unreadable entry") {}
+};
+
+double ReadRealEntry(const std::string& text)
+{
+    const std::optional<double> value = ReadReal(text);
+    if (!value)
+        throw Unreadable();
+    return *value;
+}
+
+std::int32_t ReadIntEntry(const std::string& text)
+{
+    const std::optional<std::int32_t> value = ReadInt32(text);
+    if (!value)
+        throw Unreadable();
+    return *value;
+}
+
+// One edit box: read, hand to the setter, show back what the model stored.
+struct EditEntry {
+    Box box;
+    void (*take)(TExperiment&, const std::string&);
+    std::string (*shown)(const TExperiment&);
+    const char* message;
+};
+
+template <auto Setter, auto Field>
+constexpr EditEntry RealEntry(Box box, const char* message)
+{
+    return {box,
+            [](TExperiment& e, const std::string& text) { (e.*Setter)(ReadRealEntry(text)); },
+            [](const TExperiment& e) { return RealForm((e.*Field)()); }, message};
+}
+
+template <auto Setter, auto Field>
+constexpr EditEntry IntEntry(Box box, const char* message)
+{
+    return {box,
+            [](TExperiment& e, const std::string& text) { (e.*Setter)(ReadIntEntry(text)); },
+            [](const TExperiment& e) { return std::to_string((e.*Field)()); }, message};
+}
+
+#define TEPLO_FIX "\nИсправьте, пожалуйста."
+const std::array<EditEntry, 11> kEditEntries{
+    RealEntry<&TExperiment::SetAa, &TExperiment::aa>(
+        Box::Editaa, "Недопустимое значение коэффициента температуропроводимости." TEPLO_FIX),
+    RealEntry<&TExperiment::SetB, &TExperiment::b>(
+        Box::Editb, "Недопустимое значение коэффициента теплообмена." TEPLO_FIX),
+    RealEntry<&TExperiment::SetL, &TExperiment::L>(
+        Box::EditL, "Недопустимое значение длины стержня." TEPLO_FIX),
+    IntEntry<&TExperiment::SetN, &TExperiment::n>(
+        Box::Editn, "Недопустимое значение параметра n." TEPLO_FIX),
+    RealEntry<&TExperiment::SetT, &TExperiment::T>(
+        Box::EditT, "Недопустимое значение общего времени счета T." TEPLO_FIX),
+    IntEntry<&TExperiment::SetM, &TExperiment::m>(
+        Box::Editm, "Недопустимое значение параметра m." TEPLO_FIX),
+    RealEntry<&TExperiment::SetDt, &TExperiment::dt>(
+        Box::Editdeltat, "Недопустимое значение приращения времени при расчете." TEPLO_FIX),
+    RealEntry<&TExperiment::SetK0, &TExperiment::k0>(
+        Box::Editk0,
+        "Недопустимое значение коэффициента теплопроводности на левом конце стержня." TEPLO_FIX),
+    RealEntry<&TExperiment::SetKL, &TExperiment::kL>(
+        Box::EditkL,
+        "Недопустимое значение коэффициента теплопроводности на правом конце стержня." TEPLO_FIX),
+    RealEntry<&TExperiment::SetH0, &TExperiment::h0>(
+        Box::Edith0,
+        "Недопустимое значение коэффициента теплообмена на левом конце стержня." TEPLO_FIX),
+    RealEntry<&TExperiment::SetHL, &TExperiment::hL>(
+        Box::EdithL,
+        "Недопустимое значение коэффициента теплообмена на правом конце стержня." TEPLO_FIX),
+};
+#undef TEPLO_FIX
+
+const EditEntry& EditEntryOf(Box box)
+{
+    return kEditEntries[static_cast<std::size_t>(box)];
+}
+
+// One function box: its compile operation and the slot whose display text it shows.
+struct FunctionEntry {
+    Box box;
+    std::string (TExperiment::*compile)(std::string_view);
+    SlotId slot;
+};
+
+// Steps 13-18 in their order.
+constexpr std::array<FunctionEntry, 6> kFunctionEntries{{
+    {Box::cmbf, &TExperiment::SetFuncF, SlotId::f},
+    {Box::cmbfi, &TExperiment::SetFuncFi, SlotId::fi},
+    {Box::cmbmu, &TExperiment::SetFuncMu, SlotId::mu},
+    {Box::cmbQ0, &TExperiment::SetFuncQ0, SlotId::Q0},
+    {Box::cmbnu, &TExperiment::SetFuncNu, SlotId::nu},
+    {Box::cmbQL, &TExperiment::SetFuncQL, SlotId::QL},
+}};
+
+class Routine {
+public:
+    Routine(EntryBoxes& boxes, TExperiment& experiment, Sender sender)
+        : boxes_(boxes), experiment_(experiment), sender_(sender)
+    {
+    }
+
+    ValidationResult Run()
+    {
+        Edit(Box::Editaa);
+        Edit(Box::Editb);
+        Length();
+        Edit(Box::Editn);
+        if (boxes_.DeltaTMode()) {
+            Edit(Box::Editdeltat);
+        } else {
+            Edit(Box::EditT);
+            Edit(Box::Editm);
+        }
+        for (Box box : {Box::Editk0, Box::EditkL, Box::Edith0, Box::EdithL})
+            Edit(box);
+        Kind(End::Left, Sender::Kind::KindLeft);
+        Kind(End::Right, Sender::Kind::KindRight);
+        result_.rText = FormatR(experiment_.GetR());
+        for (const FunctionEntry& entry : kFunctionEntries)
+            Function(entry);
+        return std::move(result_);
+    }
+
+private:
+    bool Runs(Box box) const
+    {
+        return sender_.kind == Sender::Kind::None ||
+               (sender_.kind == Sender::Kind::Entry && sender_.box == box);
+    }
+
+    void Report(const char* caption, std::string text, Box focus)
+    {
+        result_.messages.push_back({caption, std::move(text), focus});
+    }
+
+    // Returns whether the entry was taken.
+    bool TakeEdit(const EditEntry& entry)
+    {
+        try {
+            entry.take(experiment_, boxes_.Text(entry.box));
+            boxes_.SetText(entry.box, entry.shown(experiment_));
+            return true;
+        } catch (const std::exception&) {
+            Report(kCaptionError, entry.message, entry.box);
+            return false;
+        }
+    }
+
+    void Edit(Box box)
+    {
+        if (Runs(box))
+            TakeEdit(EditEntryOf(box));
+    }
+
+    // The length step also sets the range anchors from the extremes of u(x,0).
+    void Length()
+    {
+        if (!Runs(Box::EditL) || !TakeEdit(EditEntryOf(Box::EditL)))
+            return;
+        try {
+            int code = 0;
+            double lo = experiment_.MinFi(code);
+            ReportCode(code, Box::cmbfi);
+            double hi = experiment_.MaxFi(code);
+            ReportCode(code, Box::cmbfi);
+            if (lo == hi) {
+                lo -= 1;
+                hi += 1;
+            }
+            result_.anchors = RangeAnchors{0, lo, experiment_.L(), hi};
+        } catch (const std::exception&) {
+            Report(kCaptionError, EditEntryOf(Box::EditL).message, Box::EditL);
+        }
+    }
+
+    void ReportCode(int code, Box focus)
+    {
+        if (const std::optional<std::string> text = CodeMessage(code))
+            Report(kCaptionFunction, *text, focus);
+    }
+
+    void Kind(End end, Sender::Kind senderKind)
+    {
+        if (sender_.kind != Sender::Kind::None && sender_.kind != senderKind)
+            return;
+        const int kind = boxes_.Kind(end);
+        if (kind < 0 || kind > 2)
+            return;
+        if (end == End::Left)
+            experiment_.SetTypeLeft(static_cast<std::uint8_t>(kind));
+        else
+            experiment_.SetTypeRight(static_cast<std::uint8_t>(kind));
+    }
+
+    void Function(const FunctionEntry& entry)
+    {
+        if (!Runs(entry.box))
+            return;
+        const std::string message = (experiment_.*entry.compile)(boxes_.Text(entry.box));
+        if (!message.empty()) {
+            Report(kCaptionFunction, message, entry.box);
+            return;
+        }
+        const std::string& text = experiment_.Slot(entry.slot).text();
+        boxes_.SetText(entry.box, text);
+        if (!ContainsIgnoringCase(boxes_.History(entry.box), text))
+            boxes_.InsertHistory(entry.box, 0, text);
+    }
+
+    EntryBoxes& boxes_;
+    TExperiment& experiment_;
+    Sender sender_;
+    ValidationResult result_;
+};
+
+}  // namespace
+
+ValidationResult ValidateEntries(EntryBoxes& boxes, TExperiment& experiment, Sender sender)
+{
+    return Routine(boxes, experiment, sender).Run();
+}
+
+std::optional<std::string> CodeMessage(int code)
+{
+    switch (code) {
+    case 1: return "Ошибка: деление на ноль!";
+    case 2: return "Неверный аргумент функции!";
+    case 3: return "Выражение содержит синтаксическую ошибку!";
+    case 4: return "Ошибка: 0 в степени 0!";
+    default: return std::nullopt;
+    }
+}
+
+std::string FormatR(double r)
+{
+    // snprintf follows the C locale, which the programs never change: always a point.
+    const int size = std::snprintf(nullptr, 0, "%10.5lf", r);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%10.5lf", r);
+    return text;
+}
+
+bool RTooLarge(double r)
+{
+    return !(r < kConvergenceThreshold);
+}
+
+std::string ConvergenceMessage()
+{
+    const std::string threshold = RealForm(kConvergenceThreshold);
+    return "При заданных значениях параметров расчета величина коэффициента\nсходимости "
+           "численного метода (r) превысила пороговое значение " +
+           threshold + ".\nМетод сходится при r < " + threshold +
+           ".\nИзмените параметры расчета, пожалуйста.";
+}
+
+RangeAnchors CreationAnchors(TExperiment& experiment)
+{
+    int code = 0;
+    const double lo = experiment.MinFi(code);
+    const double hi = experiment.MaxFi(code);
+    return {-0.2, lo, experiment.L(), hi};
+}
+
+void InitEntries(EntryBoxes& boxes, const TExperiment& experiment)
+{
+    for (const EditEntry& entry : kEditEntries)
+        boxes.SetText(entry.box, entry.shown(experiment));
+    const std::string sep(1, DecimalSeparator());
+    const std::string six = "0" + sep + "6";
+    boxes.SetText(Box::cmbf, six);
+    boxes.SetText(Box::cmbfi, "0" + sep + "3*sin(3" + sep + "14*x/l)+0" + sep + "1*x+0" + sep + "1");
+    for (Box box : {Box::cmbmu, Box::cmbnu, Box::cmbQ0, Box::cmbQL})
+        boxes.SetText(box, six);
+}
+
+bool GridValueReads(const std::string& text)
+{
+    return ReadReal(text).has_value();
+}
+
+std::string GridResetValue()
+{
+    return std::string("0") + DecimalSeparator() + "0";
+}
+
+KindVisibility KindControls(End end, int kind)
+{
+    // Per end: the function row's label and box of kind 0, of kinds 1-2, the
+    // coefficient rows' labels and boxes of kind 1 and kind 2, and the "..." button.
+    struct Names {
+        const char *fnLabel0, *fnBox0, *fnLabel12, *fnBox12, *kLabel, *kBox, *hLabel, *hBox, *button;
+    };
+    static constexpr Names kLeft{"Image13", "cmbmu", "Image36", "cmbQ0", "Image38",
+                                 "Editk0",  "Image40", "Edith0", "BtnCrmu"};
+    static constexpr Names kRight{"Image14", "cmbnu", "Image37", "cmbQL", "Image39",
+                                  "EditkL",  "Image41", "EdithL", "BtnCrnu"};
+    const Names& c = end == End::Left ? kLeft : kRight;
+    switch (kind) {
+    case 0:
+        return {{c.fnLabel0, c.fnBox0, c.button},
+                {c.fnLabel12, c.kLabel, c.hLabel, c.fnBox12, c.kBox, c.hBox}};
+    case 1:
+        return {{c.fnLabel12, c.kLabel, c.fnBox12, c.kBox, c.button},
+                {c.fnLabel0, c.hLabel, c.fnBox0, c.hBox}};
+    case 2:
+        return {{c.fnLabel12, c.hLabel, c.fnBox12, c.hBox, c.button},
+                {c.fnLabel0, c.kLabel, c.fnBox0, c.kBox}};
+    default:
+        return {};
+    }
+}
+
+}  // namespace teplo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "experiment/entry_boxes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace teplo {
+
+class TExperiment;
+
+inline constexpr const char* kCaptionError = "Ошибка";        // bad numeric entries, too large r
+inline constexpr const char* kCaptionFunction = "ошибка:";    // function texts and evaluation codes
+
+// The control an entry event comes from.
+struct Sender {
+    enum class Kind { None, Entry, KindLeft, KindRight, Other };
+    Kind kind = Kind::None;
+    Box box = Box::Editaa;  // for Kind::Entry
+
+    static Sender None() { return {}; }
+    static Sender Entry(Box b) { return {Kind::Entry, b}; }
+    static Sender KindList(End end) { return {end == End::Left ? Kind::KindLeft : Kind::KindRight}; }
+    static Sender Other() { return {Kind::Other}; }  // e.g. a radio button: only r is shown anew
+};
+
+// A message the window shows, then moves the focus to `focus` (with its text selected).
+struct EntryMessage {
+    std::string caption;
+    std::string text;
+    std::optional<Box> focus;
+};
+
+// The two invisible points of Series4: (x0, lo) and (x1, hi).
+struct RangeAnchors {
+    double x0 = 0, lo = 0, x1 = 0, hi = 0;
+};
+
+struct ValidationResult {
+    std::vector<EntryMessage> messages;  // in the order they are shown
+    std::optional<RangeAnchors> anchors; // set when the length step ran
+    std::string rText;                   // the new caption of LabR
+};
+
+// The validation routine run with Enter: takes the entries into the model in its fixed order.
+ValidationResult ValidateEntries(EntryBoxes& boxes, TExperiment& experiment, Sender sender);
+
+// The message of an evaluation code, none for 0 and unknown codes.
+std::optional<std::string> CodeMessage(int code);
+
+// r as LabR shows it: "%10.5lf" with a point whatever the locale.
+std::string FormatR(double r);
+
+inline constexpr double kConvergenceThreshold = 0.5;
+bool RTooLarge(double r);
+std::string ConvergenceMessage();
+
+// The anchors set when a window is created: (-0.2, MinFi), (L, MaxFi), codes not looked at.
+RangeAnchors CreationAnchors(TExperiment& experiment);
+
+// InitParametrs: the model's values into the edit boxes, the default texts into the function boxes.
+void InitEntries(EntryBoxes& boxes, const TExperiment& experiment);
+
+// The check of an edited parameter value cell; on failure the cell gets GridResetValue().
+bool GridValueReads(const std::string& text);
+std::string GridResetValue();
+inline constexpr const char* kGridValueMessage =
+    "Заданное значение параметра не допустимо (значение должно представляться действительным "
+    "числом).\nИсправьте пожалуйста.";
+
+// Controls (objectNames) a kind reaction shows and hides at one end; empty for an unknown kind.
+struct KindVisibility {
+    std::vector<std::string> show;
+    std::vector<std::string> hide;
+};
+KindVisibility KindControls(End end, int kind);
+
+}  // namespace teplo

@@ -1,0 +1,23 @@
+#include "engine/numbers.h"
+#include "experiment/runner.h"
+
+#include <QLocale>
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    // The separator as the windows read it: QLocale follows LC_ALL, LC_NUMERIC and LANG.
+    teplo::SetDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
+
+    teplo::RunOptions options;
+    if (!teplo::ParseRunOptions({argv + 1, argv + argc}, options)) {
+        std::cerr << teplo::kRunUsage << '\n';
+        return teplo::kExitUsage;
+    }
+    if (options.help) {
+        std::cout << teplo::kRunUsage << '\n';
+        return teplo::kExitOk;
+    }
+    return teplo::RunExperimentFile(options, std::cout, std::cerr);
+}

@@ -1,0 +1,149 @@
+// The scheme against problems with known solutions: as the grid is refined the error
+// must fall at the order the scheme has, first in dt and second in h inside the rod
+// (first in h where an end is given by a one-sided flux or exchange condition).
+
+#include "engine/numbers.h"
+#include "engine/param_table.h"
+#include "experiment/experiment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace teplo {
+namespace {
+
+struct Problem {
+    double aa = 1, b = 0, L = 1;
+    std::string f = "0", fi, mu = "0", nu = "0", Q0 = "0", QL = "0";
+    std::uint8_t left = 0, right = 0;
+    double k0 = 1, kL = 1, h0 = 1, hL = 1;
+};
+
+// The largest deviation from `exact` over the nodes at time T, on n intervals and step dt.
+double MaxError(const Problem& p, int n, double dt, double T, const std::function<double(double, double)>& exact)
+{
+    SetDecimalSeparator('.');
+    PlainParamTable params;
+    InitParamTable(params);
+    TExperiment e(params);
+    e.SetAa(p.aa);
+    e.SetB(p.b);
+    e.SetL(p.L);
+    e.SetN(n);
+    e.SetDt(dt);
+    e.SetK0(p.k0);
+    e.SetKL(p.kL);
+    e.SetH0(p.h0);
+    e.SetHL(p.hL);
+    e.SetTypeLeft(p.left);
+    e.SetTypeRight(p.right);
+    for (auto [compile, text] : {std::pair{&TExperiment::SetFuncF, &p.f}, {&TExperiment::SetFuncFi, &p.fi},
+                                 {&TExperiment::SetFuncMu, &p.mu}, {&TExperiment::SetFuncNu, &p.nu},
+                                 {&TExperiment::SetFuncQ0, &p.Q0}, {&TExperiment::SetFuncQL, &p.QL}})
+        EXPECT_EQ((e.*compile)(*text), "") << *text;
+    int code = 0;
+    e.InitLayers(code);
+    EXPECT_EQ(code, 0);
+    const long steps = std::lround(T / dt);
+    for (long s = 0; s < steps; ++s) {
+        e.NextLayer(code);
+        EXPECT_EQ(code, 0);
+    }
+    double worst = 0;
+    for (int i = 0; i <= n; ++i)
+        worst = std::max(worst, std::abs(e.GetCur(i) - exact(i * e.h(), e.t())));
+    SetDecimalSeparator(',');
+    return worst;
+}
+
+// The ratios of successive errors as the grid is halved.
+std::vector<double> Ratios(const std::vector<double>& errors)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 1; i < errors.size(); ++i)
+        ratios.push_back(errors[i - 1] / errors[i]);
+    return ratios;
+}
+
+const std::string kPi = "3.14159265358979";
+
+TEST(Convergence, DecayingSineIsSecondOrderInH)
+{
+    // u = exp(-a² (π/L)² t) sin(πx/L), both ends at 0; dt ∝ h² keeps r = 0.4.
+    Problem p;
+    p.fi = "sin(" + kPi + "*x/l)";
+    const double T = 0.05;
+    auto exact = [](double x, double t) {
+        return std::exp(-std::numbers::pi * std::numbers::pi * t) * std::sin(std::numbers::pi * x);
+    };
+    std::vector<double> errors;
+    for (int n : {8, 16, 32}) {
+        const double h = 1.0 / n;
+        errors.push_back(MaxError(p, n, 0.4 * h * h, T, exact));
+    }
+    for (double ratio : Ratios(errors))
+        EXPECT_NEAR(ratio, 4, 0.6) << ::testing::PrintToString(errors);
+}
+
+TEST(Convergence, ManufacturedSourceWithExchangeTermIsFirstOrderInDt)
+{
+    // u = (1 + x) e^(-t) solves u_t = u_xx - 2u + f with f = (1 + x) e^(-t). u is linear in x,
+    // so the space discretisation is exact and only the time error remains.
+    Problem p;
+    p.b = 2;
+    p.f = "(1+x)*exp(-t)";
+    p.fi = "1+x";
+    p.mu = "exp(-t)";
+    p.nu = "2*exp(-t)";
+    auto exact = [](double x, double t) { return (1 + x) * std::exp(-t); };
+    std::vector<double> errors;
+    for (double dt : {0.02, 0.01, 0.005})
+        errors.push_back(MaxError(p, 4, dt, 1.0, exact));
+    for (double ratio : Ratios(errors))
+        EXPECT_NEAR(ratio, 2, 0.2) << ::testing::PrintToString(errors);
+}
+
+TEST(Convergence, SteadyStateWithExchangeAndFluxEndsIsFirstOrderInH)
+{
+    // u'' = u on [0, 1]: u = cosh x. Left: u_x(0) = h0 [u(0) - Q0] holds with Q0 = 1;
+    // right: u_x(1) = QL / kL with QL = sinh 1. The one-sided ends are first order in h.
+    Problem p;
+    p.b = 1;
+    p.fi = "1";
+    p.left = 2;
+    p.right = 1;
+    p.Q0 = "1";
+    p.QL = "1.1752011936438014";
+    auto exact = [](double x, double) { return std::cosh(x); };
+    std::vector<double> errors;
+    for (int n : {8, 16, 32}) {
+        const double h = 1.0 / n;
+        errors.push_back(MaxError(p, n, 0.4 * h * h, 12.0, exact));
+    }
+    for (double ratio : Ratios(errors))
+        EXPECT_NEAR(ratio, 2, 0.4) << ::testing::PrintToString(errors);
+}
+
+TEST(Convergence, SteadyStateOfGivenTemperaturesIsSecondOrderInH)
+{
+    // u'' = u with u(0) = 1, u(1) = 0: u = sinh(1 - x) / sinh 1.
+    Problem p;
+    p.b = 1;
+    p.fi = "1-x";
+    p.mu = "1";
+    p.nu = "0";
+    auto exact = [](double x, double) { return std::sinh(1 - x) / std::sinh(1.0); };
+    std::vector<double> errors;
+    for (int n : {4, 8, 16}) {
+        const double h = 1.0 / n;
+        errors.push_back(MaxError(p, n, 0.4 * h * h, 12.0, exact));
+    }
+    for (double ratio : Ratios(errors))
+        EXPECT_NEAR(ratio, 4, 0.6) << ::testing::PrintToString(errors);
+}
+
+}  // namespace
+}  // namespace teplo
