@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -75,10 +77,11 @@ CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::strin
     c.layerBits_.resize(c.layerVarIndex_.size());
 
     // The straight program up to the first operator or function short of operands,
-    // with, for each instruction, where its subexpression starts, which instruction
-    // takes its value and whether it depends on the node variable.
+    // with, for each instruction, where its subexpression starts, its operands, the
+    // instruction that takes its value and whether it depends on the node variable.
+    constexpr std::size_t kNone = SIZE_MAX;
     std::vector<CompiledExpression::Instr> straight;
-    std::vector<std::size_t> start, parent;
+    std::vector<std::size_t> start, left, right, parent;
     std::vector<char> dependent;
     std::vector<std::size_t> open; // instructions whose values are on the stack
     std::size_t maxDepth = 0;
@@ -110,12 +113,15 @@ CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::strin
         const std::size_t i = straight.size();
         straight.push_back(in);
         start.push_back(i);
-        parent.push_back(SIZE_MAX);
+        left.push_back(kNone);
+        right.push_back(kNone);
+        parent.push_back(kNone);
         dependent.push_back(t.source == Source::NodeVar);
         for (std::size_t k = 0; k < operands; ++k) {
             const std::size_t child = open.back();
             open.pop_back();
             parent[child] = i;
+            (k + 1 == operands ? left : right)[i] = child;
             start[i] = start[child];
             dependent[i] = dependent[i] || dependent[child];
         }
@@ -126,18 +132,35 @@ CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::strin
     c.stack_.resize(maxDepth);
 
     // Each largest subexpression free of the node variable, leaves aside, becomes a
-    // program of its own and one push in the main program.
+    // program of its own, evaluated per layer, and a leaf of the main program.
+    std::vector<char> hoistRoot(straight.size(), 0), leaf(straight.size(), 0);
+    for (std::size_t i = 0; i < straight.size(); ++i) {
+        const bool isPush = straight[i].kind == OpKind::Push;
+        hoistRoot[i] = !dependent[i] && !isPush && (parent[i] == kNone || dependent[parent[i]]);
+        leaf[i] = isPush || hoistRoot[i];
+    }
+    // Leaves that an operation takes are pushed rounded; the operation knows it.
+    auto isLeaf = [&](std::size_t i) { return i != kNone && leaf[i]; };
+    for (std::size_t i = 0; i < straight.size(); ++i) {
+        CompiledExpression::Instr& in = straight[i];
+        if (in.kind == OpKind::Push && parent[i] != kNone)
+            in.kind = OpKind::PushRounded;
+        else if (in.kind == OpKind::Function && isLeaf(left[i]))
+            in.kind = OpKind::FunctionOfLeaf;
+        else if (in.kind == OpKind::Operator)
+            in.kind = isLeaf(left[i]) ? (isLeaf(right[i]) ? OpKind::OperatorOfLeaves : OpKind::OperatorLeafLeft)
+                                      : (isLeaf(right[i]) ? OpKind::OperatorLeafRight : OpKind::Operator);
+    }
     std::vector<char> inside(straight.size(), 0);
     for (std::size_t i = 0; i < straight.size(); ++i) {
-        const bool hoist = !dependent[i] && straight[i].kind != OpKind::Push &&
-                           (parent[i] == SIZE_MAX || dependent[parent[i]]);
-        if (!hoist)
+        if (!hoistRoot[i])
             continue;
         CompiledExpression::Program sub;
         sub.code.assign(straight.begin() + static_cast<std::ptrdiff_t>(start[i]),
                         straight.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         sub.finalDepth = 1;
-        straight[i] = {OpKind::Push, 0, c.hoistedBase_ + static_cast<std::uint32_t>(c.hoisted_.size())};
+        const auto slot = c.hoistedBase_ + static_cast<std::uint32_t>(c.hoisted_.size());
+        straight[i] = {parent[i] == kNone ? OpKind::Push : OpKind::PushRounded, 0, slot};
         c.hoisted_.push_back(std::move(sub));
         std::fill(inside.begin() + static_cast<std::ptrdiff_t>(start[i]),
                   inside.begin() + static_cast<std::ptrdiff_t>(i), 1);
@@ -168,8 +191,10 @@ void CompiledExpression::BindLayer(const ParamTable& table, std::span<const doub
     }
     changed = BindLayerVars(values, separatorChanged) || changed;
     bound_ = true;
-    if (changed && !asText_ && !substitutionFailure_)
+    if (changed && !asText_ && !substitutionFailure_) {
         EvaluateHoisted();
+        layerClean_ = SlotsClean(0, nodeSlot_) && SlotsClean(hoistedBase_, static_cast<std::uint32_t>(slots_.size()));
+    }
 }
 
 double CompiledExpression::Eval(double x, int& code)
@@ -180,6 +205,7 @@ double CompiledExpression::Eval(double x, int& code)
         std::rethrow_exception(substitutionFailure_);
     if (asText_)
         return EvalAsText(x, code);
+    bool clean = layerClean_;
     if (usesNodeVar_) {
         // Real form and back, which is what RoundTo15 does.
         Slot& s = slots_[nodeSlot_];
@@ -190,43 +216,107 @@ double CompiledExpression::Eval(double x, int& code)
         } catch (...) {
             s.failure = std::current_exception();
         }
+        if (s.Ready() && (std::isnormal(s.value) || s.value == 0)) {
+            // A normal double read back from 15 digits rounds to itself: it lies within
+            // 2^-53 of those digits, far inside half a unit of their last digit.
+            s.rounded = s.value;
+            s.roundable = true;
+        } else {
+            Round(s);
+        }
+        clean = clean && s.Clean();
     }
-    return Run(main_, code);
+    return clean ? Run<true>(main_, code) : Run<false>(main_, code);
 }
 
+namespace {
+
+constexpr double kNotFinite = std::numeric_limits<double>::infinity();
+
+// A finite sum, difference, product or quotient straight away; everything else
+// (a power, a division by zero, a result that is not finite) as ApplyOperator has it.
+int Operate(char op, double a, double b, double& result)
+{
+    double r = 0;
+    switch (op) {
+    case '+': r = a + b; break;
+    case '-': r = a - b; break;
+    case '*': r = a * b; break;
+    case '/': r = b != 0 ? a / b : kNotFinite; break;
+    default: r = kNotFinite; break;
+    }
+    if (std::isfinite(r)) {
+        result = r;
+        return kEvalOk;
+    }
+    return ApplyOperator(op, a, b, result);
+}
+
+// An operator on the two values on top of the stack; an operand marked rounded is
+// taken as it stands.
+template <bool kLeftRounded, bool kRightRounded>
+int OperateOnTop(char op, double*& top)
+{
+    const double a = top[-2], b = top[-1];
+    double result = 0;
+    int code = kEvalOk;
+    if constexpr (!kLeftRounded && !kRightRounded)
+        code = Operate(op, RoundTo15Fast(a), RoundTo15Fast(b), result); // as Evaluate's call: when both
+                                                                        // fail to round, the same one fails first
+    else if constexpr (!kLeftRounded)
+        code = Operate(op, RoundTo15Fast(a), b, result);
+    else if constexpr (!kRightRounded)
+        code = Operate(op, a, RoundTo15Fast(b), result);
+    else
+        code = Operate(op, a, b, result);
+    if (code == kEvalOk) {
+        --top;
+        top[-1] = result;
+    }
+    return code;
+}
+
+template <bool kRounded>
+int FunctionOfTop(int func, double* top)
+{
+    double result = 0;
+    const int code = ApplyFunction(func, kRounded ? top[-1] : RoundTo15Fast(top[-1]), result);
+    if (code == kEvalOk)
+        top[-1] = result;
+    return code;
+}
+
+} // namespace
+
+template <bool kClean>
 double CompiledExpression::Run(const Program& program, int& code)
 {
     code = kEvalOk;
     double* top = stack_.data(); // one past the top value
     for (const Instr& in : program.code) {
+        const char op = static_cast<char>(in.op);
         switch (in.kind) {
-        case OpKind::Push: {
+        case OpKind::Push:
+        case OpKind::PushRounded: {
             const Slot& s = slots_[in.slot];
-            if (!s.Ready())
-                return Raise(s, code);
-            *top++ = s.value;
+            if constexpr (kClean) {
+                *top++ = in.kind == OpKind::PushRounded ? s.rounded : s.value;
+            } else {
+                if (!s.Ready())
+                    return Raise(s, code);
+                *top++ = s.value;
+            }
             break;
         }
-        case OpKind::Function: {
-            double result = 0;
-            code = ApplyFunction(in.op, RoundTo15Fast(top[-1]), result);
-            if (code != kEvalOk)
-                return 0;
-            top[-1] = result;
-            break;
+        case OpKind::Function: code = FunctionOfTop<false>(in.op, top); break;
+        case OpKind::FunctionOfLeaf: code = FunctionOfTop<kClean>(in.op, top); break;
+        case OpKind::Operator: code = OperateOnTop<false, false>(op, top); break;
+        case OpKind::OperatorLeafLeft: code = OperateOnTop<kClean, false>(op, top); break;
+        case OpKind::OperatorLeafRight: code = OperateOnTop<false, kClean>(op, top); break;
+        case OpKind::OperatorOfLeaves: code = OperateOnTop<kClean, kClean>(op, top); break;
         }
-        case OpKind::Operator: {
-            // The same expression as Evaluate's, so that when both operands fail to
-            // round, the one that fails first is the same.
-            double result = 0;
-            code = ApplyOperator(static_cast<char>(in.op), RoundTo15Fast(top[-2]), RoundTo15Fast(top[-1]), result);
-            if (code != kEvalOk)
-                return 0;
-            --top;
-            top[-1] = result;
-            break;
-        }
-        }
+        if (code != kEvalOk)
+            return 0;
     }
     if (program.shortOfOperands) {
         code = kEvalMalformed;
@@ -256,6 +346,25 @@ void CompiledExpression::Convert(Slot& slot, const std::string& text)
     } catch (...) {
         slot.failure = std::current_exception();
     }
+    Round(slot);
+}
+
+void CompiledExpression::Round(Slot& slot)
+{
+    slot.roundable = false;
+    if (!slot.Ready())
+        return;
+    try {
+        slot.rounded = RoundTo15Fast(slot.value);
+        slot.roundable = true;
+    } catch (...) {
+        // Raised where an operation takes the value, which only Run<false> does.
+    }
+}
+
+bool CompiledExpression::SlotsClean(std::uint32_t from, std::uint32_t to) const
+{
+    return std::all_of(slots_.begin() + from, slots_.begin() + to, [](const Slot& s) { return s.Clean(); });
 }
 
 void CompiledExpression::ConvertNumbers()
@@ -308,15 +417,17 @@ bool CompiledExpression::BindLayerVars(std::span<const double> values, bool forc
 
 void CompiledExpression::EvaluateHoisted()
 {
+    const bool leavesClean = SlotsClean(0, nodeSlot_);
     for (std::size_t i = 0; i < hoisted_.size(); ++i) {
         Slot& s = slots_[hoistedBase_ + i];
         try {
-            s.value = Run(hoisted_[i], s.code);
+            s.value = leavesClean ? Run<true>(hoisted_[i], s.code) : Run<false>(hoisted_[i], s.code);
             s.failure = nullptr;
         } catch (...) {
             s.code = kEvalOk;
             s.failure = std::current_exception();
         }
+        Round(s);
     }
 }
 

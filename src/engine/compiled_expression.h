@@ -50,11 +50,22 @@ private:
     friend CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
                                       std::string_view nodeVariable);
 
-    enum class OpKind : std::uint8_t { Push, Function, Operator };
+    // Operand values are rounded where they are taken, except those marked as taken
+    // from a leaf: a slot pushed as its rounded value.
+    enum class OpKind : std::uint8_t {
+        Push,          // the slot's value: the result, or a value left over
+        PushRounded,   // the slot's value as an operand takes it
+        Function,
+        FunctionOfLeaf,
+        Operator,
+        OperatorLeafLeft,
+        OperatorLeafRight,
+        OperatorOfLeaves,
+    };
     struct Instr {
         OpKind kind;
         std::uint8_t op;     // the operator's character or the function's index
-        std::uint32_t slot;  // for Push
+        std::uint32_t slot;  // for the pushes
     };
     // A stack program. Its end follows Evaluate's: an operator or function short of
     // operands ends it with code 3; otherwise the values left decide.
@@ -66,15 +77,23 @@ private:
     // A value ready to be pushed, or what pushing it meets.
     struct Slot {
         double value = 0;
+        double rounded = 0;   // the value as an operand takes it, when roundable
+        bool roundable = false;
         int code = 0;
         std::exception_ptr failure;
         bool Ready() const { return code == 0 && !failure; }
+        bool Clean() const { return Ready() && roundable; }
     };
     enum class Source : std::uint8_t { Number, Param, LayerVar, NodeVar, Other };
 
+    // With every slot clean, nothing but the operations can fail, and leaves are taken
+    // rounded; otherwise every push is checked where it stands.
+    template <bool kClean>
     double Run(const Program& program, int& code);
     double Raise(const Slot& slot, int& code) const;
     static void Convert(Slot& slot, const std::string& text);
+    static void Round(Slot& slot);
+    bool SlotsClean(std::uint32_t from, std::uint32_t to) const;
     void ConvertNumbers();
     void ReadParams(const ParamTable& table);
     bool BindLayerVars(std::span<const double> values, bool force);
@@ -103,6 +122,7 @@ private:
     std::vector<std::string> paramTexts_;
     std::vector<std::string> layerVarTexts_;
     bool asText_ = false;
+    bool layerClean_ = false; // every slot but the node variable's
 
     // What the bound state was made from.
     bool bound_ = false;

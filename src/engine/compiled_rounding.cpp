@@ -2,31 +2,16 @@
 
 namespace teplo::rounding_detail {
 
-namespace {
-
-// The exact value is hi + lo up to far less than 2^-50; nearer than this to a
-// halfway point the digits are left to RoundTo15.
-constexpr double kTieMargin = 0x1p-32;
-
-} // namespace
-
-double RoundNearHalfway(double value, int k, double hi, double n)
+double RoundFromHalfway(double value, int k, double hi)
 {
     const double a = std::fabs(value);
-    double lo = 0;
-    if (k >= 0) {
-        lo = std::fma(a, kPow10[static_cast<std::size_t>(k)], -hi); // exact
-    } else {
-        const double p = kPow10[static_cast<std::size_t>(-k)];
-        lo = std::fma(-hi, p, a) / p; // the remainder is exact
-    }
-    const double fraction = (hi - n) + lo;
-    if (std::fabs(std::fabs(fraction) - 0.5) < kTieMargin)
-        return RoundTo15(value);
-    const double digits = n + (fraction > 0.5 ? 1 : 0) - (fraction < -0.5 ? 1 : 0);
-    const double rounded = k >= 0 ? digits / kPow10[static_cast<std::size_t>(k)]
-                                  : digits * kPow10[static_cast<std::size_t>(-k)];
-    return std::copysign(rounded, value);
+    // The exact product is hi + error, the exact quotient hi + error / p; fma gives
+    // error without rounding, so its sign tells on which side of hi the value lies.
+    const double p = kPow10[static_cast<std::size_t>(k >= 0 ? k : -k)];
+    const double error = k >= 0 ? std::fma(a, p, -hi) : std::fma(-hi, p, a);
+    if (error == 0)
+        return RoundTo15(value); // an exact tie: the text's rounding decides
+    return std::copysign(Unscale(error > 0 ? hi + 0.5 : hi - 0.5, k), value);
 }
 
 } // namespace teplo::rounding_detail

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 namespace teplo {
 namespace {
@@ -16,21 +17,22 @@ struct Unreadable : std::runtime_error {
     Unreadable() : std::runtime_error("unreadable entry") {}
 };
 
-double ReadRealEntry(const std::string& text)
+// Reading an entry as the type of its field, and showing the field back.
+template <class Value>
+Value ReadEntry(const std::string& text)
 {
-    const std::optional<double> value = ReadReal(text);
+    std::optional<Value> value;
+    if constexpr (std::is_same_v<Value, double>)
+        value = ReadReal(text);
+    else
+        value = ReadInt32(text);
     if (!value)
         throw Unreadable();
     return *value;
 }
 
-std::int32_t ReadIntEntry(const std::string& text)
-{
-    const std::optional<std::int32_t> value = ReadInt32(text);
-    if (!value)
-        throw Unreadable();
-    return *value;
-}
+std::string ShowValue(double value) { return RealForm(value); }
+std::string ShowValue(std::int32_t value) { return std::to_string(value); }
 
 // One edit box: read, hand to the setter, show back what the model stored.
 struct EditEntry {
@@ -41,47 +43,40 @@ struct EditEntry {
 };
 
 template <auto Setter, auto Field>
-constexpr EditEntry RealEntry(Box box, const char* message)
+constexpr EditEntry Entry(Box box, const char* message)
 {
+    using Value = std::invoke_result_t<decltype(Field), const TExperiment&>;
     return {box,
-            [](TExperiment& e, const std::string& text) { (e.*Setter)(ReadRealEntry(text)); },
-            [](const TExperiment& e) { return RealForm((e.*Field)()); }, message};
-}
-
-template <auto Setter, auto Field>
-constexpr EditEntry IntEntry(Box box, const char* message)
-{
-    return {box,
-            [](TExperiment& e, const std::string& text) { (e.*Setter)(ReadIntEntry(text)); },
-            [](const TExperiment& e) { return std::to_string((e.*Field)()); }, message};
+            [](TExperiment& e, const std::string& text) { (e.*Setter)(ReadEntry<Value>(text)); },
+            [](const TExperiment& e) { return ShowValue((e.*Field)()); }, message};
 }
 
 #define TEPLO_FIX "\nИсправьте, пожалуйста."
 const std::array<EditEntry, 11> kEditEntries{
-    RealEntry<&TExperiment::SetAa, &TExperiment::aa>(
+    Entry<&TExperiment::SetAa, &TExperiment::aa>(
         Box::Editaa, "Недопустимое значение коэффициента температуропроводимости." TEPLO_FIX),
-    RealEntry<&TExperiment::SetB, &TExperiment::b>(
+    Entry<&TExperiment::SetB, &TExperiment::b>(
         Box::Editb, "Недопустимое значение коэффициента теплообмена." TEPLO_FIX),
-    RealEntry<&TExperiment::SetL, &TExperiment::L>(
+    Entry<&TExperiment::SetL, &TExperiment::L>(
         Box::EditL, "Недопустимое значение длины стержня." TEPLO_FIX),
-    IntEntry<&TExperiment::SetN, &TExperiment::n>(
+    Entry<&TExperiment::SetN, &TExperiment::n>(
         Box::Editn, "Недопустимое значение параметра n." TEPLO_FIX),
-    RealEntry<&TExperiment::SetT, &TExperiment::T>(
+    Entry<&TExperiment::SetT, &TExperiment::T>(
         Box::EditT, "Недопустимое значение общего времени счета T." TEPLO_FIX),
-    IntEntry<&TExperiment::SetM, &TExperiment::m>(
+    Entry<&TExperiment::SetM, &TExperiment::m>(
         Box::Editm, "Недопустимое значение параметра m." TEPLO_FIX),
-    RealEntry<&TExperiment::SetDt, &TExperiment::dt>(
+    Entry<&TExperiment::SetDt, &TExperiment::dt>(
         Box::Editdeltat, "Недопустимое значение приращения времени при расчете." TEPLO_FIX),
-    RealEntry<&TExperiment::SetK0, &TExperiment::k0>(
+    Entry<&TExperiment::SetK0, &TExperiment::k0>(
         Box::Editk0,
         "Недопустимое значение коэффициента теплопроводности на левом конце стержня." TEPLO_FIX),
-    RealEntry<&TExperiment::SetKL, &TExperiment::kL>(
+    Entry<&TExperiment::SetKL, &TExperiment::kL>(
         Box::EditkL,
         "Недопустимое значение коэффициента теплопроводности на правом конце стержня." TEPLO_FIX),
-    RealEntry<&TExperiment::SetH0, &TExperiment::h0>(
+    Entry<&TExperiment::SetH0, &TExperiment::h0>(
         Box::Edith0,
         "Недопустимое значение коэффициента теплообмена на левом конце стержня." TEPLO_FIX),
-    RealEntry<&TExperiment::SetHL, &TExperiment::hL>(
+    Entry<&TExperiment::SetHL, &TExperiment::hL>(
         Box::EdithL,
         "Недопустимое значение коэффициента теплообмена на правом конце стержня." TEPLO_FIX),
 };

@@ -1,14 +1,25 @@
-#include "engine/numbers.h"
+// The program: the main window, shown maximised with the splash over it, then the about
+// window and the expression dialog, then the message loop until the main window closes.
 
-#include <QApplication>
-#include <QLabel>
-#include <QLocale>
+#include "windows/about_form.h"
+#include "windows/application.h"
+#include "windows/icons.h"
+#include "windows/input_exp_form.h"
+#include "windows/main_form.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    teplo::SetDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
-    QLabel label(QStringLiteral("Численное решение уравнения теплопроводности"));
-    label.show();
-    return app.exec();
+    teplo::Application app(argc, argv);
+    try {
+        app.setWindowIcon(teplo::AppIcon());
+        teplo::TMainForm mainForm;
+        mainForm.show();
+        mainForm.FormShow();
+        mainForm.SetAboutForm(new teplo::TFormAbout(&mainForm));
+        mainForm.SetInputExpForm(new teplo::TInputExpForm(&mainForm));
+        app.exec();
+    } catch (const std::exception& error) {
+        teplo::ReportError(error);
+    }
+    return 0;
 }

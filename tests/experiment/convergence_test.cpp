@@ -68,6 +68,24 @@ std::vector<double> Ratios(const std::vector<double>& errors)
     return ratios;
 }
 
+// The errors on n intervals for each n, with dt ∝ h² so that r = 0.4 throughout.
+std::vector<double> ErrorsAsHHalves(const Problem& p, std::initializer_list<int> ns, double T,
+                                    const std::function<double(double, double)>& exact)
+{
+    std::vector<double> errors;
+    for (int n : ns) {
+        const double h = p.L / n;
+        errors.push_back(MaxError(p, n, 0.4 * h * h, T, exact));
+    }
+    return errors;
+}
+
+void ExpectRatios(const std::vector<double>& errors, double ratio, double tolerance)
+{
+    for (double r : Ratios(errors))
+        EXPECT_NEAR(r, ratio, tolerance) << ::testing::PrintToString(errors);
+}
+
 const std::string kPi = "3.14159265358979";
 
 TEST(Convergence, DecayingSineIsSecondOrderInH)
@@ -79,13 +97,7 @@ TEST(Convergence, DecayingSineIsSecondOrderInH)
     auto exact = [](double x, double t) {
         return std::exp(-std::numbers::pi * std::numbers::pi * t) * std::sin(std::numbers::pi * x);
     };
-    std::vector<double> errors;
-    for (int n : {8, 16, 32}) {
-        const double h = 1.0 / n;
-        errors.push_back(MaxError(p, n, 0.4 * h * h, T, exact));
-    }
-    for (double ratio : Ratios(errors))
-        EXPECT_NEAR(ratio, 4, 0.6) << ::testing::PrintToString(errors);
+    ExpectRatios(ErrorsAsHHalves(p, {8, 16, 32}, T, exact), 4, 0.6);
 }
 
 TEST(Convergence, ManufacturedSourceWithExchangeTermIsFirstOrderInDt)
@@ -102,8 +114,7 @@ TEST(Convergence, ManufacturedSourceWithExchangeTermIsFirstOrderInDt)
     std::vector<double> errors;
     for (double dt : {0.02, 0.01, 0.005})
         errors.push_back(MaxError(p, 4, dt, 1.0, exact));
-    for (double ratio : Ratios(errors))
-        EXPECT_NEAR(ratio, 2, 0.2) << ::testing::PrintToString(errors);
+    ExpectRatios(errors, 2, 0.2);
 }
 
 TEST(Convergence, SteadyStateWithExchangeAndFluxEndsIsFirstOrderInH)
@@ -118,13 +129,7 @@ TEST(Convergence, SteadyStateWithExchangeAndFluxEndsIsFirstOrderInH)
     p.Q0 = "1";
     p.QL = "1.1752011936438014";
     auto exact = [](double x, double) { return std::cosh(x); };
-    std::vector<double> errors;
-    for (int n : {8, 16, 32}) {
-        const double h = 1.0 / n;
-        errors.push_back(MaxError(p, n, 0.4 * h * h, 12.0, exact));
-    }
-    for (double ratio : Ratios(errors))
-        EXPECT_NEAR(ratio, 2, 0.4) << ::testing::PrintToString(errors);
+    ExpectRatios(ErrorsAsHHalves(p, {8, 16, 32}, 12.0, exact), 2, 0.4);
 }
 
 TEST(Convergence, SteadyStateOfGivenTemperaturesIsSecondOrderInH)
@@ -136,13 +141,7 @@ TEST(Convergence, SteadyStateOfGivenTemperaturesIsSecondOrderInH)
     p.mu = "1";
     p.nu = "0";
     auto exact = [](double x, double) { return std::sinh(1 - x) / std::sinh(1.0); };
-    std::vector<double> errors;
-    for (int n : {4, 8, 16}) {
-        const double h = 1.0 / n;
-        errors.push_back(MaxError(p, n, 0.4 * h * h, 12.0, exact));
-    }
-    for (double ratio : Ratios(errors))
-        EXPECT_NEAR(ratio, 4, 0.6) << ::testing::PrintToString(errors);
+    ExpectRatios(ErrorsAsHHalves(p, {4, 8, 16}, 12.0, exact), 4, 0.6);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The application object: the decimal separator of the user's locale, taken once at start,
+// and the general error report for errors that escape a command.
+
+#include <QApplication>
+#include <QLocale>
+
+#include <exception>
+
+namespace teplo {
+
+// The locale's decimal separator when it is ',' or '.', else '.'.
+char LocaleDecimalSeparator(const QLocale& locale);
+
+// Shows the text of an error that escaped a command in a message box.
+void ReportError(const std::exception& error);
+
+class Application final : public QApplication {
+    Q_OBJECT
+
+public:
+    // Sets the program's decimal separator from the system locale.
+    Application(int& argc, char** argv);
+
+    // An error that escapes an event handler is reported and the program goes on.
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace teplo

@@ -1,0 +1,347 @@
+#include "windows/form_laba.h"
+
+#include "experiment/experiment.h"
+#include "windows/demo_chart.h"
+#include "windows/focus_exit_watcher.h"
+#include "windows/input_exp_form.h"
+#include "windows/message_box.h"
+#include "windows/param_grid.h"
+#include "windows/widget_entry_boxes.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+
+#include <array>
+#include <optional>
+
+namespace teplo {
+namespace {
+
+constexpr int kWidth = 604;
+constexpr int kHeight = 438;
+
+// The formula of each kind, 0..2, in the panel of each end.
+constexpr std::array<std::array<const char*, 3>, 2> kKindFormulas{{
+    {"Image20", "Image19", "Image21"},
+    {"Image33", "Image32", "Image34"},
+}};
+
+// The "..." buttons: the box they edit, the box they edit instead while it is shown (the
+// flux or medium temperature of kinds 1 and 2), and the variables the dialog offers.
+struct DialogTarget {
+    const char* button;
+    Box box;
+    std::optional<Box> whenShown;
+    QStringList names;
+};
+
+const std::array<DialogTarget, 4>& DialogTargets()
+{
+    static const std::array<DialogTarget, 4> targets{{
+        {"BtnCrf", Box::cmbf, std::nullopt, {QStringLiteral("x"), QStringLiteral("t")}},
+        {"BtnCrfi", Box::cmbfi, std::nullopt, {QStringLiteral("x")}},
+        {"BtnCrmu", Box::cmbmu, Box::cmbQ0, {QStringLiteral("t")}},
+        {"BtnCrnu", Box::cmbnu, Box::cmbQL, {QStringLiteral("t")}},
+    }};
+    return targets;
+}
+
+bool IsEnterKey(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void SelectAllOf(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->lineEdit()->selectAll();
+}
+
+}  // namespace
+
+TFormLaba::TFormLaba(LabaHost& host, TInputExpForm* inputExpForm, QWidget* parent)
+    : QWidget(parent), host_(host), inputExpForm_(inputExpForm)
+{
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    resize(kWidth, kHeight);
+    focusWatcher_ = new FocusExitWatcher(*this);
+    EntryControls controls;
+    CreateControls(controls);
+    entries_ = std::make_unique<WidgetEntryBoxes>(controls, [this] { RadioButton1Click(); });
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, &TFormLaba::TimerTimer);
+    InitParamTable(*grid_);
+    grid_->setCurrentCell(1, 1);
+    FormCreate();
+}
+
+// The controls go first, while the model they report to still exists.
+TFormLaba::~TFormLaba()
+{
+    delete focusWatcher_;
+    delete pageControl_;
+}
+
+EntryBoxes& TFormLaba::Entries() { return *entries_; }
+
+ParamTable& TFormLaba::Params() { return *grid_; }
+
+void TFormLaba::FormCreate()
+{
+    setMinimumSize(size());
+    experiment_ = std::make_unique<TExperiment>(*grid_);
+    InitParametrs();
+    chart_->SetAnchors(CreationAnchors(*experiment_));
+    ShowPage(kPageProblem);
+    PageControlChange();
+    DemoState = kDemoStopped;
+    ParamsChanged = false;
+}
+
+void TFormLaba::InitParametrs()
+{
+    InitEntries(*entries_, *experiment_);
+    ComboBoxLeftChange();
+    ComboBoxRightChange();
+}
+
+// The creator shows the window once; the frame shows a child window again whenever it is
+// restored or maximised, which must not reset the time-step mode.
+void TFormLaba::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || shown_)
+        return;
+    shown_ = true;
+    FormShow();
+}
+
+void TFormLaba::FormShow()
+{
+    qobject_cast<QRadioButton*>(Named("RadioButton1"))->setChecked(true);
+    RadioButton1Click();
+}
+
+void TFormLaba::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TFormLaba::FormClose()
+{
+    if (host_.ExperimentWindowCount() == 1)
+        host_.ChangeEnabledItemsWhereCloseExper(false);
+}
+
+bool TFormLaba::eventFilter(QObject* watched, QEvent* event)
+{
+    if (entries_ && IsEnterKey(*event)) {
+        for (int i = 0; i < kBoxCount; ++i) {
+            const Box box = static_cast<Box>(i);
+            if (entries_->Control(box) == watched) {
+                EditaaKeyPress(Sender::Entry(box));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormLaba::EditaaKeyPress(Sender sender)
+{
+    const FocusExitWatcher::Suspension ownFocusMoves(*focusWatcher_);
+    const ValidationResult result = ValidateEntries(*entries_, *experiment_, sender);
+    if (result.anchors)
+        chart_->SetAnchors(*result.anchors);
+    labR_->setText(QString::fromStdString(result.rText));
+    for (const EntryMessage& message : result.messages)
+        ShowEntryMessage(message);
+}
+
+void TFormLaba::ShowEntryMessage(const EntryMessage& message)
+{
+    ShowMessage(this, QString::fromStdString(message.caption), QString::fromStdString(message.text),
+                QMessageBox::NoIcon);
+    if (message.focus)
+        FocusBox(*message.focus);
+}
+
+// A box of another kind or time-step mode cannot take the focus; one on a page not shown
+// brings its page forward first, unless a running demonstration keeps that page disabled.
+void TFormLaba::FocusBox(Box box)
+{
+    QWidget* control = entries_->Control(box);
+    if (control->isHidden())
+        return;
+    for (int index = 0; index < pageControl_->count(); ++index) {
+        QWidget* page = pageControl_->widget(index);
+        if (!Within(page, control))
+            continue;
+        if (!page->isEnabled())
+            return;
+        if (pageControl_->currentIndex() != index)
+            BringPage(index);
+        break;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    SelectAllOf(control);
+}
+
+void TFormLaba::BringPage(int index)
+{
+    ShowPage(index);
+    PageControlChange();
+}
+
+void TFormLaba::ShowPage(int index)
+{
+    const QSignalBlocker programsChoice(pageControl_);
+    pageControl_->setCurrentIndex(index);
+}
+
+void TFormLaba::SetParamPagesEnabled(bool enabled)
+{
+    for (int index : {kPageProblem, kPageFunction, kPageRaschet})
+        pageControl_->widget(index)->setEnabled(enabled);
+    pageControl_->widget(kPageDemo)->setEnabled(true);
+}
+
+void TFormLaba::EditaaExit(Box box) { EditaaKeyPress(Sender::Entry(box)); }
+
+void TFormLaba::EditLChange() { ParamsChanged = true; }
+
+void TFormLaba::cmbmuClick(Box box)
+{
+    EditaaKeyPress(Sender::Entry(box));
+    ParamsChanged = true;
+}
+
+void TFormLaba::ComboBoxLeftChange() { KindChange(End::Left); }
+
+void TFormLaba::ComboBoxRightChange() { KindChange(End::Right); }
+
+void TFormLaba::KindChange(End end)
+{
+    QComboBox* list = KindList(end);
+    const int kind = list->currentIndex();
+    const KindVisibility visibility = KindControls(end, kind);
+    for (const std::string& name : visibility.show)
+        Named(name.c_str())->show();
+    for (const std::string& name : visibility.hide)
+        Named(name.c_str())->hide();
+    EditaaKeyPress(Sender::KindList(end));
+    list->setCurrentIndex(kind);
+    ChangeImages();
+    ParamsChanged = true;
+}
+
+void TFormLaba::ChangeImages()
+{
+    for (const End end : {End::Left, End::Right}) {
+        const int kind = KindList(end)->currentIndex();
+        if (kind < 0 || kind > 2)
+            continue;
+        const auto& formulas = kKindFormulas[end == End::Left ? 0 : 1];
+        for (int k = 0; k < 3; ++k)
+            Named(formulas[static_cast<std::size_t>(k)])->setVisible(k == kind);
+    }
+}
+
+QComboBox* TFormLaba::KindList(End end) const
+{
+    return qobject_cast<QComboBox*>(Named(end == End::Left ? "ComboBoxLeft" : "ComboBoxRight"));
+}
+
+QWidget* TFormLaba::Named(const char* name) const
+{
+    return findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+void TFormLaba::BtnCrfClick(const QObject* sender)
+{
+    if (!inputExpForm_)
+        return;
+    for (const DialogTarget& target : DialogTargets()) {
+        if (sender->objectName() != QLatin1String(target.button))
+            continue;
+        Box box = target.box;
+        if (target.whenShown && !entries_->Control(*target.whenShown)->isHidden())
+            box = *target.whenShown;
+        inputExpForm_->cmbParams()->clear();
+        inputExpForm_->ParamGrid = grid_;
+        inputExpForm_->cmbParams()->addItems(target.names);
+        inputExpForm_->ExpEdit()->setText(QString::fromStdString(entries_->Text(box)));
+        if (inputExpForm_->ShowModal() == 1) {
+            entries_->SetText(box, inputExpForm_->ExpEdit()->text().toStdString());
+            EditaaKeyPress(Sender::Entry(box));
+        }
+        return;
+    }
+}
+
+void TFormLaba::RadioButton1Click()
+{
+    const bool deltaT = entries_->DeltaTMode();
+    for (const char* name : {"Image26", "Editdeltat"})
+        Named(name)->setVisible(deltaT);
+    for (const char* name : {"Image5", "EditT", "Image6", "Editm"})
+        Named(name)->setVisible(!deltaT);
+    EditaaKeyPress(Sender::Other());
+    ParamsChanged = true;
+}
+
+void TFormLaba::BtnUpdateRaschetParamsClick()
+{
+    EditaaKeyPress(Sender::None());
+    if (!RTooLarge(experiment_->GetR()))
+        return;
+    const FocusExitWatcher::Suspension ownFocusMoves(*focusWatcher_);
+    BringPage(kPageRaschet);
+    FocusBox(Box::Editn);
+    ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromStdString(ConvergenceMessage()),
+                QMessageBox::Information);
+}
+
+void TFormLaba::GridParamKeyPress()
+{
+    const int col = SelectedColumn(*grid_);
+    if (col < 0)
+        return;
+    ParamsChanged = true;
+    if (GridValueReads(grid_->Cell(col, 1)))
+        return;
+    const FocusExitWatcher::Suspension ownFocusMoves(*focusWatcher_);
+    ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromUtf8(kGridValueMessage), QMessageBox::NoIcon);
+    grid_->SetCell(col, 1, GridResetValue());
+    grid_->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormLaba::GridParamExit() { GridParamKeyPress(); }
+
+bool TFormLaba::ShowMessageWrongFunc(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    ShowMessage(this, QString::fromUtf8(kCaptionFunction), QString::fromStdString(text), QMessageBox::NoIcon);
+    return true;
+}
+
+bool TFormLaba::ShowMessageWrongFuncWhenStart(int code)
+{
+    const std::optional<std::string> message = CodeMessage(code);
+    return message && ShowMessageWrongFunc(*message);
+}
+
+}  // namespace teplo

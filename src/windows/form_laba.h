@@ -1,0 +1,156 @@
+#pragma once
+// TFormLaba: the window of one experiment. It shows the entries of its experiment on three
+// pages and the demonstration chart on the fourth, hands every confirmed entry to the
+// validation routine and the model, and shows what they answer.
+
+#include "experiment/entry_boxes.h"
+#include "experiment/validation.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace teplo {
+
+class DemoChart;
+class FocusExitWatcher;
+class ParamGrid;
+class ParamTable;
+class TExperiment;
+class TFormLaba;
+class TInputExpForm;
+class WidgetEntryBoxes;
+struct EntryControls;
+
+// What an experiment window asks of the main window.
+class LabaHost {
+public:
+    virtual ~LabaHost() = default;
+    // The main window's Stop for this window: timer off, the initial layer drawn, DemoState 2.
+    virtual void StopDemo(TFormLaba& window) = 0;
+    // Ticks the page item of page 0..3 (ItemParamProblem … ItemRaschet).
+    virtual void TickPageItem(int page) = 0;
+    virtual void SetDemoButtons(bool start, bool pause, bool stop) = 0;
+    virtual int ExperimentWindowCount() const = 0;
+    virtual void ChangeEnabledItemsWhereCloseExper(bool value) = 0;
+};
+
+inline constexpr std::uint8_t kDemoRunning = 0;
+inline constexpr std::uint8_t kDemoPaused = 1;
+inline constexpr std::uint8_t kDemoStopped = 2;
+
+inline constexpr int kPageProblem = 0;
+inline constexpr int kPageFunction = 1;
+inline constexpr int kPageRaschet = 2;
+inline constexpr int kPageDemo = 3;
+
+class TFormLaba final : public QWidget {
+    Q_OBJECT
+
+public:
+    // inputExpForm: the program's single expression dialog; without one the "..." buttons do
+    // nothing.
+    TFormLaba(LabaHost& host, TInputExpForm* inputExpForm, QWidget* parent = nullptr);
+    ~TFormLaba() override;
+
+    // 0 running, 1 paused, 2 stopped; written by the main window's Start, Pause and Stop.
+    std::uint8_t DemoState = kDemoStopped;
+    // An entry was edited since the chart page was last entered.
+    bool ParamsChanged = false;
+
+    TExperiment& Experiment() { return *experiment_; }
+    QTimer& Timer() { return timer_; }
+    // The texts, histories, kinds and time-step mode, for the experiment file.
+    EntryBoxes& Entries();
+    // GridParam, the parameter table of the experiment.
+    ParamTable& Params();
+    QTabWidget& PageControl() { return *pageControl_; }
+    DemoChart& Chart() { return *chart_; }
+
+    // The validation routine for Enter in sender; Sender::None() takes every entry.
+    void EditaaKeyPress(Sender sender);
+    void ComboBoxLeftChange();
+    void ComboBoxRightChange();
+    void RadioButton1Click();
+    void BtnUpdateRaschetParamsClick();
+    // The reaction to the page now shown.
+    void PageControlChange();
+    // The main window's demonstration buttons from DemoState; run when the window becomes
+    // the active child window.
+    void FormActivate();
+    bool ShowMessageWrongFunc(const std::string& text);
+    bool ShowMessageWrongFuncWhenStart(int code);
+
+    // For Start, Pause and Stop.
+    // Shows page index without the page reaction, as the program's own choice.
+    void ShowPage(int index);
+    // Series3 becomes the experiment's current layer.
+    void DrawCurrentLayer();
+    // The three parameter pages take input or not; the chart page always does.
+    void SetParamPagesEnabled(bool enabled);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Controls, in form_laba_pages.cpp.
+    void CreateControls(EntryControls& entries);
+    QWidget* CreatePageProblem(EntryControls& entries);
+    void CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& entries);
+    QWidget* CreatePageFunction();
+    QWidget* CreatePageRaschet(EntryControls& entries);
+    QWidget* CreatePageDemo();
+    QLineEdit* NewEdit(QWidget* parent, Box box, const QRect& place, EntryControls& entries);
+    QComboBox* NewFunctionBox(QWidget* parent, Box box, const QRect& place, EntryControls& entries);
+    QPushButton* NewDialogButton(QWidget* parent, const char* name, const QRect& place);
+    void ConnectEntry(QWidget* control, Box box);
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void InitParametrs();
+    void EditaaExit(Box box);
+    void EditLChange();
+    void cmbmuClick(Box box);
+    void KindChange(End end);
+    void ChangeImages();
+    void BtnCrfClick(const QObject* sender);
+    void GridParamKeyPress();
+    void GridParamExit();
+    void TimerTimer();
+    void TrackBarScoreChange(int position);
+    void TrackBarZoomChange(int position);
+
+    void ShowEntryMessage(const EntryMessage& message);
+    void FocusBox(Box box);
+    void BringPage(int index);
+    void ShowChangedWarning();
+    QComboBox* KindList(End end) const;
+    QWidget* Named(const char* name) const;
+
+    LabaHost& host_;
+    TInputExpForm* inputExpForm_;
+    QTabWidget* pageControl_ = nullptr;
+    ParamGrid* grid_ = nullptr;
+    DemoChart* chart_ = nullptr;
+    QLabel* labR_ = nullptr;
+    QTimer timer_;
+    FocusExitWatcher* focusWatcher_ = nullptr;
+    std::unique_ptr<WidgetEntryBoxes> entries_;
+    std::unique_ptr<TExperiment> experiment_;
+    bool shown_ = false;
+};
+
+}  // namespace teplo

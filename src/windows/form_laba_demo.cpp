@@ -1,0 +1,99 @@
+// The demonstration page of the experiment window: the timer's tick, the pace and zoom bars,
+// the reaction to a change of page and to the window's activation.
+
+#include "experiment/experiment.h"
+#include "windows/demo_chart.h"
+#include "windows/form_laba.h"
+#include "windows/message_box.h"
+
+#include <QTabWidget>
+
+namespace teplo {
+namespace {
+
+const char* const kCaptionWarning = "предупреждение";
+const char* const kChangedWarning =
+    "Параметры задачи, параметры рассчета или параметры функций были изменены.\nГрафик функции "
+    "обновился!\nРассчет остановлен!";
+const char* const kCaptionDemoError = "ошибка";
+const char* const kDemoHalted = "Демонстрация численного метода будет приотановлена.";
+
+}  // namespace
+
+void TFormLaba::TimerTimer()
+{
+    if (ParamsChanged) {
+        host_.StopDemo(*this);
+        ShowChangedWarning();
+        ParamsChanged = false;
+        return;
+    }
+    int code = 0;
+    experiment_->NextLayer(code);
+    if (code != 0)
+        timer_.stop();
+    if (ShowMessageWrongFuncWhenStart(code)) {
+        chart_->ClearCurve();
+        host_.StopDemo(*this);
+        ShowMessage(this, QString::fromUtf8(kCaptionDemoError), QString::fromUtf8(kDemoHalted), QMessageBox::NoIcon);
+        return;
+    }
+    DrawCurrentLayer();
+}
+
+void TFormLaba::DrawCurrentLayer()
+{
+    const std::int64_t count = experiment_->GetCount();
+    const double h = experiment_->h();
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        points.append({i * h, experiment_->GetCur(i)});
+    chart_->SetCurve(points);
+}
+
+void TFormLaba::TrackBarScoreChange(int position) { timer_.setInterval(10 * position + 5); }
+
+void TFormLaba::TrackBarZoomChange(int position) { chart_->Zoom(position); }
+
+void TFormLaba::PageControlChange()
+{
+    const int page = pageControl_->currentIndex();
+    if (page < kPageProblem || page > kPageDemo)
+        return;
+    if (page == kPageDemo) {
+        if (DemoState == kDemoStopped)
+            host_.StopDemo(*this);
+        if ((DemoState == kDemoRunning || DemoState == kDemoPaused) && ParamsChanged) {
+            host_.StopDemo(*this);
+            ShowChangedWarning();
+        }
+    }
+    host_.TickPageItem(page);
+    if (page == kPageDemo)
+        ParamsChanged = false;
+}
+
+void TFormLaba::ShowChangedWarning()
+{
+    ShowMessage(this, QString::fromUtf8(kCaptionWarning), QString::fromUtf8(kChangedWarning), QMessageBox::NoIcon);
+}
+
+void TFormLaba::FormActivate()
+{
+    switch (DemoState) {
+    case kDemoRunning:
+        host_.SetDemoButtons(false, true, true);
+        break;
+    case kDemoPaused:
+        host_.SetDemoButtons(true, false, true);
+        break;
+    case kDemoStopped:
+        host_.SetDemoButtons(true, false, false);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace teplo

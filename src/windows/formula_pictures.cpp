@@ -1,0 +1,63 @@
+#include "windows/formula_pictures.h"
+
+#include <QHash>
+#include <QLabel>
+
+namespace teplo {
+namespace {
+
+const QHash<QString, QString>& Formulas()
+{
+    static const QHash<QString, QString> formulas{
+        // The boundary conditions, one per kind and end.
+        {"Image20", "<i>U</i>(0,<i>t</i>) = <i>&mu;</i>(<i>t</i>)"},
+        {"Image19", "<i>U<sub>x</sub></i>(0,<i>t</i>) = &minus;<i>Q</i><sub>0</sub>(<i>t</i>)/<i>k</i><sub>0</sub>"},
+        {"Image21", "<i>U<sub>x</sub></i>(0,<i>t</i>) = <i>h</i><sub>0</sub>&middot;[<i>U</i>(0,<i>t</i>) &minus; "
+                    "<i>Q</i><sub>0</sub>(<i>t</i>)]"},
+        {"Image33", "<i>U</i>(<i>L</i>,<i>t</i>) = <i>&nu;</i>(<i>t</i>)"},
+        {"Image32", "<i>U<sub>x</sub></i>(<i>L</i>,<i>t</i>) = <i>Q<sub>L</sub></i>(<i>t</i>)/<i>k<sub>L</sub></i>"},
+        {"Image34", "<i>U<sub>x</sub></i>(<i>L</i>,<i>t</i>) = &minus;<i>h<sub>L</sub></i>&middot;[<i>U</i>(<i>L</i>,<i>t</i>) "
+                    "&minus; <i>Q<sub>L</sub></i>(<i>t</i>)]"},
+        // The rows of the function and coefficient boxes.
+        {"Image13", "<i>&mu;</i>(<i>t</i>) ="},
+        {"Image36", "<i>Q</i><sub>0</sub>(<i>t</i>) ="},
+        {"Image38", "<i>k</i><sub>0</sub> ="},
+        {"Image40", "<i>h</i><sub>0</sub> ="},
+        {"Image14", "<i>&nu;</i>(<i>t</i>) ="},
+        {"Image37", "<i>Q<sub>L</sub></i>(<i>t</i>) ="},
+        {"Image39", "<i>k<sub>L</sub></i> ="},
+        {"Image41", "<i>h<sub>L</sub></i> ="},
+        {"Image3", "<i>L</i> ="},
+        {"Image1", "<i>a</i><sup>2</sup> ="},
+        {"Image2", "<i>b</i> ="},
+        {"Image11", "<i>f</i>(<i>x</i>,<i>t</i>) ="},
+        {"Image12", "<i>U</i>(<i>x</i>,0) = <i>&phi;</i>(<i>x</i>) ="},
+        // The calculation parameters.
+        {"Image4", "<i>n</i> ="},
+        {"Image26", "&Delta;<i>t</i> ="},
+        {"Image5", "<i>T</i> ="},
+        {"Image6", "<i>m</i> ="},
+        {"Image27", "<i>r</i> = <i>a</i><sup>2</sup>&middot;&Delta;<i>t</i>/&Delta;<i>x</i><sup>2</sup> ="},
+    };
+    return formulas;
+}
+
+}  // namespace
+
+QString FormulaHtml(const QString& objectName)
+{
+    return Formulas().value(objectName);
+}
+
+QLabel* NewFormulaPicture(QWidget* parent, const QString& objectName, int x, int y)
+{
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(objectName);
+    picture->setTextFormat(Qt::RichText);
+    picture->setText(FormulaHtml(objectName));
+    picture->adjustSize();
+    picture->move(x, y);
+    return picture;
+}
+
+}  // namespace teplo

@@ -1,0 +1,123 @@
+#pragma once
+// TMainForm: the frame of the experiment windows. Its menu and tool bar create, open, save,
+// close and arrange experiments and start, pause and stop the demonstration of the active one;
+// the items that need an experiment are off while none is open.
+
+#include "windows/form_laba.h"
+
+#include <QFileDialog>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace teplo {
+
+class StatementPanel;
+class TFormAbout;
+
+class TMainForm : public QMainWindow, public LabaHost {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The single expression dialog, handed to every experiment window created afterwards.
+    void SetInputExpForm(TInputExpForm* form) { inputExpForm_ = form; }
+    // The about window that ItemAboutClick shows.
+    void SetAboutForm(TFormAbout* form) { aboutForm_ = form; }
+
+    // Shows a file dialog and answers the chosen name, empty when cancelled; tests put the
+    // name in place of the dialog.
+    std::function<QString(QFileDialog& dialog)> ChooseFile;
+    // Where the statement file is looked for.
+    QStringList StatementFiles;
+
+    // The first showing of the window: the splash over it.
+    void FormShow();
+
+    TFormLaba* ActiveExperiment() const;
+    QList<TFormLaba*> ExperimentWindows() const;
+    QMdiArea& MdiArea() const { return *mdiArea_; }
+    StatementPanel& PanelPostProblem() const { return *panel_; }
+    QFileDialog& SaveDialog() const { return *saveDialog_; }
+    QFileDialog& OpenDialog() const { return *openDialog_; }
+
+    // LabaHost.
+    void StopDemo(TFormLaba& window) override;
+    void TickPageItem(int page) override;
+    void SetDemoButtons(bool start, bool pause, bool stop) override;
+    int ExperimentWindowCount() const override;
+    void ChangeEnabledItemsWhereCloseExper(bool value) override;
+
+public slots:
+    void ItemNewClick();
+    void ItemLoadExperClick();
+    void ItemSaveExperClick();
+    void ItemCloseExperClick();
+    void ItemCloseAllClick();
+    void ItemExitClick();
+    void ItemPostProblemClick();
+    void SpeedBtnClosePanelClick();
+    // sender: one of the four page items.
+    void ItemParamProblemClick(QAction* sender);
+    void ItemToolBarClick();
+    // sender: ItemCascade, ItemHoriz or ItemVert.
+    void ItemCascadeClick(QAction* sender);
+    void ItemHelpProblemClick();
+    void ItemAboutClick();
+    void ItemStartClick();
+    void ItemPauseClick();
+    void ItemStopClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // A new experiment window, not yet shown; may raise std::bad_alloc.
+    virtual TFormLaba* CreateExperimentWindow();
+
+private:
+    // Building, in main_form.cpp.
+    void CreateMenu();
+    void CreateToolBar();
+    void CreateClientArea();
+    void CreateDialogs();
+    void ConnectCommands();
+    void FormCreate();
+    QAction* Item(const char* name) const;
+
+    // Enabled states.
+    void SetItemsEnabled(const char* const* names, std::size_t count, bool enabled);
+    void SetPageItemsEnabled(bool paramPages);
+    void ShowDemoState(std::uint8_t state);
+    void SubWindowActivated(QMdiSubWindow* window);
+    void UpdateWindowMenu();
+
+    // Commands, in main_form_actions.cpp.
+    TFormLaba* NewExperiment();
+    void ApplyToolBarTick();
+
+    QMdiArea* mdiArea_ = nullptr;
+    StatementPanel* panel_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListActions_;
+    QFileDialog* saveDialog_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    std::array<QAction*, 4> pageItems_{};
+    TInputExpForm* inputExpForm_ = nullptr;
+    TFormAbout* aboutForm_ = nullptr;
+    int experimentCounter_ = 0;
+};
+
+}  // namespace teplo

@@ -1,0 +1,216 @@
+// The commands of the main window that create, open, save, close and arrange experiment
+// windows, and those of the view and help menus.
+
+#include "engine/numbers.h"
+#include "experiment/experiment.h"
+#include "experiment/experiment_file.h"
+#include "experiment/experiment_session.h"
+#include "experiment/ini_document.h"
+#include "windows/about_form.h"
+#include "windows/help_topics.h"
+#include "windows/help_viewer.h"
+#include "windows/main_form.h"
+#include "windows/message_box.h"
+#include "windows/statement_panel.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+
+#include <algorithm>
+#include <new>
+
+namespace teplo {
+namespace {
+
+const char* const kNoMemory = "Внутренняя ошибка программы (не выделена память).";
+const char* const kNoStatementFile = "Не найден файл, необходимый для программы.\nОбратитесь к разработчику.";
+
+// The experiment files take their names in UTF-8.
+std::string Utf8Path(const QString& name) { return name.toStdString(); }
+
+// Strips of the client area, one window each: one above another for horizontal tiling,
+// side by side for vertical.
+void TileSubWindows(QMdiArea& area, Qt::Orientation direction)
+{
+    QList<QMdiSubWindow*> windows = area.subWindowList();
+    windows.removeIf([](const QMdiSubWindow* window) { return window->isHidden() || window->isMinimized(); });
+    const QRect client = area.viewport()->rect();
+    const int count = static_cast<int>(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        window->showNormal();
+        if (direction == Qt::Horizontal) {
+            const int top = client.height() * i / count;
+            window->setGeometry(0, top, client.width(), client.height() * (i + 1) / count - top);
+        } else {
+            const int left = client.width() * i / count;
+            window->setGeometry(left, 0, client.width() * (i + 1) / count - left, client.height());
+        }
+    }
+}
+
+// The values the statement shows: the experiment's numbers and functions, the boxes' texts as
+// they stand.
+StatementValues StatementValuesOf(TFormLaba& window)
+{
+    const TExperiment& experiment = window.Experiment();
+    const EntryBoxes& entries = window.Entries();
+    StatementValues values;
+    values.leftKind = entries.Kind(End::Left);
+    values.rightKind = entries.Kind(End::Right);
+    values.L = RealForm(experiment.L());
+    values.aa = RealForm(experiment.aa());
+    values.b = RealForm(experiment.b());
+    values.f = experiment.Slot(SlotId::f).text();
+    values.fi = experiment.Slot(SlotId::fi).text();
+    values.mu = experiment.Slot(SlotId::mu).text();
+    values.nu = experiment.Slot(SlotId::nu).text();
+    values.Q0 = entries.Text(Box::cmbQ0);
+    values.QL = entries.Text(Box::cmbQL);
+    values.k0 = entries.Text(Box::Editk0);
+    values.kL = entries.Text(Box::EditkL);
+    values.h0 = entries.Text(Box::Edith0);
+    values.hL = entries.Text(Box::EdithL);
+    return values;
+}
+
+}  // namespace
+
+TFormLaba* TMainForm::CreateExperimentWindow() { return new TFormLaba(*this, inputExpForm_); }
+
+void TMainForm::ItemNewClick() { NewExperiment(); }
+
+TFormLaba* TMainForm::NewExperiment()
+{
+    TFormLaba* window = nullptr;
+    try {
+        window = CreateExperimentWindow();
+    } catch (const std::bad_alloc&) {
+        ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromUtf8(kNoMemory), QMessageBox::Critical,
+                    QMessageBox::Ok | QMessageBox::Cancel);
+        return nullptr;
+    }
+    ++experimentCounter_;
+    window->setWindowTitle(QStringLiteral("Эксперимент №%1").arg(experimentCounter_));
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(window);
+    frame->setWindowIcon(windowIcon());
+    frame->show();
+    mdiArea_->setActiveSubWindow(frame);
+    ChangeEnabledItemsWhereCloseExper(true);
+    ItemParamProblemClick(pageItems_[kPageProblem]);
+    for (const End end : {End::Left, End::Right})
+        window->Entries().SetKind(end, 0);
+    window->ComboBoxLeftChange();
+    window->ComboBoxRightChange();
+    window->EditaaKeyPress(Sender::None());
+    return window;
+}
+
+// The file is read before the window is made, so a file that cannot be read leaves no
+// window behind; the error goes to the general report.
+void TMainForm::ItemLoadExperClick()
+{
+    const QString name = ChooseFile(*openDialog_);
+    if (name.isEmpty() || !PathExists(Utf8Path(name)))
+        return;
+    const IniDocument file = IniDocument::Load(Utf8Path(name));
+    TFormLaba* window = NewExperiment();
+    if (!window)
+        return;
+    ReadExperiment(file, window->Entries(), window->Params());
+    window->ComboBoxLeftChange();
+    window->ComboBoxRightChange();
+    window->EditaaKeyPress(Sender::None());
+}
+
+// A file that cannot be written, or a coefficient box that does not hold a number, raises
+// the error for the general report; the file is left as it was.
+void TMainForm::ItemSaveExperClick()
+{
+    TFormLaba* window = ActiveExperiment();
+    if (!window)
+        return;
+    const QString name = ChooseFile(*saveDialog_);
+    if (name.isEmpty())
+        return;
+    SaveExperimentFile(Utf8Path(name), ModelToSave(window->Experiment()), window->Entries(), window->Params());
+}
+
+void TMainForm::ItemCloseExperClick()
+{
+    QMdiSubWindow* window = mdiArea_->currentSubWindow();
+    if (!window)
+        return;
+    if (ExperimentWindowCount() == 1)
+        ChangeEnabledItemsWhereCloseExper(false);
+    window->close();
+}
+
+void TMainForm::ItemCloseAllClick()
+{
+    ChangeEnabledItemsWhereCloseExper(false);
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+    std::for_each(windows.rbegin(), windows.rend(), [](QMdiSubWindow* window) { window->close(); });
+}
+
+void TMainForm::ItemExitClick() { close(); }
+
+void TMainForm::ItemParamProblemClick(QAction* sender)
+{
+    TFormLaba* window = ActiveExperiment();
+    const auto item = std::find(pageItems_.begin(), pageItems_.end(), sender);
+    if (!window || item == pageItems_.end())
+        return;
+    sender->setChecked(true);
+    window->ShowPage(static_cast<int>(item - pageItems_.begin()));
+    window->PageControlChange();
+}
+
+void TMainForm::ItemToolBarClick()
+{
+    QAction* item = Item("ItemToolBar");
+    item->setChecked(!item->isChecked());
+    ApplyToolBarTick();
+}
+
+void TMainForm::ApplyToolBarTick() { toolBar_->setVisible(Item("ItemToolBar")->isChecked()); }
+
+void TMainForm::ItemCascadeClick(QAction* sender)
+{
+    if (sender == Item("ItemCascade"))
+        mdiArea_->cascadeSubWindows();
+    else if (sender == Item("ItemHoriz"))
+        TileSubWindows(*mdiArea_, Qt::Horizontal);
+    else if (sender == Item("ItemVert"))
+        TileSubWindows(*mdiArea_, Qt::Vertical);
+}
+
+void TMainForm::ItemHelpProblemClick() { ShowHelp(this, kHelpMenuTopic); }
+
+void TMainForm::ItemAboutClick()
+{
+    if (aboutForm_)
+        aboutForm_->exec();
+}
+
+// The statement is built anew at every toggle, also the one that hides the panel, from the
+// experiment window active at that moment.
+void TMainForm::ItemPostProblemClick()
+{
+    const bool shown = panel_->isHidden();
+    panel_->setVisible(shown);
+    Item("ItemPostProblem")->setChecked(shown);
+    TFormLaba* window = ActiveExperiment();
+    if (!window)
+        return;
+    panel_->Clear();
+    const QString file = FindStatementFile(StatementFiles);
+    if (file.isEmpty() || !panel_->ShowStatement(file, StatementValuesOf(*window)))
+        ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromUtf8(kNoStatementFile), QMessageBox::Critical);
+}
+
+void TMainForm::SpeedBtnClosePanelClick() { ItemPostProblemClick(); }
+
+}  // namespace teplo

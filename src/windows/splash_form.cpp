@@ -1,0 +1,95 @@
+#include "windows/splash_form.h"
+
+#include "windows/icons.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace teplo {
+namespace {
+
+constexpr int kSplashMilliseconds = 5000;
+constexpr QSize kPictureSize(266, 200);
+
+}  // namespace
+
+TFormSplash::TFormSplash(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), timer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("FormSplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(272, 206);
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setGeometry(rect());
+
+    // Clicks on the picture and the text are left to the window: labels do not take them.
+    auto* image = new QLabel(panel);
+    image->setObjectName(QStringLiteral("Image"));
+    image->setGeometry(QRect(QPoint(3, 3), kPictureSize));
+    image->setPixmap(ResourcePixmap(QStringLiteral("splash"), kPictureSize, devicePixelRatio()));
+
+    auto* label = new QLabel(QStringLiteral("Здесь будет Splash"), panel);
+    label->setObjectName(QStringLiteral("Label1"));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(palette);
+    QFont font = label->font();
+    font.setPixelSize(11);  // small enough to stay inside the window from its place
+    label->setFont(font);
+    label->move(160, 8);
+    label->adjustSize();
+
+    timer_->setObjectName(QStringLiteral("Timer"));
+    timer_->setInterval(kSplashMilliseconds);
+    connect(timer_, &QTimer::timeout, this, &TFormSplash::FormClick);
+    timer_->start();
+}
+
+void TFormSplash::FormClick()
+{
+    close();
+}
+
+void TFormSplash::FormKeyPress(const QString& typed)
+{
+    if (!typed.isEmpty())
+        close();
+}
+
+void TFormSplash::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    FormClick();
+}
+
+void TFormSplash::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    FormKeyPress(event->text());
+}
+
+void TFormSplash::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TFormSplash::FormClose()
+{
+    timer_->stop();
+}
+
+void ShowSplash(QWidget* over)
+{
+    auto* splash = new TFormSplash(over);
+    splash->exec();  // destroys the splash as it ends, since it is deleted on close
+}
+
+}  // namespace teplo

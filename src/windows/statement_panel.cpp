@@ -1,0 +1,193 @@
+#include "windows/statement_panel.h"
+
+#include "statement/rtf_reader.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace teplo {
+namespace {
+
+constexpr int kTitleHeight = 19;
+constexpr int kCloseButtonSize = 15;
+const QString kStatementFile = QStringLiteral("opt/Problem.rtf");
+
+Qt::Alignment AlignmentOf(ParagraphAlignment alignment)
+{
+    switch (alignment) {
+    case ParagraphAlignment::Center:
+        return Qt::AlignHCenter;
+    case ParagraphAlignment::Right:
+        return Qt::AlignRight;
+    case ParagraphAlignment::Justify:
+        return Qt::AlignJustify;
+    case ParagraphAlignment::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QTextCharFormat CharFormatOf(const RunFormat& run)
+{
+    QTextCharFormat format;
+    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(run.italic);
+    format.setFontUnderline(run.underline);
+    format.setFontPointSize(run.fontSize);
+    if (run.color)
+        format.setForeground(QColor(run.color->red, run.color->green, run.color->blue));
+    return format;
+}
+
+QTextBlockFormat BlockFormatOf(const Paragraph& paragraph)
+{
+    QTextBlockFormat format;
+    format.setAlignment(AlignmentOf(paragraph.alignment));
+    return format;
+}
+
+QWidget* NewTitleBar(QToolButton* closeButton)
+{
+    auto* title = new QFrame;
+    title->setObjectName(QStringLiteral("PanelTitle"));
+    title->setFixedHeight(kTitleHeight);
+    title->setAutoFillBackground(true);
+    QPalette silver = title->palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    title->setPalette(silver);
+
+    auto* caption = new QLabel(QStringLiteral("Постановка задачи"));
+    caption->setObjectName(QStringLiteral("PanelTitleCaption"));
+
+    closeButton->setObjectName(QStringLiteral("SpeedBtnClosePanel"));
+    closeButton->setText(QStringLiteral("X"));
+    closeButton->setAutoRaise(true);
+    closeButton->setFixedSize(kCloseButtonSize, kCloseButtonSize);
+
+    auto* layout = new QHBoxLayout(title);
+    layout->setContentsMargins(4, 0, 2, 0);
+    layout->addWidget(caption, 1);
+    layout->addWidget(closeButton);
+    return title;
+}
+
+}  // namespace
+
+QStringList StatementFileCandidates()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    return {
+        program.filePath(kStatementFile),
+        program.filePath(QStringLiteral("../") + kStatementFile),
+        QDir::current().filePath(kStatementFile),
+        program.filePath(QStringLiteral("../../../") + kStatementFile),
+    };
+}
+
+QString FindStatementFile(const QStringList& candidates)
+{
+    for (const QString& candidate : candidates) {
+        const QFileInfo file(candidate);
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return QString();
+}
+
+int TextDocumentLines::LineCount() const { return document_.blockCount(); }
+
+std::string TextDocumentLines::LineText(int index) const
+{
+    return document_.findBlockByNumber(index).text().toStdString();
+}
+
+void TextDocumentLines::ReplaceLine(int index, const std::string& text)
+{
+    const QTextBlock block = document_.findBlockByNumber(index);
+    if (!block.isValid())
+        return;
+    const QString old = block.text();
+    const QString now = QString::fromStdString(text);
+    qsizetype common = 0;
+    while (common < old.size() && common < now.size() && old[common] == now[common])
+        ++common;
+    if (common > 0 && old[common - 1].isHighSurrogate())
+        --common;
+    QTextCursor cursor(&document_);
+    cursor.setPosition(block.position() + static_cast<int>(common));
+    // The format before the point, or after it at the start of the line.
+    const QTextCharFormat format = cursor.charFormat();
+    cursor.setPosition(block.position() + static_cast<int>(old.size()), QTextCursor::KeepAnchor);
+    cursor.insertText(now.mid(common), format);
+}
+
+void RenderRichDocument(const RichDocument& source, QTextDocument& target)
+{
+    target.clear();
+    QTextCursor cursor(&target);
+    bool first = true;
+    for (const Paragraph& paragraph : source.paragraphs) {
+        const QTextCharFormat mark = CharFormatOf(paragraph.markFormat);
+        if (first) {
+            cursor.setBlockFormat(BlockFormatOf(paragraph));
+            cursor.setBlockCharFormat(mark);
+            first = false;
+        } else {
+            cursor.insertBlock(BlockFormatOf(paragraph), mark);
+        }
+        for (const TextRun& run : paragraph.runs)
+            cursor.insertText(QString::fromStdString(run.text), CharFormatOf(run.format));
+    }
+}
+
+StatementPanel::StatementPanel(QWidget* parent)
+    : QFrame(parent), richEdit_(new QTextEdit), closeButton_(new QToolButton)
+{
+    setObjectName(QStringLiteral("PanelPostProblem"));
+    setFixedWidth(kWidth);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setToolTip(QStringLiteral("Постановка исходной задачи"));
+
+    richEdit_->setObjectName(QStringLiteral("RichEdit"));
+    richEdit_->setReadOnly(true);
+    richEdit_->setFrameShape(QFrame::NoFrame);
+    richEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    richEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette buttonColoured = richEdit_->palette();
+    buttonColoured.setColor(QPalette::Base, buttonColoured.color(QPalette::Button));
+    richEdit_->setPalette(buttonColoured);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->addWidget(NewTitleBar(closeButton_));
+    layout->addWidget(richEdit_, 1);
+
+    connect(closeButton_, &QToolButton::clicked, this, &StatementPanel::CloseClicked);
+}
+
+void StatementPanel::Clear() { richEdit_->clear(); }
+
+bool StatementPanel::ShowStatement(const QString& file, const StatementValues& values)
+{
+    const std::optional<RichDocument> document = ReadRtfFile(QFile::encodeName(file).toStdString());
+    if (!document)
+        return false;
+    RenderRichDocument(*document, *richEdit_->document());
+    TextDocumentLines lines(*richEdit_->document());
+    FillStatement(lines, values);
+    return true;
+}
+
+}  // namespace teplo

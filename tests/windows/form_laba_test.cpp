@@ -1,0 +1,800 @@
+#include "windows/form_laba.h"
+
+#include "engine/numbers.h"
+#include "experiment/experiment.h"
+#include "message_recorder.h"
+#include "windows/demo_chart.h"
+#include "windows/input_exp_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using teplo::Box;
+using teplo::End;
+using teplo::Sender;
+using teplo::TFormLaba;
+
+namespace {
+
+// The main window as the experiment window sees it; Stop does what the main window's does to
+// the window.
+class FakeHost final : public teplo::LabaHost {
+public:
+    void StopDemo(TFormLaba& window) override
+    {
+        if (onStop)
+            onStop();
+        ++stops;
+        window.Timer().stop();
+        int code = 0;
+        window.Experiment().InitLayers(code);
+        if (window.ShowMessageWrongFuncWhenStart(code))
+            return;
+        window.DrawCurrentLayer();
+        window.DemoState = teplo::kDemoStopped;
+    }
+    void TickPageItem(int page) override { ticked.push_back(page); }
+    void SetDemoButtons(bool start, bool pause, bool stop) override { buttons = {start, pause, stop}; }
+    int ExperimentWindowCount() const override { return windowCount; }
+    void ChangeEnabledItemsWhereCloseExper(bool value) override { enabledItems.push_back(value); }
+
+    int stops = 0;
+    std::function<void()> onStop;
+    std::vector<int> ticked;
+    std::array<bool, 3> buttons{};
+    int windowCount = 1;
+    std::vector<bool> enabledItems;
+};
+
+template <typename T = QWidget>
+T* Control(const QWidget& window, const char* name)
+{
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+// What a user's choice in a drop-down list does.
+void Choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QStringList Items(const QComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    return items;
+}
+
+// Notes whether the timer was off whenever a message box was shown, so that no tick could run
+// inside the box; the boxes still reach the recorder.
+class TimerAtMessages {
+public:
+    explicit TimerAtMessages(const QTimer& timer) : timer_(timer)
+    {
+        forward_ = teplo::SetMessageHandler({});
+        teplo::SetMessageHandler([this](QWidget* owner, const QString& caption, const QString& text,
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+            alwaysOff = alwaysOff && !timer_.isActive();
+            return forward_(owner, caption, text, icon, buttons);
+        });
+    }
+    ~TimerAtMessages() { teplo::SetMessageHandler(std::move(forward_)); }
+    TimerAtMessages(const TimerAtMessages&) = delete;
+    TimerAtMessages& operator=(const TimerAtMessages&) = delete;
+
+    bool alwaysOff = true;
+
+private:
+    const QTimer& timer_;
+    teplo::MessageHandler forward_;
+};
+
+const QString kChangedWarning = QString::fromUtf8(
+    "Параметры задачи, параметры рассчета или параметры функций были изменены.\nГрафик функции "
+    "обновился!\nРассчет остановлен!");
+const QString kGridMessage = QString::fromUtf8(teplo::kGridValueMessage);
+
+}  // namespace
+
+class FormLabaTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MessageRecorder> recorder;
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<teplo::TInputExpForm> dialog;
+    std::unique_ptr<TFormLaba> window;
+
+    QLineEdit* Edit(const char* name) const { return Control<QLineEdit>(*window, name); }
+    QComboBox* Combo(const char* name) const { return Control<QComboBox>(*window, name); }
+    bool Shown(const char* name) const { return !Control(*window, name)->isHidden(); }
+
+    // Shown and active, then prepared as the main window's New does.
+    void ShowLikeNew()
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->ComboBoxLeftChange();
+        window->ComboBoxRightChange();
+        window->EditaaKeyPress(Sender::None());
+        recorder->Clear();
+    }
+
+    void Type(QWidget* control, const QString& text)
+    {
+        control->setFocus(Qt::TabFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->clear();
+        else
+            qobject_cast<QComboBox*>(control)->clearEditText();
+        QTest::keyClicks(control, text);
+    }
+
+    void Enter(QWidget* control) { QTest::keyClick(control, Qt::Key_Return); }
+
+    void ClickTab(int index)
+    {
+        QTabBar* bar = window->PageControl().tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+private slots:
+    void initTestCase() { teplo::SetDecimalSeparator(','); }
+
+    void init()
+    {
+        recorder = std::make_unique<MessageRecorder>();
+        host = std::make_unique<FakeHost>();
+        dialog = std::make_unique<teplo::TInputExpForm>();
+        window = std::make_unique<TFormLaba>(*host, dialog.get());
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        dialog.reset();
+        host.reset();
+        recorder.reset();
+    }
+
+    void creationState()
+    {
+        QVERIFY(window->minimumWidth() >= 604 && window->minimumHeight() >= 438);
+        QCOMPARE(window->DemoState, teplo::kDemoStopped);
+        QVERIFY(!window->ParamsChanged);
+        QVERIFY(!window->Timer().isActive());
+        QCOMPARE(window->Timer().interval(), 10);
+        QCOMPARE(window->PageControl().currentIndex(), 0);
+        QCOMPARE(host->ticked, std::vector<int>{0});
+        // The kind reactions of creation already showed r.
+        QCOMPARE(Control<QLabel>(*window, "LabR")->text(), QStringLiteral("   0.08333"));
+        QCOMPARE(Combo("cmbfi")->currentText(), QStringLiteral("0,3*sin(3,14*x/l)+0,1*x+0,1"));
+        QVERIFY(Shown("cmbmu") && Shown("cmbnu") && !Shown("cmbQ0") && !Shown("cmbQL"));
+        QCOMPARE(window->Params().Cell(0, 0), std::string("Параметр"));
+        QCOMPARE(window->Params().Cell(0, 1), std::string("Значение"));
+        QCOMPARE(window->Params().ColCount(), 2);
+        int code = 0;
+        const double lo = window->Experiment().MinFi(code);
+        const double hi = window->Experiment().MaxFi(code);
+        QCOMPARE(window->Chart().Anchors(), (QList<QPointF>{{-0.2, lo}, {10, hi}}));
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void showSelectsDeltaTMode()
+    {
+        ShowLikeNew();
+        QVERIFY(Control<QRadioButton>(*window, "RadioButton1")->isChecked());
+        QVERIFY(Shown("Editdeltat") && Shown("Image26"));
+        QVERIFY(!Shown("EditT") && !Shown("Editm") && !Shown("Image5") && !Shown("Image6"));
+        QVERIFY(window->ParamsChanged);
+    }
+
+    void modeSwitch()
+    {
+        ShowLikeNew();
+        window->ShowPage(teplo::kPageRaschet);
+        const double dt = window->Experiment().dt();
+        window->ParamsChanged = false;
+        QTest::mouseClick(Control(*window, "RadioButton2"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(Shown("EditT") && Shown("Editm") && !Shown("Editdeltat"));
+        QVERIFY(window->ParamsChanged);
+        QCOMPARE(window->Experiment().dt(), dt);
+        // The experiment file selects the mode through the entries, which runs the mode switch.
+        window->Entries().SetDeltaTMode(true);
+        QVERIFY(Shown("Editdeltat") && !Shown("EditT"));
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void kindReaction_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("left temperature")
+            << 0 << 0 << QStringList{"cmbmu", "Image13", "Image20", "BtnCrmu"}
+            << QStringList{"cmbQ0", "Editk0", "Edith0", "Image36", "Image38", "Image40", "Image19", "Image21"};
+        QTest::newRow("left flux") << 0 << 1 << QStringList{"cmbQ0", "Editk0", "Image36", "Image38", "Image19", "BtnCrmu"}
+                                   << QStringList{"cmbmu", "Edith0", "Image13", "Image40", "Image20", "Image21"};
+        QTest::newRow("left exchange")
+            << 0 << 2 << QStringList{"cmbQ0", "Edith0", "Image36", "Image40", "Image21", "BtnCrmu"}
+            << QStringList{"cmbmu", "Editk0", "Image13", "Image38", "Image20", "Image19"};
+        QTest::newRow("right flux") << 1 << 1
+                                    << QStringList{"cmbQL", "EditkL", "Image37", "Image39", "Image32", "BtnCrnu"}
+                                    << QStringList{"cmbnu", "EdithL", "Image14", "Image41", "Image33", "Image34"};
+        QTest::newRow("right exchange")
+            << 1 << 2 << QStringList{"cmbQL", "EdithL", "Image37", "Image41", "Image34", "BtnCrnu"}
+            << QStringList{"cmbnu", "EditkL", "Image14", "Image39", "Image33", "Image32"};
+    }
+
+    void kindReaction()
+    {
+        QFETCH(int, end);
+        QFETCH(int, kind);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        ShowLikeNew();
+        // Start from another kind, so the reaction has something to change.
+        Choose(Combo(end == 0 ? "ComboBoxLeft" : "ComboBoxRight"), (kind + 1) % 3);
+        window->ParamsChanged = false;
+        Choose(Combo(end == 0 ? "ComboBoxLeft" : "ComboBoxRight"), kind);
+        for (const QString& name : shown)
+            QVERIFY2(Shown(name.toLatin1().constData()), qPrintable(name));
+        for (const QString& name : hidden)
+            QVERIFY2(!Shown(name.toLatin1().constData()), qPrintable(name));
+        const teplo::TExperiment& e = window->Experiment();
+        QCOMPARE(int(end == 0 ? e.typeLeft() : e.typeRight()), kind);
+        QVERIFY(window->ParamsChanged);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void enterTakesTheEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("negative") << "-5" << "5" << 5.0;
+        QTest::newRow("zero") << "0" << "10" << 10.0;
+        QTest::newRow("comma") << "0,5" << "0,5" << 0.5;
+    }
+
+    void enterTakesTheEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        ShowLikeNew();
+        Type(Edit("EditL"), typed);
+        Enter(Edit("EditL"));
+        QCOMPARE(Edit("EditL")->text(), shown);
+        QCOMPARE(window->Experiment().L(), stored);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void enterReadsOnlyItsOwnBox()
+    {
+        ShowLikeNew();
+        Edit("Editaa")->setText(QStringLiteral("abc"));
+        Type(Combo("cmbf"), QStringLiteral("2*x"));
+        Enter(Combo("cmbf"));
+        QVERIFY(recorder->messages.isEmpty());
+        const std::string& display = window->Experiment().Slot(teplo::SlotId::f).text();
+        QCOMPARE(Combo("cmbf")->currentText().toStdString(), display);
+        QCOMPARE(Items(*Combo("cmbf")).front().toStdString(), display);
+    }
+
+    void leavingABadBoxReportsEveryTime()
+    {
+        ShowLikeNew();
+        const double aa = window->Experiment().aa();
+        Type(Edit("Editaa"), QString());
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            Edit("Editb")->setFocus(Qt::TabFocusReason);
+            QCOMPARE(recorder->messages.size(), attempt);
+            QCOMPARE(recorder->messages.back().caption, QStringLiteral("Ошибка"));
+            QCOMPARE(recorder->messages.back().text,
+                     QStringLiteral("Недопустимое значение коэффициента температуропроводимости.\nИсправьте, пожалуйста."));
+            QCOMPARE(QApplication::focusWidget(), Edit("Editaa"));
+        }
+        QCOMPARE(window->Experiment().aa(), aa);
+    }
+
+    void clickingATabLeavesTheBox()
+    {
+        ShowLikeNew();
+        Type(Edit("Editaa"), QStringLiteral("x"));
+        ClickTab(teplo::kPageRaschet);
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages.front().caption, QStringLiteral("Ошибка"));
+    }
+
+    void disablingThePagesIsNoLeaving()
+    {
+        ShowLikeNew();
+        Type(Edit("Editaa"), QStringLiteral("x"));
+        window->SetParamPagesEnabled(false);
+        QVERIFY(!Edit("Editaa")->isEnabled());
+        QVERIFY(window->PageControl().widget(teplo::kPageDemo)->isEnabled());
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void fullRoutineFocusesTheLastBadBox()
+    {
+        ShowLikeNew();
+        Choose(Combo("ComboBoxLeft"), 2);
+        Edit("Editb")->setText(QStringLiteral("x"));
+        Edit("Edith0")->setText(QStringLiteral("y"));
+        Edit("Editb")->selectAll();
+        window->EditaaKeyPress(Sender::None());
+        QCOMPARE(recorder->Texts(),
+                 (QStringList{QStringLiteral("Недопустимое значение коэффициента теплообмена.\nИсправьте, пожалуйста."),
+                              QStringLiteral("Недопустимое значение коэффициента теплообмена на левом конце "
+                                             "стержня.\nИсправьте, пожалуйста.")}));
+        QCOMPARE(QApplication::focusWidget(), Edit("Edith0"));
+        QCOMPARE(Edit("Edith0")->selectedText(), QStringLiteral("y"));
+    }
+
+    void badBoxOnAnotherPageBringsItForward()
+    {
+        ShowLikeNew();
+        Edit("Editn")->setText(QStringLiteral("1,5"));
+        window->EditaaKeyPress(Sender::None());
+        QCOMPARE(recorder->Texts(),
+                 QStringList{QStringLiteral("Недопустимое значение параметра n.\nИсправьте, пожалуйста.")});
+        QCOMPARE(window->PageControl().currentIndex(), teplo::kPageRaschet);
+        QCOMPARE(host->ticked.back(), teplo::kPageRaschet);
+        QCOMPARE(QApplication::focusWidget(), Edit("Editn"));
+    }
+
+    void hiddenBadBoxIsReportedButNotFocused()
+    {
+        ShowLikeNew();
+        Edit("Editb")->setText(QStringLiteral("x"));
+        Edit("Editk0")->setText(QStringLiteral("y"));  // hidden: the left end gives the temperature
+        window->EditaaKeyPress(Sender::None());
+        QCOMPARE(recorder->messages.size(), 2);
+        QCOMPARE(QApplication::focusWidget(), Edit("Editb"));
+    }
+
+    void leavingAFunctionBoxRunsItsStepOnce()
+    {
+        ShowLikeNew();
+        Type(Combo("cmbmu"), QStringLiteral("k*t"));
+        Enter(Combo("cmbmu"));
+        const QStringList history = Items(*Combo("cmbmu"));
+        QCOMPARE(history.size(), 2);
+        // Any compile now fails on the table's values; the box holds a history text exactly.
+        window->Params().SetCell(1, 1, "abc");
+        Type(Combo("cmbmu"), history.front());
+        Edit("EditL")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(recorder->Texts(), QStringList{QStringLiteral("Некорректно заданы значения параметров.")});
+        QCOMPARE(QApplication::focusWidget(), Combo("cmbmu"));
+        // A text that differs from a history item only in letter case stays as typed.
+        QString upper = history.front();
+        upper.replace(QLatin1Char('t'), QLatin1Char('T'));
+        window->Params().SetCell(1, 1, "0,0");
+        Type(Combo("cmbmu"), upper);
+        Edit("EditL")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(Combo("cmbmu")->currentText(), upper);
+        QCOMPARE(Items(*Combo("cmbmu")), history);
+    }
+
+    void choosingFromTheHistoryTakesTheItem()
+    {
+        ShowLikeNew();
+        Type(Combo("cmbmu"), QStringLiteral("sin(t)"));
+        Enter(Combo("cmbmu"));
+        const QString sinText = Combo("cmbmu")->currentText();
+        QCOMPARE(Items(*Combo("cmbmu")).size(), 2);  // sin(t) above the default
+        window->ParamsChanged = false;
+        Choose(Combo("cmbmu"), 1);
+        QVERIFY(window->ParamsChanged);
+        QCOMPARE(window->Experiment().Slot(teplo::SlotId::mu).text(), Items(*Combo("cmbmu")).at(1).toStdString());
+        QCOMPARE(Items(*Combo("cmbmu")).front(), sinText);
+    }
+
+    void changeFlag()
+    {
+        ShowLikeNew();
+        window->ParamsChanged = false;
+        window->Entries().SetText(Box::cmbf, "5");  // the program's text in a function box
+        QVERIFY(!window->ParamsChanged);
+        window->Entries().SetText(Box::Editaa, Edit("Editaa")->text().toStdString());
+        QVERIFY(!window->ParamsChanged);
+        window->Entries().SetText(Box::Editaa, "7");
+        QVERIFY(window->ParamsChanged);
+        window->ParamsChanged = false;
+        Combo("cmbf")->setFocus();
+        QTest::keyClicks(Combo("cmbf"), QStringLiteral("1"));
+        QVERIFY(window->ParamsChanged);
+    }
+
+    void dialogEditsTheBoxOfTheKind_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("leftKind");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("f") << "BtnCrf" << 0 << true << "cmbf" << QStringList{"x", "t"};
+        QTest::newRow("fi") << "BtnCrfi" << 0 << true << "cmbfi" << QStringList{"x"};
+        QTest::newRow("mu, temperature") << "BtnCrmu" << 0 << true << "cmbmu" << QStringList{"t"};
+        QTest::newRow("mu, exchange") << "BtnCrmu" << 2 << true << "cmbQ0" << QStringList{"t"};
+        QTest::newRow("nu") << "BtnCrnu" << 0 << true << "cmbnu" << QStringList{"t"};
+        QTest::newRow("cancelled") << "BtnCrmu" << 2 << false << "cmbQ0" << QStringList{"t"};
+    }
+
+    void dialogEditsTheBoxOfTheKind()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, leftKind);
+        QFETCH(bool, accept);
+        QFETCH(QString, target);
+        QFETCH(QStringList, offered);
+        ShowLikeNew();
+        Choose(Combo("ComboBoxLeft"), leftKind);
+        QComboBox* box = Combo(target.toLatin1().constData());
+        const QString before = box->currentText();
+        const std::string mu = window->Experiment().Slot(teplo::SlotId::mu).text();
+        QString shownInDialog;
+        QStringList offeredInDialog;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            shownInDialog = dialog->ExpEdit()->text();
+            offeredInDialog = Items(*dialog->cmbParams());
+            dialog->ExpEdit()->setText(QStringLiteral("k*3"));
+            Control<QPushButton>(*dialog, accept ? "OkBtn" : "CancelBtn")->click();
+        });
+        QTest::mouseClick(Control(*window, button.toLatin1().constData()), Qt::LeftButton);
+        QCOMPARE(shownInDialog, before);
+        // The offered variables, then the names of the table (its empty placeholder column).
+        QCOMPARE(offeredInDialog, offered + QStringList{QString()});
+        QCOMPARE(dialog->ParamGrid, &window->Params());
+        if (accept) {
+            QCOMPARE(box->currentText(), QStringLiteral("k * 3"));
+            QCOMPARE(window->Params().Cell(1, 0), std::string("k"));
+        } else {
+            QCOMPARE(box->currentText(), before);
+            QCOMPARE(window->Params().Cell(1, 0), std::string());
+        }
+        if (target != QStringLiteral("cmbmu"))
+            QCOMPARE(window->Experiment().Slot(teplo::SlotId::mu).text(), mu);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void gridValueCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("comma") << "2,5" << "2,5" << false;
+        QTest::newRow("point") << "2.5" << "0,0" << true;
+        QTest::newRow("letters") << "abc" << "0,0" << true;
+    }
+
+    void gridValueCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, reported);
+        ShowLikeNew();
+        Type(Combo("cmbf"), QStringLiteral("k*x"));
+        Enter(Combo("cmbf"));
+        window->ShowPage(teplo::kPageFunction);
+        auto* grid = Control<QTableWidget>(*window, "GridParam");
+        grid->setFocus();
+        grid->setCurrentCell(1, 1);
+        grid->editItem(grid->item(1, 1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        const auto revision = window->Params().Revision();
+        window->ParamsChanged = false;
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(window->Params().Cell(1, 1), kept.toStdString());
+        QVERIFY(window->Params().Revision() > revision);
+        QVERIFY(window->ParamsChanged);
+        QCOMPARE(recorder->Texts(), reported ? QStringList{kGridMessage} : QStringList{});
+    }
+
+    void leavingTheGridChecksTheSelectedValue()
+    {
+        ShowLikeNew();
+        window->ShowPage(teplo::kPageFunction);
+        auto* grid = Control<QTableWidget>(*window, "GridParam");
+        grid->setFocus(Qt::MouseFocusReason);
+        window->PageControl().tabBar()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(recorder->Texts(), QStringList{kGridMessage});
+        QCOMPARE(recorder->messages.front().caption, QStringLiteral("Ошибка"));
+        QCOMPARE(window->Params().Cell(1, 1), std::string("0,0"));
+        QCOMPARE(window->Params().Cell(1, 0), std::string());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        // A parameter registered later takes the nameless column over.
+        Type(Combo("cmbfi"), QStringLiteral("c*x"));
+        Enter(Combo("cmbfi"));
+        QCOMPARE(window->Params().Cell(1, 0), std::string("c"));
+    }
+
+    void applyWarnsAtTheThreshold_data()
+    {
+        QTest::addColumn<QString>("deltaT");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("r = 0.5") << "0,5" << true;
+        QTest::newRow("r = 0.49") << "0,49" << false;
+    }
+
+    void applyWarnsAtTheThreshold()
+    {
+        QFETCH(QString, deltaT);
+        QFETCH(bool, warned);
+        ShowLikeNew();
+        Edit("Editn")->setText(QStringLiteral("10"));
+        Edit("Editdeltat")->setText(deltaT);
+        host->ticked.clear();
+        QTest::mouseClick(Control(*window, "BtnUpdateRaschetParams"), Qt::LeftButton);
+        if (!warned) {
+            QVERIFY(recorder->messages.isEmpty());
+            QCOMPARE(window->PageControl().currentIndex(), teplo::kPageProblem);
+            return;
+        }
+        QCOMPARE(recorder->Texts(), QStringList{QString::fromStdString(teplo::ConvergenceMessage())});
+        QVERIFY(recorder->messages.front().text.count(QStringLiteral("0,5.")) == 2);
+        QCOMPARE(recorder->messages.front().caption, QStringLiteral("Ошибка"));
+        QCOMPARE(window->PageControl().currentIndex(), teplo::kPageRaschet);
+        QCOMPARE(host->ticked, std::vector<int>{teplo::kPageRaschet});
+        QCOMPARE(QApplication::focusWidget(), Edit("Editn"));
+        QCOMPARE(Control<QLabel>(*window, "LabR")->text(), QStringLiteral("   0.50000"));
+    }
+
+    void zoomRange_data()
+    {
+        QTest::addColumn<double>("mn");
+        QTest::addColumn<double>("mx");
+        QTest::addColumn<int>("p");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<double>("top");
+        QTest::newRow("fit") << 0.0 << 1.0 << 1 << 0.0 << 1.02;
+        QTest::newRow("twice") << 0.0 << 1.0 << 2 << -0.51 << 1.53;
+        QTest::newRow("flat at zero") << 0.0 << 0.0 << 7 << 0.0 << 0.0;
+        QTest::newRow("constant") << 5.0 << 5.0 << 1 << 4.9 << 5.1;
+        QTest::newRow("negative") << -2.0 << -1.0 << 1 << -2.04 << -0.98;
+    }
+
+    void zoomRange()
+    {
+        QFETCH(double, mn);
+        QFETCH(double, mx);
+        QFETCH(int, p);
+        QFETCH(double, bottom);
+        QFETCH(double, top);
+        const teplo::AxisRange range = teplo::ZoomRange(mn, mx, p);
+        QCOMPARE(range.min, bottom);
+        QCOMPARE(range.max, top);
+    }
+
+    void axesCountTheAnchorsUntilTheFirstZoom()
+    {
+        teplo::DemoChart& chart = window->Chart();
+        chart.SetAnchors({0, -1, 10, 3});
+        chart.SetCurve({{0, 0}, {5, 1}, {10, 0.5}});
+        QCOMPARE(chart.YRange().min, -1.0);
+        QCOMPARE(chart.YRange().max, 3.0);
+        QCOMPARE(chart.XRange().max, 10.0);
+        Control<QSlider>(*window, "TrackBarZoom")->setValue(2);
+        QCOMPARE(chart.YRange().min, -0.51);
+        QCOMPARE(chart.YRange().max, 1.53);
+        // Manual from now on: a later curve keeps the range, the horizontal axis follows.
+        chart.SetCurve({{0, 7}, {12, 8}});
+        QCOMPARE(chart.YRange().max, 1.53);
+        QCOMPARE(chart.XRange().max, 12.0);
+        Control<QSlider>(*window, "TrackBarZoom")->setValue(1);
+        QCOMPARE(chart.YRange().min, 7 - 7 * 0.02);
+        QCOMPARE(chart.YRange().max, 8 + 8 * 0.02);
+    }
+
+    void anchorsFollowTheLength()
+    {
+        ShowLikeNew();
+        const QList<QPointF> anchors = window->Chart().Anchors();
+        Type(Combo("cmbfi"), QStringLiteral("2"));
+        Enter(Combo("cmbfi"));
+        QCOMPARE(window->Chart().Anchors(), anchors);
+        Enter(Edit("EditL"));
+        QCOMPARE(window->Chart().Anchors(), (QList<QPointF>{{0, 1}, {10, 3}}));
+    }
+
+    void paceIntervals()
+    {
+        auto* pace = Control<QSlider>(*window, "TrackBarScore");
+        QCOMPARE(pace->minimum(), 0);
+        QCOMPARE(pace->maximum(), 10);
+        for (const auto& [position, interval] : {std::pair{10, 105}, {0, 5}, {3, 35}}) {
+            pace->setValue(position);
+            QCOMPARE(window->Timer().interval(), interval);
+        }
+    }
+
+    void tickDrawsTheNextLayer()
+    {
+        ShowLikeNew();
+        window->ParamsChanged = false;
+        int code = 0;
+        window->Experiment().InitLayers(code);
+        window->DemoState = teplo::kDemoRunning;
+        window->Timer().start();
+        QTRY_VERIFY(window->Experiment().t() > 0);
+        window->Timer().stop();
+        const QList<QPointF> curve = window->Chart().Curve();
+        QCOMPARE(curve.size(), 51);
+        for (int i = 0; i < curve.size(); ++i) {
+            QCOMPARE(curve[i].x(), i * 0.2);
+            QCOMPARE(curve[i].y(), window->Experiment().GetCur(i));
+        }
+        QCOMPARE(curve.front().y(), 0.6);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    void tickWithPendingChangesStopsAndWarnsOnce()
+    {
+        ShowLikeNew();
+        QVERIFY(window->ParamsChanged);
+        window->DemoState = teplo::kDemoRunning;
+        const TimerAtMessages timerAtMessages(window->Timer());
+        window->Timer().start();
+        QTRY_COMPARE(recorder->messages.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(recorder->Texts(), QStringList{kChangedWarning});
+        QCOMPARE(recorder->messages.front().caption, QStringLiteral("предупреждение"));
+        QCOMPARE(host->stops, 1);
+        QVERIFY(timerAtMessages.alwaysOff);
+        QVERIFY(!window->Timer().isActive());
+        QVERIFY(!window->ParamsChanged);
+        QCOMPARE(window->DemoState, teplo::kDemoStopped);
+        QCOMPARE(window->Experiment().t(), 0.0);  // no layer was computed
+        QCOMPARE(window->Chart().Curve().front().y(), window->Experiment().GetCur(0));
+    }
+
+    void evaluationErrorStopsTheDemonstration()
+    {
+        ShowLikeNew();
+        Type(Combo("cmbmu"), QStringLiteral("1/(t-t)"));
+        Enter(Combo("cmbmu"));
+        QVERIFY(recorder->messages.isEmpty());
+        window->ParamsChanged = false;
+        int code = 0;
+        window->Experiment().InitLayers(code);
+        window->DemoState = teplo::kDemoRunning;
+        qsizetype shownBeforeStop = -1;
+        host->onStop = [&] { shownBeforeStop = recorder->messages.size(); };
+        const TimerAtMessages timerAtMessages(window->Timer());
+        window->Timer().start();
+        QTRY_COMPARE(recorder->messages.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(recorder->Texts(), (QStringList{QStringLiteral("Ошибка: деление на ноль!"),
+                                                 QStringLiteral("Демонстрация численного метода будет приотановлена.")}));
+        QCOMPARE(recorder->messages[0].caption, QStringLiteral("ошибка:"));
+        QCOMPARE(recorder->messages[1].caption, QStringLiteral("ошибка"));
+        QCOMPARE(host->stops, 1);
+        QCOMPARE(shownBeforeStop, 1);
+        QVERIFY(timerAtMessages.alwaysOff);
+        QVERIFY(!window->Timer().isActive());
+        QCOMPARE(window->DemoState, teplo::kDemoStopped);
+        QCOMPARE(window->Chart().Curve().size(), 51);  // the initial layer Stop drew
+    }
+
+    void pageReaction_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("stopped") << int(teplo::kDemoStopped) << false << 1 << false;
+        QTest::newRow("stopped, changed") << int(teplo::kDemoStopped) << true << 1 << false;
+        QTest::newRow("paused") << int(teplo::kDemoPaused) << false << 0 << false;
+        QTest::newRow("paused, changed") << int(teplo::kDemoPaused) << true << 1 << true;
+        QTest::newRow("running, changed") << int(teplo::kDemoRunning) << true << 1 << true;
+    }
+
+    void pageReaction()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, changed);
+        QFETCH(int, stops);
+        QFETCH(bool, warned);
+        ShowLikeNew();
+        window->DemoState = static_cast<std::uint8_t>(state);
+        window->ParamsChanged = changed;
+        host->ticked.clear();
+        ClickTab(teplo::kPageDemo);
+        QCOMPARE(window->PageControl().currentIndex(), teplo::kPageDemo);
+        QCOMPARE(host->stops, stops);
+        QCOMPARE(recorder->Texts(), warned ? QStringList{kChangedWarning} : QStringList{});
+        QCOMPARE(host->ticked, std::vector<int>{teplo::kPageDemo});
+        QVERIFY(!window->ParamsChanged);
+        window->ParamsChanged = true;
+        ClickTab(teplo::kPageFunction);
+        QCOMPARE(host->ticked.back(), teplo::kPageFunction);
+        QVERIFY(window->ParamsChanged);  // only the chart page takes the changes in
+        // The program's own choice of page is no page change.
+        window->ShowPage(teplo::kPageDemo);
+        QCOMPARE(host->ticked.back(), teplo::kPageFunction);
+    }
+
+    void activationSetsTheButtons_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("pause");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("running") << 0 << false << true << true;
+        QTest::newRow("paused") << 1 << true << false << true;
+        QTest::newRow("stopped") << 2 << true << false << false;
+    }
+
+    void activationSetsTheButtons()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, start);
+        QFETCH(bool, pause);
+        QFETCH(bool, stop);
+        host->buttons = {!start, !pause, !stop};
+        window->DemoState = static_cast<std::uint8_t>(state);
+        window->FormActivate();
+        QCOMPARE(host->buttons, (std::array<bool, 3>{start, pause, stop}));
+    }
+
+    void closingTheLastWindowSwitchesItemsOff()
+    {
+        ShowLikeNew();
+        host->windowCount = 2;
+        window->close();
+        QVERIFY(host->enabledItems.empty());
+        window->show();
+        host->windowCount = 1;
+        window->close();
+        QCOMPARE(host->enabledItems, std::vector<bool>{false});
+    }
+
+    void codeMessages_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << QString();
+        QTest::newRow("unknown") << 7 << QString();
+        QTest::newRow("zero to the zero") << 4 << QStringLiteral("Ошибка: 0 в степени 0!");
+    }
+
+    void codeMessages()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(window->ShowMessageWrongFuncWhenStart(code), !text.isEmpty());
+        QCOMPARE(recorder->Texts(), text.isEmpty() ? QStringList{} : QStringList{text});
+        if (!text.isEmpty())
+            QCOMPARE(recorder->messages.front().caption, QStringLiteral("ошибка:"));
+    }
+};
+
+QTEST_MAIN(FormLabaTest)
+#include "form_laba_test.moc"
