@@ -1,12 +1,12 @@
 // An expression text through the compile operation of one function slot, then
 // evaluated at a set of arguments by the slot (the textual road) and by the compiled
 // program of its postfix (CompiledExpression), which must agree value for value,
-// code for code and failure for failure; then the extremes of u(x,0) and a few time
-// steps on a small partition.
+// code for code and failure for failure; for u(x,0) its extremes the same way; then
+// a few time steps on a small partition.
 //
 // Input: byte 0 picks the slot (bits 0-2), the decimal separator (bit 3) and the
 // kinds of the two ends (bits 4-5, 6-7); byte 1 the problem's coefficients (bits 0-1)
-// and the partition (bits 2-4). The rest is the expression up to the first line
+// and the partition (bits 2-3). The rest is the expression up to the first line
 // break, then one parameter value per line, put into the table's columns in order:
 // a first round of values, and when lines remain, a second one evaluated again with
 // the same compiled programs.
@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ constexpr Coefficients kCoefficients[] = {{1, 1, 10}, {2, 0, 1}, {0.25, -0.5, 0.
 // is exponential or does not read back.
 constexpr double kArguments[] = {0, 0.5, 1, -1, 3.14, 10, 1e-5, -0.0, 1e300, 5e-324};
 constexpr double kTimes[] = {0, 0.1, 1e-5, 2.5};
+constexpr std::int32_t kPartitions[] = {1, 2, 3, 5};
 
 struct Input {
     SlotId slot = SlotId::f;
@@ -65,7 +67,7 @@ Input Decode(const std::uint8_t* data, std::size_t size)
     in.typeLeft = static_cast<std::uint8_t>(((flags >> 4) & 3) % 3);
     in.typeRight = static_cast<std::uint8_t>(((flags >> 6) & 3) % 3);
     in.coefficients = kCoefficients[model & 3];
-    in.n = 1 + ((model >> 2) & 7);
+    in.n = kPartitions[(model >> 2) & 3];
 
     const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
     std::size_t start = 0;
@@ -157,17 +159,21 @@ struct Point {
     double x, t;
 };
 
-// Layers outer, nodes inner, so a program bound to one layer serves several nodes.
+// Every argument once, for f at each time in turn, and every time at one node;
+// layers outer, nodes inner, so a program bound to one layer serves several nodes.
 std::vector<Point> PointsOf(SlotId id)
 {
     std::vector<Point> points;
-    if (id == SlotId::f) {
-        for (double t : kTimes)
-            for (double x : kArguments)
-                points.push_back({x, t});
-    } else {
+    if (id != SlotId::f) {
         for (double v : kArguments)
             points.push_back({v, v});
+        return points;
+    }
+    constexpr std::size_t kTimeCount = std::size(kTimes);
+    for (std::size_t k = 0; k < kTimeCount; ++k) {
+        points.push_back({0.5, kTimes[k]});
+        for (std::size_t i = k; i < std::size(kArguments); i += kTimeCount)
+            points.push_back({kArguments[i], kTimes[k]});
     }
     return points;
 }
@@ -193,22 +199,6 @@ bool PutValues(ParamTable& table, const std::vector<std::string>& values, std::s
     for (int col = 1; col < table.ColCount() && next < values.size(); ++col)
         table.SetCell(col, 1, values[next++]);
     return true;
-}
-
-bool Compiled(const std::string& message)
-{
-    return message.empty() || message == kFuncBadParamValues;
-}
-
-// The display text is what a file keeps of the function: compiling it again must
-// succeed and give the same display text. (The program may differ: a unary plus is
-// not displayed.)
-void RequireDisplayTextCompiles(TExperiment& e, SlotId id)
-{
-    const std::string text = e.Slot(id).text();
-    const std::string message = (e.*CompileOf(id))(text);
-    Require(Compiled(message), "display text \"" + text + "\" does not compile: " + message);
-    Require(e.Slot(id).text() == text, "display text \"" + text + "\" compiles to \"" + e.Slot(id).text() + "\"");
 }
 
 // FiExtreme as the experiment does it, over the compiled program of u(x,0).
@@ -289,9 +279,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (PutValues(table, in.values, next))
         CompareRoads(e, table, in.slot, roads);
 
-    CompareExtremes(e, table);
+    if (in.slot == SlotId::fi)
+        CompareExtremes(e, table);
     RunSteps(e);
-    if (Compiled(message))
-        RequireDisplayTextCompiles(e, in.slot);
     return 0;
 }

@@ -37,25 +37,42 @@ private:
 
 } // namespace
 
+// The program before the parts free of the node variable are split off, with, for
+// each instruction, where its subexpression starts, its operands, the instruction
+// that takes its value and whether it depends on the node variable.
+struct CompiledExpression::Straight {
+    static constexpr std::size_t kNone = SIZE_MAX;
+    std::vector<Instr> code;
+    std::vector<std::size_t> start, left, right, parent;
+    std::vector<char> dependent;
+};
+
 CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
                            std::string_view nodeVariable)
 {
-    using Source = CompiledExpression::Source;
-    using OpKind = CompiledExpression::OpKind;
     CompiledExpression c;
-    c.varCount_ = varNames.size();
+    c.ClassifyTokens(postfix, varNames, nodeVariable);
+    CompiledExpression::Straight straight = c.Translate();
+    c.SplitOffLayerParts(straight);
+    c.slots_.resize(c.hoistedBase_ + c.hoisted_.size());
+    return c;
+}
 
+void CompiledExpression::ClassifyTokens(const TMyQueue& postfix, const std::vector<std::string>& varNames,
+                                        std::string_view nodeVariable)
+{
     // Which text each token becomes, decided as SubstituteValues decides it.
+    varCount_ = varNames.size();
     const int nodeIndex = IndexInList(nodeVariable, varNames);
     FirstSeen<std::string> numbers, params;
     FirstSeen<int> layerVars;
     for (const std::string& t : postfix) {
         const int v = IndexInList(t, varNames);
         const int kind = TokenKind(t);
-        CompiledExpression::Token token{t, Source::Other, 0};
+        Token token{t, Source::Other, 0};
         if (v >= 0 && v == nodeIndex) {
             token.source = Source::NodeVar;
-            c.usesNodeVar_ = true;
+            usesNodeVar_ = true;
         } else if (v >= 0) {
             token = {t, Source::LayerVar, layerVars.IndexOf(v)};
         } else if (kind == kOperand && IsNotNumber(t)) {
@@ -63,37 +80,35 @@ CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::strin
         } else if (kind == kOperand) {
             token = {t, Source::Number, numbers.IndexOf(t)};
         }
-        c.tokens_.push_back(std::move(token));
+        tokens_.push_back(std::move(token));
     }
-    c.numberTexts_ = numbers.Keys();
-    c.paramNames_ = params.Keys();
-    c.layerVarIndex_ = layerVars.Keys();
-    c.paramBase_ = static_cast<std::uint32_t>(c.numberTexts_.size());
-    c.layerBase_ = c.paramBase_ + static_cast<std::uint32_t>(c.paramNames_.size());
-    c.nodeSlot_ = c.layerBase_ + static_cast<std::uint32_t>(c.layerVarIndex_.size());
-    c.hoistedBase_ = c.nodeSlot_ + (c.usesNodeVar_ ? 1 : 0);
-    c.paramTexts_.resize(c.paramNames_.size());
-    c.layerVarTexts_.resize(c.layerVarIndex_.size());
-    c.layerBits_.resize(c.layerVarIndex_.size());
+    numberTexts_ = numbers.Keys();
+    paramNames_ = params.Keys();
+    layerVarIndex_ = layerVars.Keys();
+    paramBase_ = static_cast<std::uint32_t>(numberTexts_.size());
+    layerBase_ = paramBase_ + static_cast<std::uint32_t>(paramNames_.size());
+    nodeSlot_ = layerBase_ + static_cast<std::uint32_t>(layerVarIndex_.size());
+    hoistedBase_ = nodeSlot_ + (usesNodeVar_ ? 1 : 0);
+    paramTexts_.resize(paramNames_.size());
+    layerVarTexts_.resize(layerVarIndex_.size());
+    layerBits_.resize(layerVarIndex_.size());
+}
 
-    // The straight program up to the first operator or function short of operands,
-    // with, for each instruction, where its subexpression starts, its operands, the
-    // instruction that takes its value and whether it depends on the node variable.
-    constexpr std::size_t kNone = SIZE_MAX;
-    std::vector<CompiledExpression::Instr> straight;
-    std::vector<std::size_t> start, left, right, parent;
-    std::vector<char> dependent;
+CompiledExpression::Straight CompiledExpression::Translate()
+{
+    // Up to the first operator or function short of operands: Evaluate stops there.
+    Straight s;
     std::vector<std::size_t> open; // instructions whose values are on the stack
     std::size_t maxDepth = 0;
-    for (const CompiledExpression::Token& t : c.tokens_) {
+    for (const Token& t : tokens_) {
         const int kind = TokenKind(t.text);
-        CompiledExpression::Instr in{OpKind::Push, 0, 0};
+        Instr in{OpKind::Push, 0, 0};
         std::size_t operands = 0;
         switch (t.source) {
         case Source::Number: in.slot = t.index; break;
-        case Source::Param: in.slot = c.paramBase_ + t.index; break;
-        case Source::LayerVar: in.slot = c.layerBase_ + t.index; break;
-        case Source::NodeVar: in.slot = c.nodeSlot_; break;
+        case Source::Param: in.slot = paramBase_ + t.index; break;
+        case Source::LayerVar: in.slot = layerBase_ + t.index; break;
+        case Source::NodeVar: in.slot = nodeSlot_; break;
         case Source::Other:
             if (kind == kOperator) {
                 in = {OpKind::Operator, static_cast<std::uint8_t>(t.text[0]), 0};
@@ -107,70 +122,73 @@ CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::strin
             break;
         }
         if (open.size() < operands) {
-            c.main_.shortOfOperands = true;
+            main_.shortOfOperands = true;
             break;
         }
-        const std::size_t i = straight.size();
-        straight.push_back(in);
-        start.push_back(i);
-        left.push_back(kNone);
-        right.push_back(kNone);
-        parent.push_back(kNone);
-        dependent.push_back(t.source == Source::NodeVar);
+        const std::size_t i = s.code.size();
+        s.code.push_back(in);
+        s.start.push_back(i);
+        s.left.push_back(Straight::kNone);
+        s.right.push_back(Straight::kNone);
+        s.parent.push_back(Straight::kNone);
+        s.dependent.push_back(t.source == Source::NodeVar);
         for (std::size_t k = 0; k < operands; ++k) {
             const std::size_t child = open.back();
             open.pop_back();
-            parent[child] = i;
-            (k + 1 == operands ? left : right)[i] = child;
-            start[i] = start[child];
-            dependent[i] = dependent[i] || dependent[child];
+            s.parent[child] = i;
+            (k + 1 == operands ? s.left : s.right)[i] = child;
+            s.start[i] = s.start[child];
+            s.dependent[i] = s.dependent[i] || s.dependent[child];
         }
         open.push_back(i);
         maxDepth = std::max(maxDepth, open.size());
     }
-    c.main_.finalDepth = static_cast<int>(open.size());
-    c.stack_.resize(maxDepth);
+    main_.finalDepth = static_cast<int>(open.size());
+    stack_.resize(maxDepth);
+    return s;
+}
 
+void CompiledExpression::SplitOffLayerParts(Straight& s)
+{
     // Each largest subexpression free of the node variable, leaves aside, becomes a
     // program of its own, evaluated per layer, and a leaf of the main program.
-    std::vector<char> hoistRoot(straight.size(), 0), leaf(straight.size(), 0);
-    for (std::size_t i = 0; i < straight.size(); ++i) {
-        const bool isPush = straight[i].kind == OpKind::Push;
-        hoistRoot[i] = !dependent[i] && !isPush && (parent[i] == kNone || dependent[parent[i]]);
-        leaf[i] = isPush || hoistRoot[i];
+    const std::size_t n = s.code.size();
+    std::vector<char> hoistRoot(n, 0), leaf(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool push = s.code[i].kind == OpKind::Push;
+        hoistRoot[i] = !push && !s.dependent[i] && (s.parent[i] == Straight::kNone || s.dependent[s.parent[i]]);
+        leaf[i] = push || hoistRoot[i];
     }
-    // Leaves that an operation takes are pushed rounded; the operation knows it.
-    auto isLeaf = [&](std::size_t i) { return i != kNone && leaf[i]; };
-    for (std::size_t i = 0; i < straight.size(); ++i) {
-        CompiledExpression::Instr& in = straight[i];
-        if (in.kind == OpKind::Push && parent[i] != kNone)
+    auto isLeaf = [&](std::size_t i) { return i != Straight::kNone && leaf[i]; };
+
+    // Leaves that an operation takes are pushed rounded, and the operation knows it.
+    for (std::size_t i = 0; i < n; ++i) {
+        Instr& in = s.code[i];
+        if (in.kind == OpKind::Push && s.parent[i] != Straight::kNone)
             in.kind = OpKind::PushRounded;
-        else if (in.kind == OpKind::Function && isLeaf(left[i]))
+        else if (in.kind == OpKind::Function && isLeaf(s.left[i]))
             in.kind = OpKind::FunctionOfLeaf;
         else if (in.kind == OpKind::Operator)
-            in.kind = isLeaf(left[i]) ? (isLeaf(right[i]) ? OpKind::OperatorOfLeaves : OpKind::OperatorLeafLeft)
-                                      : (isLeaf(right[i]) ? OpKind::OperatorLeafRight : OpKind::Operator);
+            in.kind = isLeaf(s.left[i]) ? (isLeaf(s.right[i]) ? OpKind::OperatorOfLeaves : OpKind::OperatorLeafLeft)
+                                        : (isLeaf(s.right[i]) ? OpKind::OperatorLeafRight : OpKind::Operator);
     }
-    std::vector<char> inside(straight.size(), 0);
-    for (std::size_t i = 0; i < straight.size(); ++i) {
+
+    std::vector<char> inside(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
         if (!hoistRoot[i])
             continue;
-        CompiledExpression::Program sub;
-        sub.code.assign(straight.begin() + static_cast<std::ptrdiff_t>(start[i]),
-                        straight.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        sub.finalDepth = 1;
-        const auto slot = c.hoistedBase_ + static_cast<std::uint32_t>(c.hoisted_.size());
-        straight[i] = {parent[i] == kNone ? OpKind::Push : OpKind::PushRounded, 0, slot};
-        c.hoisted_.push_back(std::move(sub));
-        std::fill(inside.begin() + static_cast<std::ptrdiff_t>(start[i]),
-                  inside.begin() + static_cast<std::ptrdiff_t>(i), 1);
+        const auto first = static_cast<std::ptrdiff_t>(s.start[i]), last = static_cast<std::ptrdiff_t>(i);
+        Program part;
+        part.code.assign(s.code.begin() + first, s.code.begin() + last + 1);
+        part.finalDepth = 1;
+        const auto slot = hoistedBase_ + static_cast<std::uint32_t>(hoisted_.size());
+        s.code[i] = {s.parent[i] == Straight::kNone ? OpKind::Push : OpKind::PushRounded, 0, slot};
+        hoisted_.push_back(std::move(part));
+        std::fill(inside.begin() + first, inside.begin() + last, 1);
     }
-    for (std::size_t i = 0; i < straight.size(); ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (!inside[i])
-            c.main_.code.push_back(straight[i]);
-
-    c.slots_.resize(c.hoistedBase_ + c.hoisted_.size());
-    return c;
+            main_.code.push_back(s.code[i]);
 }
 
 void CompiledExpression::BindLayer(const ParamTable& table, std::span<const double> values)

@@ -35,7 +35,7 @@ public:
     // only when it is another table or its revision changed, or the decimal separator
     // changed. What it meets is raised by Eval; it raises only std::invalid_argument
     // for a wrong number of values. Call it again whenever a value or the table may
-    // have changed.
+    // have changed, and after the decimal separator changed.
     void BindLayer(const ParamTable& table, std::span<const double> values);
 
     // The value at the node variable x with the bound layer. code as Evaluate's.
@@ -85,6 +85,12 @@ private:
         bool Clean() const { return Ready() && roundable; }
     };
     enum class Source : std::uint8_t { Number, Param, LayerVar, NodeVar, Other };
+    struct Straight;
+
+    void ClassifyTokens(const TMyQueue& postfix, const std::vector<std::string>& varNames,
+                        std::string_view nodeVariable);
+    Straight Translate();
+    void SplitOffLayerParts(Straight& straight);
 
     // With every slot clean, nothing but the operations can fail, and leaves are taken
     // rounded; otherwise every push is checked where it stands.

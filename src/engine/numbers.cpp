@@ -171,7 +171,7 @@ double TokenToDouble(std::string_view token)
 {
     auto value = ParseReal(token, NumberSyntax{DecimalSeparator(), true, false});
     if (!value)
-        throw ConversionError("\"" + std::string(token) + "\" не является допустимым числом.");
+        throw ConversionError(QuotedInMessage(token) + " не является допустимым числом.");
     return *value;
 }
 

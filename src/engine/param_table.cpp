@@ -4,6 +4,7 @@
 #include "engine/expression_text.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace teplo {
 
@@ -67,6 +68,47 @@ bool IsValidValue(const std::string& value)
     return hasDigit && !IsNotNumber(value);
 }
 
+// Finds columns as ParamColumn does. Searching the table for every name of a long
+// expression is quadratic, so after a few searches the names are read once into an index.
+class ColumnFinder {
+public:
+    explicit ColumnFinder(const ParamTable& table) : table_(table) {}
+
+    int Find(const std::string& name)
+    {
+        if (!indexed_ && ++searches_ > kSearchesBeforeIndex)
+            BuildIndex();
+        if (!indexed_)
+            return ParamColumn(table_, name);
+        const auto it = index_.find(name);
+        return it == index_.end() ? -1 : it->second;
+    }
+
+    // A name just written into the table by the caller.
+    void Added(const std::string& name, int column)
+    {
+        if (indexed_)
+            index_.emplace(name, column);
+    }
+
+private:
+    static constexpr int kSearchesBeforeIndex = 8;
+
+    void BuildIndex()
+    {
+        const int count = table_.ColCount();
+        index_.reserve(static_cast<std::size_t>(count));
+        for (int c = 0; c < count; ++c)
+            index_.emplace(table_.Cell(c, 0), c); // the first column of a name stays
+        indexed_ = true;
+    }
+
+    const ParamTable& table_;
+    int searches_ = 0;
+    bool indexed_ = false;
+    std::unordered_map<std::string, int> index_;
+};
+
 } // namespace
 
 int AddParams(const TMyQueue& postfix, ParamTable& table, const std::vector<std::string>& varNames)
@@ -74,14 +116,16 @@ int AddParams(const TMyQueue& postfix, ParamTable& table, const std::vector<std:
     int used = std::max(table.ColCount(), 2);
     if (HasPlaceholderOnly(table))
         --used;
+    ColumnFinder columns(table);
     for (const std::string& t : postfix) {
         if (IndexInList(t, varNames) >= 0 || TokenKind(t) != kOperand || !IsNotNumber(t))
             continue;
-        if (ParamColumn(table, t) >= 0)
+        if (columns.Find(t) >= 0)
             continue;
         table.SetColCount(used + 1);
         table.SetCell(used, 0, t);
         table.SetCell(used, 1, std::string(kNewParamValue));
+        columns.Added(t, used);
         ++used;
     }
     return used;
@@ -106,18 +150,19 @@ bool CheckParamValues(ParamTable& table)
 void SubstituteValues(const ParamTable& table, TMyQueue& work, const std::vector<std::string>& varNames,
                       const std::vector<std::string>& varValues)
 {
+    ColumnFinder columns(table);
     const int count = work.Count();
     for (int k = 0; k < count; ++k) {
         std::string t = work.Get();
         const int v = IndexInList(t, varNames);
         if (v >= 0) {
             if (static_cast<std::size_t>(v) >= varValues.size())
-                throw MissingParameterError("Переменная \"" + t + "\" не получила значения.");
+                throw MissingParameterError("Переменная " + QuotedInMessage(t) + " не получила значения.");
             work.Put(varValues[static_cast<std::size_t>(v)]);
         } else if (TokenKind(t) == kOperand && IsNotNumber(t)) {
-            const int col = ParamColumn(table, t);
+            const int col = columns.Find(t);
             if (col < 0)
-                throw MissingParameterError("Параметр \"" + t + "\" отсутствует в таблице параметров.");
+                throw MissingParameterError("Параметр " + QuotedInMessage(t) + " отсутствует в таблице параметров.");
             work.Put(table.Cell(col, 1));
         } else {
             work.Put(std::move(t));

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace teplo {
@@ -28,6 +29,8 @@ namespace {
 
 constexpr int kEditHeight = 18;
 constexpr int kComboHeight = 21;
+// The boundary conditions' box fits the smallest window, so both "..." buttons show.
+constexpr int kHalfWidth = 276;
 
 const char* const kGridHint =
     "После изменения значений параметра нажатие на ENTER изменяет значения этого параметра для других функций";
@@ -140,13 +143,13 @@ QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
     NewFunctionBox(start, Box::cmbfi, {130, 17, 260, kComboHeight}, entries);
     NewDialogButton(start, "BtnCrfi", {396, 17, 21, kComboHeight});
 
-    QGroupBox* bounds = NewGroupBox(page, "GroupBox2", "  Граничные условия  ", {8, 136, 627, 177});
+    QGroupBox* bounds = NewGroupBox(page, "GroupBox2", "  Граничные условия  ", {8, 136, 2 * kHalfWidth + 28, 177});
     auto* bevel = new QFrame(bounds);
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-    bevel->setGeometry(312, 14, 2, 158);
+    bevel->setGeometry(kHalfWidth + 13, 14, 2, 158);
     CreateEndHalf(bounds, 0, 8, entries);
-    CreateEndHalf(bounds, 1, 321, entries);
+    CreateEndHalf(bounds, 1, kHalfWidth + 20, entries);
     return page;
 }
 
@@ -164,7 +167,7 @@ void TFormLaba::CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& e
     connect(kinds, &QComboBox::activated, this, [this, side] { KindChange(side); });
 
     QFrame* panel = NewSunkenPanel(group, spec.panel);
-    panel->setGeometry(x, 42, 297, 57);
+    panel->setGeometry(x, 42, kHalfWidth, 57);
     for (const char* name : spec.formulas) {
         QLabel* formula = NewFormulaPicture(panel, QString::fromLatin1(name), 0, 0);
         formula->setGeometry(0, 0, panel->width(), panel->height());
@@ -173,9 +176,10 @@ void TFormLaba::CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& e
 
     NewFormulaPicture(group, QString::fromLatin1(spec.functionPicture), x, 108);
     NewFormulaPicture(group, QString::fromLatin1(spec.functionPictureQ), x, 108);
-    NewFunctionBox(group, spec.function, {x + 50, 105, 220, kComboHeight}, entries)->hide();
-    NewFunctionBox(group, spec.functionQ, {x + 50, 105, 220, kComboHeight}, entries)->hide();
-    NewDialogButton(group, spec.button, {x + 276, 105, 21, kComboHeight});
+    const QRect functionPlace(x + 50, 105, kHalfWidth - 77, kComboHeight);
+    NewFunctionBox(group, spec.function, functionPlace, entries)->hide();
+    NewFunctionBox(group, spec.functionQ, functionPlace, entries)->hide();
+    NewDialogButton(group, spec.button, {x + kHalfWidth - 21, 105, 21, kComboHeight});
 
     NewFormulaPicture(group, QString::fromLatin1(spec.conductivityPicture), x, 134);
     NewFormulaPicture(group, QString::fromLatin1(spec.exchangePicture), x, 134);
@@ -208,9 +212,10 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetParamRaschet"));
-    NewLabel(page, "Label6", "Разбиение отрезка [0;L]", 16, 8);
-    NewFormulaPicture(page, QStringLiteral("Image4"), 146, 7);
-    NewEdit(page, Box::Editn, {180, 5, 141, kEditHeight}, entries);
+    // The row follows its label, whose width depends on the font at hand.
+    QLabel* partition = NewLabel(page, "Label6", "Разбиение отрезка [0;L]", 16, 8);
+    QLabel* nPicture = NewFormulaPicture(page, QStringLiteral("Image4"), std::max(146, partition->geometry().right() + 6), 7);
+    NewEdit(page, Box::Editn, {std::max(180, nPicture->geometry().right() + 6), 5, 141, kEditHeight}, entries);
 
     QGroupBox* limits = NewGroupBox(page, "GroupBox3", " Пределы интегрирования по T ", {10, 32, 319, 89});
     entries.deltaT = new QRadioButton(QStringLiteral("Задать дельта t"), limits);

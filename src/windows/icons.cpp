@@ -22,7 +22,6 @@ const QStringList kOtherPictures = {
     QStringLiteral("plus"), QStringLiteral("plus_act"), QStringLiteral("minus"), QStringLiteral("minus_act"),
     QStringLiteral("mult"), QStringLiteral("mult_act"), QStringLiteral("deg"), QStringLiteral("deg_act"),
     QStringLiteral("ok"), QStringLiteral("cancel"),
-    QStringLiteral("splash"),
 };
 
 }  // namespace
@@ -73,6 +72,12 @@ QPixmap ResourcePixmap(const QString& name, QSize size, qreal devicePixelRatio)
     QPixmap pixmap = QPixmap::fromImage(reader.read());
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+QPixmap SplashPixmap()
+{
+    InitIconResources();
+    return QPixmap(QStringLiteral(":/icons/splash.jpg"));
 }
 
 }  // namespace teplo

@@ -29,4 +29,7 @@ QIcon AppIcon();  // the rod with a temperature curve
 // Renders a picture at the given logical size, sharp at the device pixel ratio.
 QPixmap ResourcePixmap(const QString& name, QSize size, qreal devicePixelRatio = 1.0);
 
+// The splash picture: a JPEG of the program's own chart, 266 × 200.
+QPixmap SplashPixmap();
+
 }  // namespace teplo

@@ -6,6 +6,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
@@ -137,7 +138,8 @@ QFileDialog* NewExperimentDialog(QWidget* parent, const char* name, const char* 
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ChooseFile(RunDialog), StatementFiles(StatementFileCandidates())
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), ChooseFile(RunDialog), StatementFiles(StatementFileCandidates())
 {
     setWindowTitle(QStringLiteral("Численное решение уравнения теплопроводности"));
     setWindowIcon(AppIcon());
@@ -253,8 +255,10 @@ void TMainForm::CreateClientArea()
 
 void TMainForm::CreateDialogs()
 {
-    saveDialog_ = NewExperimentDialog(this, "SaveDialog", "Сохранение параметров эксперимента", QFileDialog::AcceptSave);
-    openDialog_ = NewExperimentDialog(this, "OpenDialog", "Загрузка параметров эксперимента", QFileDialog::AcceptOpen);
+    saveDialog_ =
+        NewExperimentDialog(this, "SaveDialog", "Сохранение параметров эксперимента", QFileDialog::AcceptSave);
+    openDialog_ =
+        NewExperimentDialog(this, "OpenDialog", "Загрузка параметров эксперимента", QFileDialog::AcceptOpen);
 }
 
 void TMainForm::ConnectCommands()

@@ -5,7 +5,6 @@
 
 #include "windows/form_laba.h"
 
-#include <QFileDialog>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -16,6 +15,7 @@
 #include <functional>
 
 class QAction;
+class QFileDialog;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;

@@ -14,6 +14,7 @@
 #include "windows/statement_panel.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>

@@ -88,6 +88,8 @@ bool ParamGrid::Inside(int col, int row) const
 
 void ParamGrid::MakeCells(int firstCol)
 {
+    if (firstCol == 0 && columnCount() > 0)
+        horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);  // the headings
     const QBrush fixed = palette().button();
     for (int col = firstCol; col < columnCount(); ++col) {
         for (int row = 0; row < rowCount(); ++row) {

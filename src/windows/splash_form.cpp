@@ -33,7 +33,7 @@ TFormSplash::TFormSplash(QWidget* parent)
     auto* image = new QLabel(panel);
     image->setObjectName(QStringLiteral("Image"));
     image->setGeometry(QRect(QPoint(3, 3), kPictureSize));
-    image->setPixmap(ResourcePixmap(QStringLiteral("splash"), kPictureSize, devicePixelRatio()));
+    image->setPixmap(SplashPixmap());
 
     auto* label = new QLabel(QStringLiteral("Здесь будет Splash"), panel);
     label->setObjectName(QStringLiteral("Label1"));

@@ -39,10 +39,9 @@ std::string WidgetEntryBoxes::Text(Box box) const
 
 void WidgetEntryBoxes::SetText(Box box, const std::string& text)
 {
-    if (IsFunctionBox(box))
-        Function(box)->setEditText(QString::fromStdString(text));
-    else
-        Edit(box)->setText(QString::fromStdString(text));
+    QLineEdit* edit = IsFunctionBox(box) ? Function(box)->lineEdit() : Edit(box);
+    edit->setText(QString::fromStdString(text));
+    edit->setCursorPosition(0);  // a long text shows from its start
 }
 
 std::vector<std::string> WidgetEntryBoxes::History(Box box) const

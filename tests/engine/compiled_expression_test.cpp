@@ -256,8 +256,8 @@ public:
         case 0: return Pick(kFunctions) + "(" + Text(depth - 1) + ")";
         case 1: return "(" + Text(depth - 1) + ")" + Pick(kOperators) + Text(depth - 1);
         case 2: return "(-" + Text(depth - 1) + ")";
-        case 3: return Text(depth - 1) + "/(" + Operand() + "-" + Operand() + ")";  // code 1
-        case 4: return "(" + Text(depth - 1) + ")^(" + Operand() + "-" + Operand() + ")"; // code 4
+        case 3: return Text(depth - 1) + "/" + Difference();                              // code 1
+        case 4: return Difference() + "^" + (Chance(50) ? Difference() : "(" + Text(depth - 1) + ")"); // code 4
         case 5: return "exp(" + Text(depth - 1) + "*" + Pick({"100", "1000", "x", "t"}) + ")"; // overflow
         case 6: return Pick({"x^-1", "2*^3", "2(x)", "sincos(x)", "(x)(t)"});               // code 3
         default: return Text(depth - 1) + Pick(kOperators) + Text(depth - 1);
@@ -284,6 +284,13 @@ public:
         if (Chance(70))
             d += (Chance(50) ? "," : ".") + std::to_string(gen_() % 100000);
         return d;
+    }
+
+    // Mostly zero: an operand less itself.
+    std::string Difference()
+    {
+        const std::string a = Operand();
+        return "(" + a + "-" + (Chance(80) ? a : Operand()) + ")";
     }
 
     std::string Operand() { return Chance(50) ? Pick({"x", "t", "l", "L", "a", "b", "c", "x"}) : Number(); }
@@ -381,7 +388,6 @@ TEST_F(CompiledExpressionTest, GivesWhatTheTextsGiveOnGeneratedExpressions)
     for (const char* outcome : {"code 0", "code 1", "code 2", "code 3", "code 4", "ConversionError",
                                 "MissingParameterError", "ArithmeticError"})
         EXPECT_GT(seen[outcome], evaluations / 1000) << outcome;
-    for (auto& [k, v] : seen) printf("%s %d\n", k.c_str(), v);
 }
 
 TEST_F(CompiledExpressionTest, WhenBothOperandsFailToRoundTheSameOneIsReported)

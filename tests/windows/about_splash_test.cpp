@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QImageReader>
 #include <QTest>
 #include <QTimer>
 
@@ -217,10 +218,19 @@ private slots:
         QStringList expected;
         for (const QString& name : teplo::IconNames())
             expected << name + QStringLiteral(".svg");
+        expected << QStringLiteral("splash.jpg");
         QCOMPARE(QSet<QString>(files.begin(), files.end()), QSet<QString>(expected.begin(), expected.end()));
         for (int index = 0; index < teplo::kImageListCount; ++index)
             QVERIFY(teplo::IconNames().contains(teplo::ImageListName(index)));
         QVERIFY(teplo::ImageListName(teplo::kImageListCount).isEmpty());
+    }
+
+    void splashPictureIsAJpegOfItsPlace()
+    {
+        const QPixmap splash = teplo::SplashPixmap();
+        QCOMPARE(splash.size(), QSize(266, 200));
+        QImageReader reader(QStringLiteral(":/icons/splash.jpg"));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
     }
 
     void everyPictureLoadsAtSmallAndLargeSizes_data()

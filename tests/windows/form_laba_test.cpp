@@ -25,7 +25,6 @@
 #include <vector>
 
 using teplo::Box;
-using teplo::End;
 using teplo::Sender;
 using teplo::TFormLaba;
 

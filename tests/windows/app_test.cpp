@@ -1,0 +1,104 @@
+#include "windows/application.h"
+
+#include "main_form_fixture.h"
+
+#include "engine/numbers.h"
+
+#include <QEvent>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace {
+
+// An object whose handler fails on the first event of a kind and counts the others.
+class FailingReceiver final : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kFailing)
+            throw std::runtime_error("Сбой обработчика");
+        if (event->type() == kCounted)
+            ++counted;
+        return QObject::event(event);
+    }
+
+    static constexpr QEvent::Type kFailing = QEvent::User;
+    static constexpr QEvent::Type kCounted = static_cast<QEvent::Type>(QEvent::User + 1);
+    int counted = 0;
+};
+
+}  // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSeparatorIsTakenFromTheSystemLocaleAtStart()
+    {
+        QCOMPARE(teplo::DecimalSeparator(), teplo::LocaleDecimalSeparator(QLocale::system()));
+    }
+
+    void onlyACommaOrAPointIsTakenAsSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << ',';
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << '.';
+        QTest::newRow("Persian") << QLocale(QLocale::Persian, QLocale::Iran) << '.';
+    }
+
+    void onlyACommaOrAPointIsTakenAsSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(char, separator);
+        QCOMPARE(teplo::LocaleDecimalSeparator(locale), separator);
+        if (locale.language() == QLocale::Persian)
+            QCOMPARE(locale.decimalPoint(), QStringLiteral("٫"));  // neither of the two
+    }
+
+    void anErrorEscapingAHandlerIsReportedAndTheProgramGoesOn()
+    {
+        MessageRecorder messages;
+        FailingReceiver receiver;
+        QEvent failing(FailingReceiver::kFailing);
+        QVERIFY(!QCoreApplication::sendEvent(&receiver, &failing));
+        QCOMPARE(messages.Texts(), QStringList{"Сбой обработчика"});
+        QCOMPARE(messages.messages[0].caption, QStringLiteral("Ошибка"));
+        QEvent counted(FailingReceiver::kCounted);
+        QCoreApplication::sendEvent(&receiver, &counted);
+        QCOMPARE(receiver.counted, 1);
+    }
+
+    void openOfAFileThatCannotBeReadIsReported()
+    {
+        QTemporaryDir folder;
+        MainFormSession s;
+        s.chosen = folder.path();
+        QTest::mouseClick(s.Button("ToolBtnLoadExper"), Qt::LeftButton);
+        QCOMPARE(s.messages.Texts(), QStringList{"Не удается прочитать файл " + folder.path()});
+        QCOMPARE(s.form.ExperimentWindowCount(), 0);
+    }
+
+    void saveToAFileThatCannotBeWrittenIsReported()
+    {
+        QTemporaryDir folder;
+        MainFormSession s;
+        QTest::mouseClick(s.Button("ToolBtnNewExper"), Qt::LeftButton);
+        s.chosen = folder.filePath("no such folder/experiment.etp");
+        QTest::mouseClick(s.Button("ToolBtnSaveExper"), Qt::LeftButton);
+        QCOMPARE(s.messages.Texts(), QStringList{"Unable to write to " + s.chosen});
+        QCOMPARE(s.form.ExperimentWindowCount(), 1);
+        QVERIFY(s.Button("ToolBtnSaveExper")->isEnabled());
+    }
+};
+
+// The program's own application object, so that its error report is what the tests meet.
+int main(int argc, char** argv)
+{
+    teplo::Application app(argc, argv);
+    AppTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "app_test.moc"
