@@ -48,6 +48,20 @@ std::string FoldedName(std::string_view name)
     return FoldCase(Trim(name));
 }
 
+// Where the "=" of a key line is: a name before it, and no ";" that makes the line a comment.
+std::size_t KeyEquals(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || Trim(line).starts_with(';') || Trim(line.substr(0, equals)).empty())
+        return std::string::npos;
+    return equals;
+}
+
+std::string LineKey(std::string_view line, std::size_t equals)
+{
+    return FoldedName(line.substr(0, equals));
+}
+
 std::optional<std::string_view> HeadingName(std::string_view line)
 {
     const std::string_view t = Trim(line);
@@ -219,8 +233,9 @@ std::optional<std::string> IniDocument::Value(std::string_view section, std::str
     const Section* s = Find(section);
     if (!s)
         return std::nullopt;
-    const auto it = s->keys.find(FoldedName(key));
-    if (it == s->keys.end())
+    const KeyIndex& keys = Keys(*s);
+    const auto it = keys.find(FoldedName(key));
+    if (it == keys.end())
         return std::nullopt;
     const Line& line = s->lines[it->second];
     return std::string(Trim(std::string_view(line.text).substr(line.equals + 1)));
@@ -234,8 +249,9 @@ std::string IniDocument::Read(std::string_view section, std::string_view key, st
 void IniDocument::Write(std::string_view section, std::string_view key, std::string_view value)
 {
     Section& s = FindOrAdd(section);
-    const auto it = s.keys.find(FoldedName(OneLine(key)));
-    if (it == s.keys.end()) {
+    KeyIndex& keys = Keys(s);
+    const auto it = keys.find(FoldedName(OneLine(key)));
+    if (it == keys.end()) {
         InsertLine(s, KeyLine(key, value));
         return;
     }
@@ -311,22 +327,31 @@ void IniDocument::InsertLine(Section& section, std::string text)
 
 void IniDocument::InsertAt(Section& section, std::size_t at, std::string text)
 {
-    if (at < section.lines.size())
-        for (auto& [key, line] : section.keys)
-            if (line >= at)
-                ++line;
     Line line{std::move(text)};
-    const std::string_view view = line.text;
-    const std::size_t equals = view.find('=');
-    const std::string_view first = Trim(view);
-    if (equals != std::string_view::npos && !first.starts_with(';')) {
-        const std::string key = FoldCase(Trim(view.substr(0, equals)));
-        if (!key.empty()) {
-            line.equals = equals;
-            section.keys.emplace(key, at);
-        }
+    line.equals = KeyEquals(line.text);
+    if (section.keys) {
+        if (at < section.lines.size())
+            for (auto& [key, index] : *section.keys)
+                if (index >= at)
+                    ++index;
+        if (line.equals != std::string::npos)
+            section.keys->emplace(LineKey(line.text, line.equals), at);
     }
     section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+IniDocument::KeyIndex& IniDocument::Keys(const Section& section)
+{
+    if (!section.keys) {
+        KeyIndex keys;
+        for (std::size_t i = 0; i < section.lines.size(); ++i) {
+            const Line& line = section.lines[i];
+            if (line.equals != std::string::npos)
+                keys.emplace(LineKey(line.text, line.equals), i);  // the first line of a key stays
+        }
+        section.keys = std::move(keys);
+    }
+    return *section.keys;
 }
 
 void IniDocument::Reindex()

@@ -68,13 +68,16 @@ private:
         std::string text;
         std::size_t equals = std::string::npos;  // npos: not a key line
     };
+    using KeyIndex = std::unordered_map<std::string, std::size_t>;  // folded key -> its first line
     struct Section {
         std::string heading;  // the heading line as read; empty for the lines before the first heading
         std::string folded;   // the name with letter case folded
         std::vector<Line> lines;
-        std::unordered_map<std::string, std::size_t> keys;  // folded key -> its first line
+        // Made at the first search in the section: most lines of a big file are never searched.
+        mutable std::optional<KeyIndex> keys;
     };
 
+    static KeyIndex& Keys(const Section& section);
     const Section* Find(std::string_view section) const;
     Section& FindOrAdd(std::string_view section);
     void AddHeading(std::string heading, std::string folded);
