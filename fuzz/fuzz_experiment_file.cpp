@@ -5,6 +5,7 @@
 //
 // The decimal separator follows the parity of the size, so both locales are met.
 
+#include "engine/codepage.h"
 #include "engine/errors.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,7 +31,7 @@ using fuzz::Require;
 using fuzz::RequireUtf8;
 
 // Larger partitions only make slow units: every node is an evaluation per layer.
-constexpr std::int32_t kMaxNodes = 2000;
+constexpr std::int32_t kMaxNodes = 500;
 constexpr int kSteps = 3;
 
 constexpr std::array<std::string_view, 7> kSections{
@@ -78,6 +80,16 @@ void RunSteps(TExperiment& e)
     }
 }
 
+// An entry as it reads back from disk: a character that Windows-1251 cannot hold
+// is stored as '?' (an undefined byte of an opened file, read as U+FFFD, among them).
+IniEntry OnDisk(const IniEntry& entry)
+{
+    const auto convert = [](const std::string& text) {
+        return CodePageToUtf8(Utf8ToCodePage(text, kCp1251), kCp1251);
+    };
+    return {convert(entry.name), convert(entry.value)};
+}
+
 // Saving over the opened file either succeeds or leaves it as it was; a fresh
 // document with the experiment written reads back line for line.
 void CheckSave(const IniDocument& opened, const TExperiment& e, const EntryBoxes& boxes, const ParamTable& params)
@@ -98,7 +110,10 @@ void CheckSave(const IniDocument& opened, const TExperiment& e, const EntryBoxes
     for (std::string_view section : kSections) {
         const std::vector<IniEntry> written = fresh.Entries(section);
         const std::vector<IniEntry> read = reread.Entries(section);
-        Require(written == read, "section " + std::string(section) + " reads back " +
+        std::vector<IniEntry> stored;
+        for (const IniEntry& entry : written)
+            stored.push_back(OnDisk(entry));
+        Require(stored == read, "section " + std::string(section) + " reads back " +
                                      std::to_string(read.size()) + " entries of " +
                                      std::to_string(written.size()) + " or other ones");
         Require(written == over.Entries(section), "section " + std::string(section) +

@@ -223,28 +223,31 @@ double CompiledExpression::Eval(double x, int& code)
         std::rethrow_exception(substitutionFailure_);
     if (asText_)
         return EvalAsText(x, code);
-    bool clean = layerClean_;
-    if (usesNodeVar_) {
-        // Real form and back, which is what RoundTo15 does.
-        Slot& s = slots_[nodeSlot_];
-        try {
-            s.value = RoundTo15Fast(x);
-            if (s.failure)
-                s.failure = nullptr;
-        } catch (...) {
-            s.failure = std::current_exception();
-        }
-        if (s.Ready() && (std::isnormal(s.value) || s.value == 0)) {
-            // A normal double read back from 15 digits rounds to itself: it lies within
-            // 2^-53 of those digits, far inside half a unit of their last digit.
-            s.rounded = s.value;
-            s.roundable = true;
-        } else {
-            Round(s);
-        }
-        clean = clean && s.Clean();
-    }
+    const bool nodeClean = !usesNodeVar_ || BindNodeVar(x);
+    const bool clean = layerClean_ && nodeClean;
     return clean ? Run<true>(main_, code) : Run<false>(main_, code);
+}
+
+bool CompiledExpression::BindNodeVar(double x)
+{
+    // Real form and back, which is what RoundTo15 does.
+    Slot& s = slots_[nodeSlot_];
+    try {
+        s.value = RoundTo15Fast(x);
+        if (s.failure)
+            s.failure = nullptr;
+    } catch (...) {
+        s.failure = std::current_exception();
+    }
+    if (s.Ready() && std::isnormal(s.value)) {
+        // A normal double read back from 15 digits rounds to itself: it lies within
+        // 2^-53 of those digits, far inside half a unit of their last digit.
+        s.rounded = s.value;
+        s.roundable = true;
+    } else {
+        Round(s);
+    }
+    return s.Clean();
 }
 
 namespace {

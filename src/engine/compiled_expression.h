@@ -103,6 +103,7 @@ private:
     void ConvertNumbers();
     void ReadParams(const ParamTable& table);
     bool BindLayerVars(std::span<const double> values, bool force);
+    bool BindNodeVar(double x);
     void EvaluateHoisted();
     double EvalAsText(double x, int& code) const;
 

@@ -1,14 +1,15 @@
 #pragma once
 // RoundTo15 without texts: the same double, bit for bit, and the same failure.
 //
-// For 2^-26 <= |v| < 2^119 (about 1.5e-8 to 6.6e35) the value is scaled by an exact power of ten into
-// [1e14, 1e15]; the integer nearest to the exact product (or quotient) is the 15
-// significant digits, and scaling those back is one correctly rounded operation on
-// exact operands, as reading the digits back would be. The rounded product hi lies
-// on a grid of its ulp (at most 1/8 there) and within half an ulp of the exact value,
-// so hi's nearest integer is the exact value's, unless hi is itself halfway between
-// two integers; then the sign of hi's exact error, taken with fma, decides. Exact
-// ties, and values outside that range, are left to RoundTo15.
+// For 2^-26 <= |v| < 2^119 (about 1.5e-8 to 6.6e35) the value is scaled by an exact
+// power of ten into [1e14, 1e15]; the integer nearest to the exact product (or
+// quotient) is the 15 significant digits, and scaling those back is one correctly
+// rounded operation on exact operands, as reading the digits back would be. The
+// rounded product hi is below 2^50, so it lies on a grid of its ulp (at most 1/8)
+// within half an ulp of the exact value: hi's nearest integer is the exact value's,
+// unless hi is itself halfway between two integers; then the sign of hi's exact
+// error, taken with fma, decides. Exact ties, and values outside that range, are
+// left to RoundTo15.
 
 #include "engine/numbers.h"
 

@@ -101,7 +101,8 @@ std::string ReadBytes(const std::string& path)
     const fs::path file = PathFromUtf8(path);
     std::error_code ec;
     std::ifstream in;
-    if (!fs::is_directory(file, ec))
+    // A device or a pipe could feed bytes without end.
+    if (fs::is_regular_file(file, ec))
         in.open(file, std::ios::binary);
     if (!in.is_open())
         throw ReadFailure(path);

@@ -1,0 +1,657 @@
+// Extreme entries, expressions and files, driven through the paths a window and the
+// runner take: each must end in a clear message or a sound result, never in a crash,
+// a hang or a silent garbage value.
+
+#include "engine/errors.h"
+#include "engine/numbers.h"
+#include "engine/param_table.h"
+#include "experiment/experiment.h"
+#include "experiment/experiment_file.h"
+#include "experiment/experiment_session.h"
+#include "experiment/ini_document.h"
+#include "experiment/runner.h"
+#include "experiment/validation.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace teplo {
+namespace {
+
+using test::TempFolder;
+using test::WriteFileBytes;
+
+const std::string kFix = "\nИсправьте, пожалуйста.";
+const std::string kAaMessage = "Недопустимое значение коэффициента температуропроводимости." + kFix;
+const std::string kLMessage = "Недопустимое значение длины стержня." + kFix;
+const std::string kNMessage = "Недопустимое значение параметра n." + kFix;
+const std::string kMMessage = "Недопустимое значение параметра m." + kFix;
+const std::string kDivisionMessage = "Ошибка: деление на ноль!";
+
+// Everything of the model an entry can change.
+struct Snapshot {
+    double aa, b, L, T, dt, h, k0, kL, h0, hL;
+    std::int32_t n, m;
+    std::int64_t count;
+    std::uint8_t typeLeft, typeRight;
+    std::vector<std::string> texts;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Snap(const TExperiment& e)
+{
+    std::vector<std::string> texts;
+    for (int s = 0; s < kSlotCount; ++s)
+        texts.push_back(e.Slot(static_cast<SlotId>(s)).text());
+    return {e.aa(), e.b(), e.L(), e.T(), e.dt(), e.h(), e.k0(), e.kL(), e.h0(), e.hL(),
+            e.n(), e.m(), e.GetCount(), e.typeLeft(), e.typeRight(), texts};
+}
+
+std::vector<std::string> Texts(const std::vector<EntryMessage>& messages)
+{
+    std::vector<std::string> texts;
+    for (const EntryMessage& message : messages)
+        texts.push_back(message.text);
+    return texts;
+}
+
+std::vector<double> Layer(const TExperiment& e)
+{
+    std::vector<double> layer;
+    for (std::int32_t i = 0; i < e.GetCount(); ++i)
+        layer.push_back(e.GetCur(i));
+    return layer;
+}
+
+bool AllFinite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Whether this machine would grant the two layers of the greatest partition.
+bool HoldsTheGreatestPartition()
+{
+    const auto memory = static_cast<std::uint64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE);
+    return 2 * (std::uint64_t{INT32_MAX} + 1) * sizeof(double) <= memory;
+}
+
+// A new experiment as a new window leaves it, comma as separator.
+class Extremes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDecimalSeparator(',');
+        Reset();
+    }
+
+    void Reset()
+    {
+        params = PlainParamTable();
+        InitParamTable(params);
+        boxes = PlainEntryBoxes();
+        experiment = std::make_unique<TExperiment>(params);
+        ASSERT_TRUE(NewExperimentEntries(boxes, *experiment).empty());
+    }
+
+    std::vector<EntryMessage> Type(Box box, const std::string& text)
+    {
+        boxes.SetText(box, text);
+        return ValidateEntries(boxes, *experiment, Sender::Entry(box)).messages;
+    }
+
+    std::vector<EntryMessage> TypeAll(const std::vector<std::pair<Box, std::string>>& entries)
+    {
+        for (const auto& [box, text] : entries)
+            boxes.SetText(box, text);
+        return ValidateEntries(boxes, *experiment, Sender::None()).messages;
+    }
+
+    PlainParamTable params;
+    PlainEntryBoxes boxes;
+    std::unique_ptr<TExperiment> experiment;
+};
+
+struct EntryCase {
+    Box box;
+    const char* text;
+    bool deltaTMode;
+    std::string message;  // empty: the entry is taken
+    const char* shown;    // what the box shows back when taken
+};
+
+TEST_F(Extremes, EntriesAtTheEndsOfTheirRangesAreTakenOrRefusedClearly)
+{
+    const std::vector<EntryCase> cases = {
+        {Box::Editn, "2147483648", true, kNMessage, nullptr},
+        {Box::Editn, "-2147483649", true, kNMessage, nullptr},
+        {Box::Editn, "99999999999999999999999", true, kNMessage, nullptr},
+        {Box::Editm, "2147483647", false, "", "2147483647"},
+        {Box::Editm, "-2147483648", false, "", "2147483647"},
+        {Box::Editm, "2147483648", false, kMMessage, nullptr},
+        {Box::Editm, "-2147483649", false, kMMessage, nullptr},
+        {Box::EditL, "1E308", true, "", "1E308"},
+        {Box::EditL, "-1E308", true, "", "1E308"},
+        {Box::EditL, "1E309", true, kLMessage, nullptr},
+        {Box::EditL, "1E-400", true, "", "10"},  // reads as 0, which becomes 10
+        {Box::Editdeltat, "1E-300", true, "", "1E-300"},
+        {Box::Editdeltat, "1E-400", true, "", "0"},
+        {Box::Editaa, "1E300", true, "", "1E300"},
+        {Box::Editaa, "1E400", true, kAaMessage, nullptr},
+        {Box::Editb, "-1E308", true, "", "-1E308"},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(std::string(BoxName(c.box)) + " = " + c.text);
+        Reset();
+        boxes.SetDeltaTMode(c.deltaTMode);
+        const Snapshot before = Snap(*experiment);
+        const std::vector<EntryMessage> messages = Type(c.box, c.text);
+        if (!c.message.empty()) {
+            EXPECT_EQ(Texts(messages), std::vector<std::string>{c.message});
+            EXPECT_EQ(Snap(*experiment), before);
+            EXPECT_EQ(boxes.Text(c.box), c.text);
+        } else {
+            EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text);
+            EXPECT_EQ(boxes.Text(c.box), c.shown);
+        }
+    }
+}
+
+TEST_F(Extremes, TheGreatestPartitionsAreRefusedAndKeepTheModel)
+{
+    if (HoldsTheGreatestPartition())
+        GTEST_SKIP() << "this machine holds the layers of the greatest partition";
+    for (const char* text : {"2147483647", "-2147483648", "0x7fffffff"}) {
+        SCOPED_TRACE(text);
+        Reset();
+        int code = -1;
+        experiment->InitLayers(code);
+        const Snapshot before = Snap(*experiment);
+        const std::vector<double> layer = Layer(*experiment);
+        EXPECT_EQ(Texts(Type(Box::Editn, text)), std::vector<std::string>{kNMessage});
+        EXPECT_EQ(Snap(*experiment), before);
+        EXPECT_EQ(Layer(*experiment), layer);
+    }
+}
+
+TEST_F(Extremes, TheLargestLengthShowsBackATextThatReportsInsteadOfFailingLater)
+{
+    // The 15 digits of the largest double round beyond the double range: the length
+    // is stored, the nodes cannot be bound, and that is said as a bad length.
+    EXPECT_EQ(Texts(Type(Box::EditL, "1,7976931348623157E308")), std::vector<std::string>{kLMessage});
+    EXPECT_EQ(experiment->L(), DBL_MAX);
+    EXPECT_EQ(Texts(Type(Box::EditL, boxes.Text(Box::EditL))), std::vector<std::string>{kLMessage});
+    int code = 0;
+    EXPECT_THROW(experiment->InitLayers(code), ConversionError);
+}
+
+TEST_F(Extremes, HugeDiffusivityIsRefusedByTheConvergenceTest)
+{
+    ASSERT_TRUE(Type(Box::Editaa, "1E300").empty());
+    EXPECT_TRUE(RTooLarge(experiment->GetR()));
+    EXPECT_TRUE(ValidateEntries(boxes, *experiment, Sender::Other()).rText.size() > 290);
+}
+
+struct SchemeCase {
+    const char* name;
+    std::vector<std::pair<Box, std::string>> entries;
+    std::pair<int, int> kinds;
+    int steps;
+    int code;  // of the first step that reports one, 0 when none does
+};
+
+// The scheme checks its own arithmetic: where a value would leave the doubles the step
+// ends with code 1, otherwise every node stays a finite number.
+TEST_F(Extremes, SteppingUnderExtremeValuesReportsCodeOneOrStaysFinite)
+{
+    const std::vector<SchemeCase> cases = {
+        {"h squared overflows", {{Box::EditL, "1E308"}}, {0, 0}, 1, 1},
+        {"tiny time step", {{Box::Editdeltat, "1E-300"}}, {0, 0}, 3, 0},
+        {"reciprocal of the step overflows", {{Box::Editdeltat, "1E-310"}}, {0, 0}, 1, 1},
+        {"huge diffusivity with a step to match", {{Box::Editaa, "1E300"}, {Box::Editdeltat, "1E-303"}}, {0, 0}, 3, 0},
+        {"huge diffusivity beyond convergence", {{Box::Editaa, "1E300"}}, {0, 0}, 5, 1},
+        {"1/dt + b is zero", {{Box::Editdeltat, "0,5"}, {Box::Editb, "-2"}}, {0, 0}, 1, 1},
+        {"huge heat exchange of the rod", {{Box::Editb, "1E308"}}, {0, 0}, 3, 0},
+        {"one interval of the largest rod", {{Box::EditL, "1E308"}, {Box::Editn, "1"}}, {0, 0}, 3, 0},
+        {"flux over a tiny conductivity", {{Box::Editk0, "1E-320"}}, {1, 0}, 1, 1},
+        {"huge exchange coefficient", {{Box::EdithL, "1E308"}}, {0, 2}, 3, 0},
+        {"exchange coefficient times h overflows", {{Box::EditL, "1E308"}, {Box::Editn, "1"}, {Box::Edith0, "1E308"}},
+         {2, 0}, 1, 1},
+    };
+    for (const SchemeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        boxes.SetKind(End::Left, c.kinds.first);
+        boxes.SetKind(End::Right, c.kinds.second);
+        ASSERT_TRUE(TypeAll(c.entries).empty());
+        int code = -1;
+        experiment->InitLayers(code);
+        ASSERT_EQ(code, 0);
+        ASSERT_TRUE(AllFinite(Layer(*experiment)));
+        int reported = 0;
+        for (int step = 0; step < c.steps && reported == 0; ++step) {
+            const std::vector<double> before = Layer(*experiment);
+            experiment->NextLayer(code);
+            reported = code;
+            if (code == 0)
+                EXPECT_TRUE(AllFinite(Layer(*experiment))) << "step " << step;
+            else
+                EXPECT_TRUE(AllFinite(Layer(*experiment)));  // the nodes not reached keep the old layer
+            (void)before;
+        }
+        EXPECT_EQ(reported, c.code);
+    }
+}
+
+struct NodeFailureCase {
+    const char* name;
+    Box box;
+    const char* text;
+    std::vector<std::string> messages;  // of the validation with Enter in every box
+    int initialCode;                    // -1: the initial layer raises
+    int stepCode;
+};
+
+// A function that leaves the doubles, or divides by zero, at one node only.
+TEST_F(Extremes, AFunctionFailingAtOneNodeIsReportedWhereTheCallerLooks)
+{
+    const std::vector<NodeFailureCase> cases = {
+        {"initial temperature overflows", Box::cmbfi, "exp(x*100)", {kLMessage}, -1, 0},
+        {"initial power overflows", Box::cmbfi, "x^400", {kLMessage}, -1, 0},
+        {"initial temperature divides by zero", Box::cmbfi, "1/(x-5)", {kDivisionMessage, kDivisionMessage}, 1, 0},
+        {"source overflows", Box::cmbf, "exp(1000*x)", {}, 0, 1},
+        {"source power overflows", Box::cmbf, "10^(x*400)", {}, 0, 1},
+        {"boundary temperature overflows", Box::cmbmu, "exp(1000000*t)", {}, 0, 1},
+    };
+    for (const NodeFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        EXPECT_EQ(Texts(TypeAll({{c.box, c.text}})), c.messages);
+        int code = -1;
+        if (c.initialCode < 0) {
+            try {
+                experiment->InitLayers(code);
+                ADD_FAILURE() << "the initial layer did not raise";
+            } catch (const ArithmeticError& e) {
+                EXPECT_FALSE(std::string(e.what()).empty());
+            }
+            continue;
+        }
+        experiment->InitLayers(code);
+        EXPECT_EQ(code, c.initialCode);
+        experiment->NextLayer(code);
+        EXPECT_EQ(code, c.stepCode);
+        EXPECT_TRUE(AllFinite(Layer(*experiment)));
+    }
+}
+
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string out;
+    out.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string Sum(const std::string& prefix, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += (i ? "+" : "") + prefix + std::to_string(i);
+    return out;
+}
+
+struct LongExpressionCase {
+    const char* name;
+    std::string text;
+    double valueAtHalf;  // u(0.5, 0)
+};
+
+TEST_F(Extremes, ExpressionsOfAHundredThousandCharactersWorkThroughTheirBoxes)
+{
+    const std::vector<LongExpressionCase> cases = {
+        {"a sum", "x" + Repeated("+x", 49'999), 25'000},
+        {"brackets nested 50 000 deep", Repeated("(", 50'000) + "x" + Repeated(")", 50'000), 0.5},
+        {"signs nested 10 000 deep", Repeated("-(", 10'000) + "x" + Repeated(")", 10'000), 0.5},
+        {"quotients nested 10 000 deep", Repeated("1/(", 10'000) + "x" + Repeated(")", 10'000), 0.5},
+    };
+    for (const LongExpressionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        ASSERT_TRUE(Type(Box::cmbfi, c.text).empty());
+        EXPECT_EQ(boxes.Text(Box::cmbfi), experiment->Slot(SlotId::fi).text());
+        EXPECT_EQ(boxes.History(Box::cmbfi).front(), boxes.Text(Box::cmbfi));
+        int code = -1;
+        EXPECT_DOUBLE_EQ(experiment->CalcFi(0.5, code), c.valueAtHalf);
+        EXPECT_EQ(code, 0);
+    }
+}
+
+TEST_F(Extremes, ASourceOfAThousandParametersSteps)
+{
+    ASSERT_TRUE(Type(Box::cmbf, Sum("p", 1000)).empty());
+    ASSERT_EQ(params.ColCount(), 1001);
+    for (int c = 1; c <= 1000; ++c)
+        params.SetCell(c, 1, "0,001");
+    int code = -1;
+    EXPECT_NEAR(experiment->CalcF(0.5, 0, code), 1.0, 1e-12);
+    experiment->InitLayers(code);
+    experiment->NextLayer(code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(AllFinite(Layer(*experiment)));
+}
+
+// --- Files -------------------------------------------------------------------
+
+// A rod of length 1, both ends at 0, a sine profile and a step that converges.
+struct FileText {
+    std::string common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n";
+    std::string begin = "u(x,0)=sin(3,14*x/l)\r\n";
+    std::string left = "type=0\r\nmu(t)=0\r\n";
+    std::string right = "type=0\r\nnu(t)=0\r\n";
+    std::string calculate = "n=10\r\ndt=0,001\r\n";
+    std::string extra;
+
+    std::string Bytes() const
+    {
+        return "[Common]\r\n" + common + "[Begin]\r\n" + begin + "[GranicaLeft]\r\n" + left +
+               "[GranicaRight]\r\n" + right + "[Calculate]\r\n" + calculate + extra;
+    }
+};
+
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    return bytes;
+}
+
+// What a file opens as: the entries of the window and the model they give.
+struct OpenedFile {
+    std::vector<EntryMessage> messages;
+    std::vector<std::string> boxTexts;
+    Snapshot model;
+    std::vector<std::string> paramNames;
+};
+
+class ExtremeFiles : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalSeparator(','); }
+
+    static OpenedFile Open(std::string_view bytes)
+    {
+        PlainParamTable params;
+        InitParamTable(params);
+        TExperiment experiment(params);
+        PlainEntryBoxes boxes;
+        OpenedFile opened;
+        opened.messages = OpenExperimentEntries(IniDocument::Parse(bytes), boxes, experiment, params);
+        for (int i = 0; i < kBoxCount; ++i)
+            opened.boxTexts.push_back(boxes.Text(static_cast<Box>(i)));
+        opened.model = Snap(experiment);
+        for (int c = 1; c < params.ColCount(); ++c)
+            opened.paramNames.push_back(params.Cell(c, 0));
+        ExpectSound(opened, experiment);
+        return opened;
+    }
+
+    // Whatever a file holds, the model keeps its invariants and every message is a box's.
+    static void ExpectSound(const OpenedFile& opened, const TExperiment& e)
+    {
+        EXPECT_GE(e.n(), 1);
+        EXPECT_GE(e.m(), 1);
+        EXPECT_TRUE(e.L() > 0 && std::isfinite(e.L()));
+        EXPECT_TRUE(e.T() > 0 && std::isfinite(e.T()));
+        EXPECT_GE(e.dt(), 0);
+        EXPECT_EQ(e.GetCount(), std::int64_t{e.n()} + 1);
+        for (const EntryMessage& message : opened.messages) {
+            EXPECT_TRUE(message.caption == kCaptionError || message.caption == kCaptionFunction) << message.caption;
+            EXPECT_FALSE(message.text.empty());
+        }
+    }
+
+    struct RunResult {
+        int status;
+        std::string out;
+        std::string err;
+    };
+
+    RunResult Run(const std::string& path, long long steps = 0)
+    {
+        RunOptions options;
+        options.file = path;
+        options.steps = steps;
+        std::ostringstream out, err;
+        const int status = RunExperimentFile(options, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    RunResult Run(std::string_view bytes, long long steps)
+    {
+        const std::string path = folder.File("case.etp");
+        WriteFileBytes(path, bytes);
+        return Run(path, steps);
+    }
+
+    TempFolder folder;
+};
+
+// With Parametrs and Functions, so that every section is cut somewhere.
+std::string FullFile()
+{
+    FileText file;
+    file.common = "aa=1,5\r\nb=0,5\r\nL=2\r\nf(x,t)=c*x+d\r\n";
+    file.left = "type=1\r\nQ0(t)=sin(t)\r\nk0=0,4\r\n";
+    file.right = "type=2\r\nQL(t)=c\r\nhL=0,3\r\n";
+    file.calculate = "n=10\r\nT=0,2\r\nm=400\r\n";
+    file.extra = "[Functions]\r\nf_0=c * x + d\r\nf_1=0,6\r\nfi_0=sin ( 3,14 * x / l )\r\nmu_0=0,6\r\n"
+                 "[Parametrs]\r\nc=2\r\nd=-0,5\r\n";
+    return file.Bytes();
+}
+
+TEST_F(ExtremeFiles, AFileCutAtAnyByteOpensSoundly)
+{
+    const std::string bytes = FullFile();
+    for (std::size_t size = 0; size <= bytes.size(); ++size) {
+        SCOPED_TRACE(size);
+        Open(std::string_view(bytes).substr(0, size));
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    const OpenedFile whole = Open(bytes);
+    EXPECT_TRUE(whole.messages.empty());
+    EXPECT_EQ(whole.model.aa, 1.5);
+    EXPECT_EQ(whole.model.m, 400);
+    EXPECT_EQ(whole.paramNames, (std::vector<std::string>{"c", "d"}));
+}
+
+TEST_F(ExtremeFiles, BinaryBytesOpenAsAnEmptyFile)
+{
+    const OpenedFile empty = Open("");
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const OpenedFile binary = Open(RandomBytes(1 << 20, seed));
+        EXPECT_EQ(Texts(binary.messages), Texts(empty.messages));
+        EXPECT_EQ(binary.boxTexts, empty.boxTexts);
+        EXPECT_EQ(binary.model, empty.model);
+    }
+    const OpenedFile zeros = Open(std::string(1 << 20, '\0'));
+    EXPECT_EQ(zeros.model, empty.model);
+}
+
+TEST_F(ExtremeFiles, LinesWithoutAnEqualsSignAndThousandsOfSectionsChangeNothing)
+{
+    const std::string clean = FullFile();
+    const OpenedFile expected = Open(clean);
+
+    std::string garbled;
+    const std::vector<std::string> junk = {"no equals sign here", "   ", ";aa=5", "=5", "[Common", "\x01\x02\x7f"};
+    std::istringstream lines(clean);
+    std::size_t k = 0;
+    for (std::string line; std::getline(lines, line); ++k)
+        garbled += junk[k % junk.size()] + "\r\n" + line + "\n";
+    EXPECT_EQ(Open(garbled).boxTexts, expected.boxTexts);
+
+    // A thousand other sections before the experiment and a thousand of its own names after it.
+    std::string sections;
+    for (int s = 0; s < 1000; ++s)
+        sections += "[S" + std::to_string(s) + "]\r\naa=9\r\nn=7\r\n";
+    sections += clean;
+    for (int s = 0; s < 1000; ++s)
+        sections += "[Common]\r\naa=" + std::to_string(s + 2) + "\r\n[Calculate]\r\nn=" + std::to_string(s + 2) + "\r\n";
+    const OpenedFile opened = Open(sections);
+    EXPECT_EQ(opened.boxTexts, expected.boxTexts);
+    EXPECT_EQ(opened.model, expected.model);
+}
+
+struct HugeValueCase {
+    const char* name;
+    std::string section;
+    std::string key;
+    std::string value;
+    std::function<void(const OpenedFile&)> check;
+};
+
+TEST_F(ExtremeFiles, AValueOfAMegabyteIsReadOrFallsBackToItsDefault)
+{
+    const std::size_t mb = 1 << 20;
+    const std::vector<HugeValueCase> cases = {
+        {"digits beyond the doubles", "Common", "aa", std::string(mb, '7'),
+         [](const OpenedFile& o) { EXPECT_EQ(o.model.aa, 1); }},
+        {"a fraction of a megabyte of digits", "Common", "aa", "0," + std::string(mb, '5'),
+         [](const OpenedFile& o) { EXPECT_DOUBLE_EQ(o.model.aa, 5.0 / 9.0); }},
+        {"a partition beyond the integers", "Calculate", "n", std::string(mb, '9'),
+         [](const OpenedFile& o) { EXPECT_EQ(o.model.n, 1); }},
+        {"a kind beyond the integers", "GranicaLeft", "type", std::string(mb, '1'),
+         [](const OpenedFile& o) { EXPECT_EQ(o.model.typeLeft, 0); }},
+        {"a source of nested brackets", "Common", "f(x,t)", std::string(mb / 2, '(') + "x" + std::string(mb / 2, ')'),
+         [](const OpenedFile& o) {
+             EXPECT_TRUE(o.messages.empty());
+             EXPECT_EQ(o.model.texts[static_cast<int>(SlotId::f)].size(), 4 * (mb / 2) + 1);
+         }},
+        {"a history entry", "Functions", "f_0", std::string(mb, 'x'),
+         [](const OpenedFile& o) { EXPECT_TRUE(o.messages.empty()); }},
+        {"a parameter name", "Parametrs", std::string(mb, 'p'), "1",
+         [&](const OpenedFile& o) { EXPECT_EQ(o.paramNames, std::vector<std::string>{std::string(mb, 'p')}); }},
+        {"a parameter value", "Parametrs", "p", std::string(mb, '1'),
+         [](const OpenedFile& o) { EXPECT_EQ(o.paramNames, std::vector<std::string>{"p"}); }},
+    };
+    for (const HugeValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileText file;
+        file.extra = "[" + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n";
+        c.check(Open(file.Bytes()));
+    }
+}
+
+struct RunCase {
+    const char* name;
+    std::string bytes;
+    long long steps;
+    int status;
+    std::string err;  // a part of what the runner says
+};
+
+FileText With(std::function<void(FileText&)> change)
+{
+    FileText file;
+    change(file);
+    return file;
+}
+
+TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
+{
+    const std::string hugeDigits(1 << 20, '1');
+    const std::vector<RunCase> cases = {
+        {"empty file", "", 2, kExitOk, ""},
+        {"binary file", RandomBytes(1 << 16, 7), 2, kExitOk, ""},
+        {"cut inside a function", FileText().Bytes().substr(0, 60), 2, kExitOk,
+         "Недопустимая расстановка скобок в выражении."},
+        {"initial temperature overflows",
+         With([](FileText& f) { f.begin = "u(x,0)=exp(1000*x)\r\n"; }).Bytes(), 2, kExitFailure, "слишком велик"},
+        {"initial temperature divides by zero at a node",
+         With([](FileText& f) { f.begin = "u(x,0)=1/(x-0,5)\r\n"; }).Bytes(), 2, kExitCode, kDivisionMessage},
+        {"source overflows at a node", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=exp(1000*x)\r\n"; }).Bytes(),
+         2, kExitCode, kDivisionMessage},
+        {"rod too long for the scheme", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E308\r\nf(x,t)=0\r\n"; }).Bytes(),
+         2, kExitCode, kDivisionMessage},
+        {"tiny time step", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-300\r\n"; }).Bytes(), 2, kExitOk, ""},
+        {"time step beyond the reciprocal", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-310\r\n"; }).Bytes(), 2,
+         kExitCode, kDivisionMessage},
+        {"huge diffusivity", With([](FileText& f) { f.common = "aa=1E300\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n"; }).Bytes(), 2,
+         kExitConvergence, "превысила пороговое значение"},
+        {"huge parameter value in the initial temperature",
+         With([&](FileText& f) {
+             f.begin = "u(x,0)=p\r\n";
+             f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
+         }).Bytes(),
+         2, kExitFailure, "не является допустимым числом"},
+        {"huge parameter value in the source",
+         With([&](FileText& f) {
+             f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=p\r\n";
+             f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
+         }).Bytes(),
+         2, kExitCode, kDivisionMessage},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = Run(c.bytes, c.steps);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        // A megabyte of digits is named, not repeated, in what the runner says.
+        EXPECT_LT(result.err.size(), 2000u);
+    }
+}
+
+TEST_F(ExtremeFiles, TheGreatestPartitionInAFileKeepsTheNewWindowsPartition)
+{
+    if (HoldsTheGreatestPartition())
+        GTEST_SKIP() << "this machine holds the layers of the greatest partition";
+    const RunResult result = Run(With([](FileText& f) { f.calculate = "n=2147483647\r\ndt=0,0001\r\n"; }).Bytes(), 0);
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_NE(result.err.find("Недопустимое значение параметра n."), std::string::npos) << result.err;
+    // The header and the 51 nodes of the initial layer.
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 52);
+}
+
+TEST_F(ExtremeFiles, AHundredMegabyteFileRunsAsTheExperimentItHolds)
+{
+    // The experiment, then a section of distinct keys that nothing reads.
+    std::string bytes = With([](FileText& f) { f.common = "aa=2\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n"; }).Bytes();
+    bytes += "[Notes]\r\n";
+    const std::size_t size = 100 * 1024 * 1024;
+    bytes.reserve(size + 64);
+    for (long k = 0; bytes.size() < size; ++k)
+        bytes += "note" + std::to_string(k) + "=" + std::string(24, 'v') + "\r\n";
+    const std::string path = folder.File("big.etp");
+    WriteFileBytes(path, bytes);
+    bytes = std::string();
+
+    const RunResult result = Run(path, 1);
+    EXPECT_EQ(result.status, kExitOk) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("1,0.001,10,1,0\n"), std::string::npos);  // the right end after one step
+}
+
+TEST_F(ExtremeFiles, ADeviceThatNeverEndsIsNotRead)
+{
+    EXPECT_THROW(IniDocument::Load("/dev/zero"), IniReadError);
+}
+
+} // namespace
+} // namespace teplo
