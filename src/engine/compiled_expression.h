@@ -43,6 +43,10 @@ public:
     // textual evaluation would. Requires a BindLayer first.
     double Eval(double x, int& code);
 
+    // False when the program does not read the node variable: Eval then gives the same
+    // at every x of a bound layer.
+    bool UsesNodeVariable() const { return usesNodeVar_; }
+
     // Subexpressions evaluated once per layer instead of at every node.
     int LayerInvariantCount() const { return static_cast<int>(hoisted_.size()); }
 

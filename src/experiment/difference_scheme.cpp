@@ -16,10 +16,8 @@ namespace {
 
 double Finite(double v)
 {
-    if (std::isnan(v))
-        throw ArithmeticError("Ошибка: операция не имеет определённого результата.");
-    if (std::isinf(v))
-        throw ArithmeticError("Ошибка: результат операции слишком велик.");
+    if (!std::isfinite(v))
+        RaiseNotFinite(v);
     return v;
 }
 
@@ -42,12 +40,20 @@ std::uint64_t PhysicalMemory()
 
 } // namespace
 
-double InteriorNode(double left, double mid, double right, double f, double aa, double h, double dt, double b)
+void RaiseNotFinite(double v)
 {
-    const double a = Finite(right - Finite(2 * mid));
-    const double c = Quotient(aa, Finite(h * h));
-    const double rhs = Finite(Finite(Finite(left + a) * c) + f);
-    return Quotient(Finite(Quotient(mid, dt) + rhs), Finite(Quotient(1, dt) + b));
+    if (std::isnan(v))
+        throw ArithmeticError("Ошибка: операция не имеет определённого результата.");
+    throw ArithmeticError("Ошибка: результат операции слишком велик.");
+}
+
+InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, double b)
+{
+    const double diffusion = Quotient(aa, Finite(h * h));
+    const double denominator = Finite(Quotient(1, dt) + b);
+    if (denominator == 0)
+        throw ArithmeticError("Ошибка: деление на ноль!");
+    return {diffusion, dt, denominator};
 }
 
 double FluxEnd(double inner, double q, double h, double k)
@@ -116,9 +122,10 @@ void TExperiment::FillPrev(double v)
 void TExperiment::CalcInitialLayer(int& code)
 {
     code = 0;
+    FunctionSlot& fi = BoundSlot(SlotId::fi, 0);
     for (std::size_t i = 0; i < uCur_.size(); ++i) {
         int nodeCode = 0;
-        uCur_[i] = CalcFi(static_cast<double>(i) * h_, nodeCode);
+        uCur_[i] = fi.EvalAt(static_cast<double>(i) * h_, nodeCode);
         KeepFirstCode(code, nodeCode);
     }
 }
@@ -143,11 +150,19 @@ void TExperiment::CalcNewLayer(int& code)
 
 int TExperiment::NewInterior(double time)
 {
+    if (uCur_.size() < 3)
+        return 0; // no interior node
+    FunctionSlot& f = BoundSlot(SlotId::f, time);
+    const InteriorCoefficients k = MakeInteriorCoefficients(aa_, h_, dt_, b_);
+    // A source that does not read x is evaluated once for the layer.
+    const bool same = f.SameAtEveryNode();
+    int sameCode = 0;
+    const double sameF = same ? f.EvalAt(0, sameCode) : 0;
     int first = 0;
     for (std::size_t i = 1; i + 1 < uCur_.size(); ++i) {
-        int code = 0;
-        const double f = CalcF(static_cast<double>(i) * h_, time, code);
-        uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], f, aa_, h_, dt_, b_);
+        int code = sameCode;
+        const double F = same ? sameF : f.EvalAt(static_cast<double>(i) * h_, code);
+        uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], F, k);
         KeepFirstCode(first, code);
     }
     return first;
@@ -158,15 +173,15 @@ int TExperiment::NewEnd(const EndNode& end, double time)
     int code = 0;
     switch (end.type) {
     case kTemperatureGiven:
-        uCur_[end.node] = CalcBoundary(end.temperature, time, code);
+        uCur_[end.node] = Calc(end.temperature, 0, time, code);
         break;
     case kFluxGiven: {
-        const double q = CalcBoundary(end.flux, time, code);
+        const double q = Calc(end.flux, 0, time, code);
         uCur_[end.node] = FluxEnd(uCur_[end.inner], q, h_, end.k);
         break;
     }
     case kHeatExchange: {
-        const double q = CalcBoundary(end.flux, time, code);
+        const double q = Calc(end.flux, 0, time, code);
         uCur_[end.node] = ExchangeEnd(uCur_[end.inner], q, end.hc, h_);
         break;
     }

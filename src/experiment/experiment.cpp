@@ -126,33 +126,43 @@ std::string TExperiment::Compile(SlotId id, std::string_view text)
     return SlotAt(id).Compile(text, params_);
 }
 
-double TExperiment::CalcF(double x, double t, int& code)
+void TExperiment::SetTextualEvaluation(bool textual)
 {
-    const double values[] = {x, t, L_, L_, std::sqrt(aa_), b_};
-    return SlotAt(SlotId::f).Eval(values, params_, code);
+    for (FunctionSlot& slot : slots_)
+        slot.SetTextual(textual);
 }
 
-double TExperiment::CalcFi(double x, int& code)
+FunctionSlot& TExperiment::BoundSlot(SlotId id, double t)
 {
-    const double values[] = {x, L_, L_, std::sqrt(aa_), b_};
-    return SlotAt(SlotId::fi).Eval(values, params_, code);
+    // x's place is filled by each evaluation.
+    const double a = std::sqrt(aa_);
+    const std::array<double, 6> withX = {0, t, L_, L_, a, b_};
+    const std::array<double, 5> withoutT = {0, L_, L_, a, b_};
+    const std::array<double, 5> withoutX = {t, L_, L_, a, b_};
+    FunctionSlot& slot = SlotAt(id);
+    switch (id) {
+    case SlotId::f: slot.BindLayer(withX, params_); break;
+    case SlotId::fi: slot.BindLayer(withoutT, params_); break;
+    default: slot.BindLayer(withoutX, params_); break;
+    }
+    return slot;
 }
 
-double TExperiment::CalcBoundary(SlotId id, double t, int& code)
+double TExperiment::Calc(SlotId id, double x, double t, int& code)
 {
-    const double values[] = {t, L_, L_, std::sqrt(aa_), b_};
-    return SlotAt(id).Eval(values, params_, code);
+    return BoundSlot(id, t).EvalAt(x, code);
 }
 
 template <class Better>
 double TExperiment::FiExtreme(Better better, int& code)
 {
+    FunctionSlot& fi = BoundSlot(SlotId::fi, 0);
     double x = 0;
-    double result = CalcFi(x, code);
+    double result = fi.EvalAt(x, code);
     for (std::int64_t k = 1; k <= n_; ++k) {
         x += h_;
         int nodeCode = 0;
-        const double v = CalcFi(x, nodeCode);
+        const double v = fi.EvalAt(x, nodeCode);
         if (better(v, result))
             result = v;
         KeepFirstCode(code, nodeCode);

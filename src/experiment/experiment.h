@@ -101,12 +101,18 @@ public:
     std::string SetFuncQL(std::string_view text) { return Compile(SlotId::QL, text); }
 
     // Evaluators: x, t, l, L, a, b bound to x, t, L, L, sqrt(aa), b. They catch nothing.
-    double CalcF(double x, double t, int& code);
-    double CalcFi(double x, int& code);
-    double CalcMu(double t, int& code) { return CalcBoundary(SlotId::mu, t, code); }
-    double CalcNu(double t, int& code) { return CalcBoundary(SlotId::nu, t, code); }
-    double CalcQ0(double t, int& code) { return CalcBoundary(SlotId::Q0, t, code); }
-    double CalcQL(double t, int& code) { return CalcBoundary(SlotId::QL, t, code); }
+    double CalcF(double x, double t, int& code) { return Calc(SlotId::f, x, t, code); }
+    double CalcFi(double x, int& code) { return Calc(SlotId::fi, x, 0, code); }
+    double CalcMu(double t, int& code) { return Calc(SlotId::mu, 0, t, code); }
+    double CalcNu(double t, int& code) { return Calc(SlotId::nu, 0, t, code); }
+    double CalcQ0(double t, int& code) { return Calc(SlotId::Q0, 0, t, code); }
+    double CalcQL(double t, int& code) { return Calc(SlotId::QL, 0, t, code); }
+
+    // Every evaluation of the model, the layers' included, takes the textual reference
+    // road instead of the compiled programs (the same results, far slower); for
+    // comparisons.
+    void SetTextualEvaluation(bool textual);
+    bool textualEvaluation() const { return slots_[0].textual(); }
 
     // Extremes of u(x,0) over the nodes, x a running sum of h. code: the first
     // non-zero code met, 0 when there was none.
@@ -146,7 +152,9 @@ private:
     static std::array<std::vector<double>, 2> NewLayers(std::int32_t n);
     std::string Compile(SlotId id, std::string_view text);
     FunctionSlot& SlotAt(SlotId id) { return slots_[static_cast<std::size_t>(id)]; }
-    double CalcBoundary(SlotId id, double t, int& code);
+    // The slot with the current problem bound, at time t for the slots that read it.
+    FunctionSlot& BoundSlot(SlotId id, double t);
+    double Calc(SlotId id, double x, double t, int& code);
     template <class Better> double FiExtreme(Better better, int& code);
     void SetCoefficient(double& field, double v, std::string_view zeroMessage);
 

@@ -7,7 +7,10 @@
 
 namespace teplo {
 
-FunctionSlot::FunctionSlot(std::vector<std::string> varNames) : varNames_(std::move(varNames)) {}
+FunctionSlot::FunctionSlot(std::vector<std::string> varNames)
+    : varNames_(std::move(varNames)), nodeIndex_(IndexInList(kNodeVariable, varNames_)), bound_(varNames_.size())
+{
+}
 
 std::string FunctionSlot::Compile(std::string_view source, ParamTable& params)
 {
@@ -27,23 +30,53 @@ std::string FunctionSlot::Compile(std::string_view source, ParamTable& params)
         return std::string(kFuncBadName) + badName;
 
     postfix_ = std::move(postfix);
+    compiled_ = teplo::Compile(postfix_, varNames_, kNodeVariable);
     text_ = std::move(display);
     if (AddParams(postfix_, params, varNames_) < 2)
         return {};
     return CheckParamValues(params) ? std::string() : std::string(kFuncBadParamValues);
 }
 
-double FunctionSlot::Eval(std::span<const double> values, const ParamTable& params, int& code)
+void FunctionSlot::BindLayer(std::span<const double> values, const ParamTable& params)
 {
-    varValues_.clear();
-    for (double v : values)
-        varValues_.push_back(RealForm(v));
+    bound_.assign(values.begin(), values.end());
+    table_ = &params;
+    separator_ = DecimalSeparator();
+    if (!textual_)
+        compiled_.BindLayer(params, values);
+}
+
+double FunctionSlot::EvalAt(double x, int& code)
+{
+    if (nodeIndex_ >= 0)
+        bound_[static_cast<std::size_t>(nodeIndex_)] = x;
+    evaluated_ = true;
+    if (textual_)
+        return EvalTextual(code);
+    return compiled_.Eval(x, code);
+}
+
+double FunctionSlot::EvalTextual(int& code)
+{
+    separator_ = DecimalSeparator();
+    varTexts_.clear();
+    for (double v : bound_)
+        varTexts_.push_back(RealForm(v, separator_));
     work_.Clear();
     for (const std::string& token : postfix_)
         work_.Put(token);
-    SubstituteValues(params, work_, varNames_, varValues_);
+    SubstituteValues(*table_, work_, varNames_, varTexts_);
     code = 0;
     return Evaluate(work_, code);
+}
+
+std::vector<std::string> FunctionSlot::varValues() const
+{
+    std::vector<std::string> texts;
+    if (evaluated_)
+        for (double v : bound_)
+            texts.push_back(RealForm(v, separator_));
+    return texts;
 }
 
 } // namespace teplo

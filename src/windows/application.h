@@ -15,6 +15,19 @@ char LocaleDecimalSeparator(const QLocale& locale);
 // Shows the text of an error that escaped a command in a message box.
 void ReportError(const std::exception& error);
 
+// Runs a command and reports an error that escapes it. Commands are run through it, so
+// that an error never unwinds through the toolkit's own frames, which are not written for
+// it and lose what they hold; the application's notify stays the last resort.
+template <class Command>
+void RunReportingErrors(Command&& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+}
+
 class Application final : public QApplication {
     Q_OBJECT
 

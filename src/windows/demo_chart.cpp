@@ -79,7 +79,10 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
     }
+    // The view made a chart of its own, which setChart releases but does not delete.
+    QChart* const own = this->chart();
     setChart(chart);
+    delete own;
     UpdateAxes();
 }
 

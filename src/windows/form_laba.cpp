@@ -1,5 +1,7 @@
 #include "windows/form_laba.h"
 
+#include "windows/application.h"
+
 #include "experiment/experiment.h"
 #include "windows/demo_chart.h"
 #include "windows/focus_exit_watcher.h"
@@ -80,7 +82,7 @@ TFormLaba::TFormLaba(LabaHost& host, TInputExpForm* inputExpForm, QWidget* paren
     CreateControls(controls);
     entries_ = std::make_unique<WidgetEntryBoxes>(controls, [this] { RadioButton1Click(); });
     timer_.setInterval(10);
-    connect(&timer_, &QTimer::timeout, this, &TFormLaba::TimerTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { RunReportingErrors([this] { TimerTimer(); }); });
     InitParamTable(*grid_);
     grid_->setCurrentCell(1, 1);
     FormCreate();

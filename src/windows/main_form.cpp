@@ -1,5 +1,7 @@
 #include "windows/main_form.h"
 
+#include "windows/application.h"
+
 #include "windows/icons.h"
 #include "windows/splash_form.h"
 #include "windows/statement_panel.h"
@@ -280,9 +282,11 @@ void TMainForm::ConnectCommands()
         {"ToolBtnStop", &TMainForm::ItemStopClick},
     };
     for (const auto& [name, command] : commands)
-        connect(Item(name), &QAction::triggered, this, command);
+        connect(Item(name), &QAction::triggered, this,
+                [this, command = command] { RunReportingErrors([&] { (this->*command)(); }); });
     for (QAction* page : pageItems_)
-        connect(page, &QAction::triggered, this, [this, page] { ItemParamProblemClick(page); });
+        connect(page, &QAction::triggered, this,
+                [this, page] { RunReportingErrors([&] { ItemParamProblemClick(page); }); });
     for (const char* name : {"ItemCascade", "ItemHoriz", "ItemVert"}) {
         QAction* arrange = Item(name);
         connect(arrange, &QAction::triggered, this, [this, arrange] { ItemCascadeClick(arrange); });

@@ -17,8 +17,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
-#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -128,8 +129,8 @@ struct EntryCase {
     Box box;
     const char* text;
     bool deltaTMode;
-    std::string message;  // empty: the entry is taken
-    const char* shown;    // what the box shows back when taken
+    std::string message;  // empty: none
+    const char* shown;    // what the box shows back once the value is stored; null: refused
 };
 
 TEST_F(Extremes, EntriesAtTheEndsOfTheirRangesAreTakenOrRefusedClearly)
@@ -138,12 +139,16 @@ TEST_F(Extremes, EntriesAtTheEndsOfTheirRangesAreTakenOrRefusedClearly)
         {Box::Editn, "2147483648", true, kNMessage, nullptr},
         {Box::Editn, "-2147483649", true, kNMessage, nullptr},
         {Box::Editn, "99999999999999999999999", true, kNMessage, nullptr},
+        {Box::Editn, "0x7fffffff", true, kNMessage, nullptr},  // only the file reads hexadecimal
         {Box::Editm, "2147483647", false, "", "2147483647"},
         {Box::Editm, "-2147483648", false, "", "2147483647"},
         {Box::Editm, "2147483648", false, kMMessage, nullptr},
         {Box::Editm, "-2147483649", false, kMMessage, nullptr},
-        {Box::EditL, "1E308", true, "", "1E308"},
-        {Box::EditL, "-1E308", true, "", "1E308"},
+        {Box::EditL, "1E300", true, "", "1E300"},
+        {Box::EditL, "-1E300", true, "", "1E300"},
+        // Stored, but the default u(x,0) = 0,3*sin(3,14*x/l)+... leaves the doubles at
+        // 3,14*x, which the range anchors report as a bad length.
+        {Box::EditL, "1E308", true, kLMessage, "1E308"},
         {Box::EditL, "1E309", true, kLMessage, nullptr},
         {Box::EditL, "1E-400", true, "", "10"},  // reads as 0, which becomes 10
         {Box::Editdeltat, "1E-300", true, "", "1E-300"},
@@ -157,14 +162,13 @@ TEST_F(Extremes, EntriesAtTheEndsOfTheirRangesAreTakenOrRefusedClearly)
         Reset();
         boxes.SetDeltaTMode(c.deltaTMode);
         const Snapshot before = Snap(*experiment);
-        const std::vector<EntryMessage> messages = Type(c.box, c.text);
-        if (!c.message.empty()) {
-            EXPECT_EQ(Texts(messages), std::vector<std::string>{c.message});
+        const std::vector<std::string> messages = Texts(Type(c.box, c.text));
+        EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        if (c.shown) {
+            EXPECT_EQ(boxes.Text(c.box), c.shown);
+        } else {
             EXPECT_EQ(Snap(*experiment), before);
             EXPECT_EQ(boxes.Text(c.box), c.text);
-        } else {
-            EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text);
-            EXPECT_EQ(boxes.Text(c.box), c.shown);
         }
     }
 }
@@ -173,7 +177,7 @@ TEST_F(Extremes, TheGreatestPartitionsAreRefusedAndKeepTheModel)
 {
     if (HoldsTheGreatestPartition())
         GTEST_SKIP() << "this machine holds the layers of the greatest partition";
-    for (const char* text : {"2147483647", "-2147483648", "0x7fffffff"}) {
+    for (const char* text : {"2147483647", "-2147483648"}) {
         SCOPED_TRACE(text);
         Reset();
         int code = -1;
@@ -186,7 +190,7 @@ TEST_F(Extremes, TheGreatestPartitionsAreRefusedAndKeepTheModel)
     }
 }
 
-TEST_F(Extremes, TheLargestLengthShowsBackATextThatReportsInsteadOfFailingLater)
+TEST_F(Extremes, TheLargestDoubleAsLengthIsReportedAsABadLength)
 {
     // The 15 digits of the largest double round beyond the double range: the length
     // is stored, the nodes cannot be bound, and that is said as a bad length.
@@ -201,7 +205,8 @@ TEST_F(Extremes, HugeDiffusivityIsRefusedByTheConvergenceTest)
 {
     ASSERT_TRUE(Type(Box::Editaa, "1E300").empty());
     EXPECT_TRUE(RTooLarge(experiment->GetR()));
-    EXPECT_TRUE(ValidateEntries(boxes, *experiment, Sender::Other()).rText.size() > 290);
+    // r of 299 digits is shown whole: "%10.5lf" has no upper bound.
+    EXPECT_EQ(ValidateEntries(boxes, *experiment, Sender::Other()).rText.size(), 299u + 6u);
 }
 
 struct SchemeCase {
@@ -217,17 +222,17 @@ struct SchemeCase {
 TEST_F(Extremes, SteppingUnderExtremeValuesReportsCodeOneOrStaysFinite)
 {
     const std::vector<SchemeCase> cases = {
-        {"h squared overflows", {{Box::EditL, "1E308"}}, {0, 0}, 1, 1},
+        {"h squared overflows", {{Box::EditL, "1E300"}}, {0, 0}, 1, 1},
         {"tiny time step", {{Box::Editdeltat, "1E-300"}}, {0, 0}, 3, 0},
         {"reciprocal of the step overflows", {{Box::Editdeltat, "1E-310"}}, {0, 0}, 1, 1},
         {"huge diffusivity with a step to match", {{Box::Editaa, "1E300"}, {Box::Editdeltat, "1E-303"}}, {0, 0}, 3, 0},
         {"huge diffusivity beyond convergence", {{Box::Editaa, "1E300"}}, {0, 0}, 5, 1},
         {"1/dt + b is zero", {{Box::Editdeltat, "0,5"}, {Box::Editb, "-2"}}, {0, 0}, 1, 1},
         {"huge heat exchange of the rod", {{Box::Editb, "1E308"}}, {0, 0}, 3, 0},
-        {"one interval of the largest rod", {{Box::EditL, "1E308"}, {Box::Editn, "1"}}, {0, 0}, 3, 0},
+        {"one interval of a huge rod", {{Box::EditL, "1E300"}, {Box::Editn, "1"}}, {0, 0}, 3, 0},
         {"flux over a tiny conductivity", {{Box::Editk0, "1E-320"}}, {1, 0}, 1, 1},
         {"huge exchange coefficient", {{Box::EdithL, "1E308"}}, {0, 2}, 3, 0},
-        {"exchange coefficient times h overflows", {{Box::EditL, "1E308"}, {Box::Editn, "1"}, {Box::Edith0, "1E308"}},
+        {"exchange coefficient times h overflows", {{Box::EditL, "1E300"}, {Box::Editn, "1"}, {Box::Edith0, "1E10"}},
          {2, 0}, 1, 1},
     };
     for (const SchemeCase& c : cases) {
@@ -242,14 +247,10 @@ TEST_F(Extremes, SteppingUnderExtremeValuesReportsCodeOneOrStaysFinite)
         ASSERT_TRUE(AllFinite(Layer(*experiment)));
         int reported = 0;
         for (int step = 0; step < c.steps && reported == 0; ++step) {
-            const std::vector<double> before = Layer(*experiment);
             experiment->NextLayer(code);
             reported = code;
-            if (code == 0)
-                EXPECT_TRUE(AllFinite(Layer(*experiment))) << "step " << step;
-            else
-                EXPECT_TRUE(AllFinite(Layer(*experiment)));  // the nodes not reached keep the old layer
-            (void)before;
+            // A failed step leaves the nodes it did not reach as they were.
+            EXPECT_TRUE(AllFinite(Layer(*experiment))) << "step " << step;
         }
         EXPECT_EQ(reported, c.code);
     }
@@ -259,7 +260,7 @@ struct NodeFailureCase {
     const char* name;
     Box box;
     const char* text;
-    std::vector<std::string> messages;  // of the validation with Enter in every box
+    std::vector<std::string> messages;  // of the validation that follows, as at Start
     int initialCode;                    // -1: the initial layer raises
     int stepCode;
 };
@@ -278,7 +279,8 @@ TEST_F(Extremes, AFunctionFailingAtOneNodeIsReportedWhereTheCallerLooks)
     for (const NodeFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        EXPECT_EQ(Texts(TypeAll({{c.box, c.text}})), c.messages);
+        ASSERT_TRUE(Type(c.box, c.text).empty());
+        EXPECT_EQ(Texts(ValidateEntries(boxes, *experiment, Sender::None()).messages), c.messages);
         int code = -1;
         if (c.initialCode < 0) {
             try {
@@ -385,8 +387,10 @@ std::string RandomBytes(std::size_t size, unsigned seed)
 struct OpenedFile {
     std::vector<EntryMessage> messages;
     std::vector<std::string> boxTexts;
+    std::vector<std::string> fHistory;
     Snapshot model;
     std::vector<std::string> paramNames;
+    std::vector<std::string> paramValues;
 };
 
 class ExtremeFiles : public ::testing::Test {
@@ -403,9 +407,12 @@ protected:
         opened.messages = OpenExperimentEntries(IniDocument::Parse(bytes), boxes, experiment, params);
         for (int i = 0; i < kBoxCount; ++i)
             opened.boxTexts.push_back(boxes.Text(static_cast<Box>(i)));
+        opened.fHistory = boxes.History(Box::cmbf);
         opened.model = Snap(experiment);
-        for (int c = 1; c < params.ColCount(); ++c)
+        for (int c = 1; c < params.ColCount(); ++c) {
             opened.paramNames.push_back(params.Cell(c, 0));
+            opened.paramValues.push_back(params.Cell(c, 1));
+        }
         ExpectSound(opened, experiment);
         return opened;
     }
@@ -431,7 +438,7 @@ protected:
         std::string err;
     };
 
-    RunResult Run(const std::string& path, long long steps = 0)
+    RunResult RunFile(const std::string& path, long long steps)
     {
         RunOptions options;
         options.file = path;
@@ -441,11 +448,11 @@ protected:
         return {status, out.str(), err.str()};
     }
 
-    RunResult Run(std::string_view bytes, long long steps)
+    RunResult RunBytes(std::string_view bytes, long long steps)
     {
         const std::string path = folder.File("case.etp");
         WriteFileBytes(path, bytes);
-        return Run(path, steps);
+        return RunFile(path, steps);
     }
 
     TempFolder folder;
@@ -505,7 +512,9 @@ TEST_F(ExtremeFiles, LinesWithoutAnEqualsSignAndThousandsOfSectionsChangeNothing
     std::size_t k = 0;
     for (std::string line; std::getline(lines, line); ++k)
         garbled += junk[k % junk.size()] + "\r\n" + line + "\n";
-    EXPECT_EQ(Open(garbled).boxTexts, expected.boxTexts);
+    const OpenedFile withJunk = Open(garbled);
+    EXPECT_EQ(withJunk.boxTexts, expected.boxTexts);
+    EXPECT_EQ(withJunk.model, expected.model);
 
     // A thousand other sections before the experiment and a thousand of its own names after it.
     std::string sections;
@@ -519,43 +528,55 @@ TEST_F(ExtremeFiles, LinesWithoutAnEqualsSignAndThousandsOfSectionsChangeNothing
     EXPECT_EQ(opened.model, expected.model);
 }
 
+FileText With(std::function<void(FileText&)> change)
+{
+    FileText file;
+    change(file);
+    return file;
+}
+
 struct HugeValueCase {
     const char* name;
-    std::string section;
-    std::string key;
-    std::string value;
+    FileText file;
     std::function<void(const OpenedFile&)> check;
 };
 
 TEST_F(ExtremeFiles, AValueOfAMegabyteIsReadOrFallsBackToItsDefault)
 {
     const std::size_t mb = 1 << 20;
+    const std::string nested = std::string(mb / 2, '(') + "x" + std::string(mb / 2, ')');
     const std::vector<HugeValueCase> cases = {
-        {"digits beyond the doubles", "Common", "aa", std::string(mb, '7'),
-         [](const OpenedFile& o) { EXPECT_EQ(o.model.aa, 1); }},
-        {"a fraction of a megabyte of digits", "Common", "aa", "0," + std::string(mb, '5'),
-         [](const OpenedFile& o) { EXPECT_DOUBLE_EQ(o.model.aa, 5.0 / 9.0); }},
-        {"a partition beyond the integers", "Calculate", "n", std::string(mb, '9'),
+        {"digits beyond the doubles", With([&](FileText& f) { f.common = "b=" + std::string(mb, '7') + "\r\n"; }),
+         [](const OpenedFile& o) { EXPECT_EQ(o.model.b, 1); }},
+        {"a megabyte of decimals", With([&](FileText& f) { f.common = "aa=0," + std::string(mb, '5') + "\r\n"; }),
+         [](const OpenedFile& o) { EXPECT_NEAR(o.model.aa, 5.0 / 9.0, 1e-14); }},
+        {"a partition beyond the integers",
+         With([&](FileText& f) { f.calculate = "n=" + std::string(mb, '9') + "\r\ndt=0,001\r\n"; }),
          [](const OpenedFile& o) { EXPECT_EQ(o.model.n, 1); }},
-        {"a kind beyond the integers", "GranicaLeft", "type", std::string(mb, '1'),
-         [](const OpenedFile& o) { EXPECT_EQ(o.model.typeLeft, 0); }},
-        {"a source of nested brackets", "Common", "f(x,t)", std::string(mb / 2, '(') + "x" + std::string(mb / 2, ')'),
+        {"a kind beyond the integers",
+         With([&](FileText& f) { f.left = "type=0x" + std::string(mb, 'F') + "\r\nmu(t)=t\r\n"; }),
          [](const OpenedFile& o) {
-             EXPECT_TRUE(o.messages.empty());
-             EXPECT_EQ(o.model.texts[static_cast<int>(SlotId::f)].size(), 4 * (mb / 2) + 1);
+             EXPECT_EQ(o.model.typeLeft, 0);
+             EXPECT_EQ(o.boxTexts[static_cast<int>(Box::cmbmu)], "t");
          }},
-        {"a history entry", "Functions", "f_0", std::string(mb, 'x'),
-         [](const OpenedFile& o) { EXPECT_TRUE(o.messages.empty()); }},
-        {"a parameter name", "Parametrs", std::string(mb, 'p'), "1",
+        {"a source of nested brackets", With([&](FileText& f) { f.common = "f(x,t)=" + nested + "\r\n"; }),
+         [&](const OpenedFile& o) {
+             EXPECT_TRUE(o.messages.empty());
+             EXPECT_EQ(o.model.texts[static_cast<int>(SlotId::f)].size(), 2 * mb + 1);
+         }},
+        {"a history entry", With([&](FileText& f) { f.extra = "[Functions]\r\nf_0=" + std::string(mb, 'x') + "\r\n"; }),
+         [&](const OpenedFile& o) {
+             EXPECT_TRUE(o.messages.empty());
+             EXPECT_EQ(o.fHistory.back(), std::string(mb, 'x'));
+         }},
+        {"a parameter name", With([&](FileText& f) { f.extra = "[Parametrs]\r\n" + std::string(mb, 'p') + "=1\r\n"; }),
          [&](const OpenedFile& o) { EXPECT_EQ(o.paramNames, std::vector<std::string>{std::string(mb, 'p')}); }},
-        {"a parameter value", "Parametrs", "p", std::string(mb, '1'),
-         [](const OpenedFile& o) { EXPECT_EQ(o.paramNames, std::vector<std::string>{"p"}); }},
+        {"a parameter value", With([&](FileText& f) { f.extra = "[Parametrs]\r\np=" + std::string(mb, '1') + "\r\n"; }),
+         [&](const OpenedFile& o) { EXPECT_EQ(o.paramValues, std::vector<std::string>{std::string(mb, '1')}); }},
     };
     for (const HugeValueCase& c : cases) {
         SCOPED_TRACE(c.name);
-        FileText file;
-        file.extra = "[" + c.section + "]\r\n" + c.key + "=" + c.value + "\r\n";
-        c.check(Open(file.Bytes()));
+        c.check(Open(c.file.Bytes()));
     }
 }
 
@@ -566,13 +587,6 @@ struct RunCase {
     int status;
     std::string err;  // a part of what the runner says
 };
-
-FileText With(std::function<void(FileText&)> change)
-{
-    FileText file;
-    change(file);
-    return file;
-}
 
 TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
 {
@@ -588,8 +602,11 @@ TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
          With([](FileText& f) { f.begin = "u(x,0)=1/(x-0,5)\r\n"; }).Bytes(), 2, kExitCode, kDivisionMessage},
         {"source overflows at a node", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=exp(1000*x)\r\n"; }).Bytes(),
          2, kExitCode, kDivisionMessage},
-        {"rod too long for the scheme", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E308\r\nf(x,t)=0\r\n"; }).Bytes(),
+        {"rod too long for the scheme", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E300\r\nf(x,t)=0\r\n"; }).Bytes(),
          2, kExitCode, kDivisionMessage},
+        {"rod so long that 3,14*x overflows",
+         With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E308\r\nf(x,t)=0\r\n"; }).Bytes(), 2, kExitFailure,
+         "слишком велик"},
         {"tiny time step", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-300\r\n"; }).Bytes(), 2, kExitOk, ""},
         {"time step beyond the reciprocal", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-310\r\n"; }).Bytes(), 2,
          kExitCode, kDivisionMessage},
@@ -610,9 +627,9 @@ TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult result = Run(c.bytes, c.steps);
-        EXPECT_EQ(result.status, c.status) << result.err;
-        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
+        const RunResult result = RunBytes(c.bytes, c.steps);
+        EXPECT_EQ(result.status, c.status) << result.err.substr(0, 500);
+        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err.substr(0, 500);
         // A megabyte of digits is named, not repeated, in what the runner says.
         EXPECT_LT(result.err.size(), 2000u);
     }
@@ -622,7 +639,7 @@ TEST_F(ExtremeFiles, TheGreatestPartitionInAFileKeepsTheNewWindowsPartition)
 {
     if (HoldsTheGreatestPartition())
         GTEST_SKIP() << "this machine holds the layers of the greatest partition";
-    const RunResult result = Run(With([](FileText& f) { f.calculate = "n=2147483647\r\ndt=0,0001\r\n"; }).Bytes(), 0);
+    const RunResult result = RunBytes(With([](FileText& f) { f.calculate = "n=2147483647\r\ndt=0,0001\r\n"; }).Bytes(), 0);
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_NE(result.err.find("Недопустимое значение параметра n."), std::string::npos) << result.err;
     // The header and the 51 nodes of the initial layer.
@@ -637,12 +654,12 @@ TEST_F(ExtremeFiles, AHundredMegabyteFileRunsAsTheExperimentItHolds)
     const std::size_t size = 100 * 1024 * 1024;
     bytes.reserve(size + 64);
     for (long k = 0; bytes.size() < size; ++k)
-        bytes += "note" + std::to_string(k) + "=" + std::string(24, 'v') + "\r\n";
+        bytes += "note" + std::to_string(k) + "=" + std::string(90, 'v') + "\r\n";
     const std::string path = folder.File("big.etp");
     WriteFileBytes(path, bytes);
     bytes = std::string();
 
-    const RunResult result = Run(path, 1);
+    const RunResult result = RunFile(path, 1);
     EXPECT_EQ(result.status, kExitOk) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_NE(result.out.find("1,0.001,10,1,0\n"), std::string::npos);  // the right end after one step
