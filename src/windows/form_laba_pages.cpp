@@ -155,10 +155,10 @@ QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
 
 void TFormLaba::CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& entries)
 {
-    const EndLayout& spec = kEnds[static_cast<std::size_t>(end)];
-    NewLabel(group, spec.label, spec.caption, x, 20);
+    const EndLayout& half = kEnds[static_cast<std::size_t>(end)];
+    NewLabel(group, half.label, half.caption, x, 20);
     auto* kinds = new QComboBox(group);
-    kinds->setObjectName(QString::fromLatin1(spec.kindList));
+    kinds->setObjectName(QString::fromLatin1(half.kindList));
     kinds->addItems({QStringLiteral("Температура"), QStringLiteral("Тепловой поток"), QStringLiteral("Теплообмен")});
     kinds->setCurrentIndex(0);
     kinds->setGeometry(x + 90, 16, 150, kComboHeight);
@@ -166,25 +166,25 @@ void TFormLaba::CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& e
     const End side = end == 0 ? End::Left : End::Right;
     connect(kinds, &QComboBox::activated, this, [this, side] { KindChange(side); });
 
-    QFrame* panel = NewSunkenPanel(group, spec.panel);
+    QFrame* panel = NewSunkenPanel(group, half.panel);
     panel->setGeometry(x, 42, kHalfWidth, 57);
-    for (const char* name : spec.formulas) {
+    for (const char* name : half.formulas) {
         QLabel* formula = NewFormulaPicture(panel, QString::fromLatin1(name), 0, 0);
         formula->setGeometry(0, 0, panel->width(), panel->height());
         formula->setAlignment(Qt::AlignCenter);
     }
 
-    NewFormulaPicture(group, QString::fromLatin1(spec.functionPicture), x, 108);
-    NewFormulaPicture(group, QString::fromLatin1(spec.functionPictureQ), x, 108);
+    NewFormulaPicture(group, QString::fromLatin1(half.functionPicture), x, 108);
+    NewFormulaPicture(group, QString::fromLatin1(half.functionPictureQ), x, 108);
     const QRect functionPlace(x + 50, 105, kHalfWidth - 77, kComboHeight);
-    NewFunctionBox(group, spec.function, functionPlace, entries)->hide();
-    NewFunctionBox(group, spec.functionQ, functionPlace, entries)->hide();
-    NewDialogButton(group, spec.button, {x + kHalfWidth - 21, 105, 21, kComboHeight});
+    NewFunctionBox(group, half.function, functionPlace, entries)->hide();
+    NewFunctionBox(group, half.functionQ, functionPlace, entries)->hide();
+    NewDialogButton(group, half.button, {x + kHalfWidth - 21, 105, 21, kComboHeight});
 
-    NewFormulaPicture(group, QString::fromLatin1(spec.conductivityPicture), x, 134);
-    NewFormulaPicture(group, QString::fromLatin1(spec.exchangePicture), x, 134);
-    NewEdit(group, spec.conductivity, {x + 50, 131, 100, kEditHeight}, entries);
-    NewEdit(group, spec.exchange, {x + 50, 131, 100, kEditHeight}, entries);
+    NewFormulaPicture(group, QString::fromLatin1(half.conductivityPicture), x, 134);
+    NewFormulaPicture(group, QString::fromLatin1(half.exchangePicture), x, 134);
+    NewEdit(group, half.conductivity, {x + 50, 131, 100, kEditHeight}, entries);
+    NewEdit(group, half.exchange, {x + 50, 131, 100, kEditHeight}, entries);
 }
 
 QWidget* TFormLaba::CreatePageFunction()

@@ -24,14 +24,14 @@ namespace {
 
 constexpr int kSignSize = 33;
 
-struct SignSpec {
+struct SignPicture {
     const char* plainName;
     const char* activeName;
     const char* sign;
     const char* icon;
 };
 
-constexpr std::array<SignSpec, 4> kSignSpecs{{
+constexpr std::array<SignPicture, 4> kSignPictures{{
     {"PlusImage", "PlusActImage", "+", "plus"},
     {"MinusImage", "MinusActImage", "-", "minus"},
     {"MultImage", "MultActImage", "*", "mult"},
@@ -64,11 +64,11 @@ QPixmap DrawnSign(const QString& sign, bool active)
     return pixmap;
 }
 
-QPixmap SignPixmap(const SignSpec& spec, bool active, qreal devicePixelRatio)
+QPixmap SignPixmap(const SignPicture& picture, bool active, qreal devicePixelRatio)
 {
-    const QString name = QString::fromLatin1(spec.icon) + (active ? QStringLiteral("_act") : QString());
+    const QString name = QString::fromLatin1(picture.icon) + (active ? QStringLiteral("_act") : QString());
     const QPixmap pixmap = ResourcePixmap(name, QSize(kSignSize, kSignSize), devicePixelRatio);
-    return pixmap.isNull() ? DrawnSign(QString::fromLatin1(spec.sign), active) : pixmap;
+    return pixmap.isNull() ? DrawnSign(QString::fromLatin1(picture.sign), active) : pixmap;
 }
 
 QIcon ButtonIcon(const QString& name, QStyle::StandardPixmap fallback, const QStyle* style)
@@ -188,18 +188,18 @@ void TInputExpForm::CreateControls()
 
 void TInputExpForm::CreateSignImages()
 {
-    for (std::size_t i = 0; i < kSignSpecs.size(); ++i) {
-        const SignSpec& spec = kSignSpecs[i];
+    for (std::size_t i = 0; i < kSignPictures.size(); ++i) {
+        const SignPicture& picture = kSignPictures[i];
         const int x = 12 + static_cast<int>(i) * 48;
         SignImages& images = signs_[i];
-        images.plain = NewSignLabel(signsBox_, spec.plainName, SignPixmap(spec, false, devicePixelRatioF()), x);
+        images.plain = NewSignLabel(signsBox_, picture.plainName, SignPixmap(picture, false, devicePixelRatioF()), x);
         images.plain->setMouseTracking(true);
         images.plain->installEventFilter(this);
-        images.active = NewSignLabel(signsBox_, spec.activeName, SignPixmap(spec, true, devicePixelRatioF()), x);
+        images.active = NewSignLabel(signsBox_, picture.activeName, SignPixmap(picture, true, devicePixelRatioF()), x);
         images.active->setCursor(Qt::PointingHandCursor);
         images.active->installEventFilter(this);
         images.active->hide();
-        images.sign = QString::fromLatin1(spec.sign);
+        images.sign = QString::fromLatin1(picture.sign);
     }
 }
 
