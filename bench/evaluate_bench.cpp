@@ -2,6 +2,7 @@
 // five expressions of growing size: (a) textual, as a function slot does it: the
 // values written in their Real form, the program copied, SubstituteValues and
 // Evaluate at every node; (b) compiled: BindLayer once, then Eval at every node;
+// (b') nodes: BindLayer once, then EvalNodes over the layer;
 // (d) muParser on the same expressions, without the rounding of operands.
 
 #include "ratio_reporter.h"
@@ -104,6 +105,24 @@ void Compiled(benchmark::State& state, const Case& c)
     }
 }
 
+// (b') compiled, the nodes of the layer evaluated together, as the time step does it.
+void CompiledNodes(benchmark::State& state, const Case& c)
+{
+    Problem p;
+    CompiledExpression compiled = Compile(PostfixOf(c.ours), kNames, "x");
+    std::array<double, kNodes> xs, values;
+    std::array<int, kNodes> codes;
+    double x = 0;
+    for (int i = 0; i < kNodes; ++i, x += kH)
+        xs[static_cast<std::size_t>(i)] = x;
+    for (auto _ : state) {
+        compiled.BindLayer(p.table, p.values);
+        std::exception_ptr failure;
+        benchmark::DoNotOptimize(compiled.EvalNodes(xs, values, codes, failure));
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
 double F1(double x) { return KinkF1(x); }
 double F2(double x) { return HillF2(x); }
 double F3(double x) { return ArzamasF3(x); }
@@ -138,6 +157,7 @@ void Register()
         const Case& c = kCases[i];
         benchmark::RegisterBenchmark(("Evaluate/textual/" + n).c_str(), Textual, c);
         benchmark::RegisterBenchmark(("Evaluate/compiled/" + n).c_str(), Compiled, c);
+        benchmark::RegisterBenchmark(("Evaluate/nodes/" + n).c_str(), CompiledNodes, c);
         benchmark::RegisterBenchmark(("Evaluate/muparser/" + n).c_str(), MuParser, c);
     }
 }
@@ -148,5 +168,5 @@ void Register()
 int main(int argc, char** argv)
 {
     teplo::bench::Register();
-    return teplo::bench::RunAndPrintRatios(argc, argv, {{"compiled", "textual"}, {"compiled", "muparser"}});
+    return teplo::bench::RunAndPrintRatios(argc, argv, {{"compiled", "textual"}, {"compiled", "muparser"}, {"nodes", "muparser"}});
 }

@@ -7,6 +7,7 @@
 #include "engine/operations.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -273,23 +274,50 @@ int Operate(char op, double a, double b, double& result)
     return ApplyOperator(op, a, b, result);
 }
 
-// An operator on the two values on top of the stack; an operand marked rounded is
-// taken as it stands.
+// Operate with the operator known at compile time; kOp 0 takes op at run time.
+template <char kOp>
+int OperateAs(char op, double a, double b, double& result)
+{
+    double r = 0;
+    if constexpr (kOp == '+')
+        r = a + b;
+    else if constexpr (kOp == '-')
+        r = a - b;
+    else if constexpr (kOp == '*')
+        r = a * b;
+    else if constexpr (kOp == '/')
+        r = b != 0 ? a / b : kNotFinite;
+    else
+        return Operate(op, a, b, result);
+    if (std::isfinite(r)) {
+        result = r;
+        return kEvalOk;
+    }
+    return ApplyOperator(kOp, a, b, result);
+}
+
+// An operator on two values; an operand marked rounded is taken as it stands.
+template <char kOp, bool kLeftRounded, bool kRightRounded>
+int OperateOn(char op, double a, double b, double& result)
+{
+    if constexpr (!kLeftRounded && !kRightRounded)
+        return OperateAs<kOp>(op, RoundTo15Fast(a), RoundTo15Fast(b), result); // as Evaluate's call: when
+                                                                               // both fail to round, the
+                                                                               // same one fails first
+    else if constexpr (!kLeftRounded)
+        return OperateAs<kOp>(op, RoundTo15Fast(a), b, result);
+    else if constexpr (!kRightRounded)
+        return OperateAs<kOp>(op, a, RoundTo15Fast(b), result);
+    else
+        return OperateAs<kOp>(op, a, b, result);
+}
+
+// The same on the two values on top of the stack.
 template <bool kLeftRounded, bool kRightRounded>
 int OperateOnTop(char op, double*& top)
 {
-    const double a = top[-2], b = top[-1];
     double result = 0;
-    int code = kEvalOk;
-    if constexpr (!kLeftRounded && !kRightRounded)
-        code = Operate(op, RoundTo15Fast(a), RoundTo15Fast(b), result); // as Evaluate's call: when both
-                                                                        // fail to round, the same one fails first
-    else if constexpr (!kLeftRounded)
-        code = Operate(op, RoundTo15Fast(a), b, result);
-    else if constexpr (!kRightRounded)
-        code = Operate(op, a, RoundTo15Fast(b), result);
-    else
-        code = Operate(op, a, b, result);
+    const int code = OperateOn<0, kLeftRounded, kRightRounded>(op, top[-2], top[-1], result);
     if (code == kEvalOk) {
         --top;
         top[-1] = result;
@@ -298,10 +326,16 @@ int OperateOnTop(char op, double*& top)
 }
 
 template <bool kRounded>
+int FunctionOn(int func, double a, double& result)
+{
+    return ApplyFunction(func, kRounded ? a : RoundTo15Fast(a), result);
+}
+
+template <bool kRounded>
 int FunctionOfTop(int func, double* top)
 {
     double result = 0;
-    const int code = ApplyFunction(func, kRounded ? top[-1] : RoundTo15Fast(top[-1]), result);
+    const int code = FunctionOn<kRounded>(func, top[-1], result);
     if (code == kEvalOk)
         top[-1] = result;
     return code;
@@ -339,6 +373,11 @@ double CompiledExpression::Run(const Program& program, int& code)
         if (code != kEvalOk)
             return 0;
     }
+    return Finish(program, program.finalDepth > 0 ? top[-1] : 0, code);
+}
+
+double CompiledExpression::Finish(const Program& program, double top, int& code)
+{
     if (program.shortOfOperands) {
         code = kEvalMalformed;
         return 0;
@@ -347,7 +386,200 @@ double CompiledExpression::Run(const Program& program, int& code)
         return 0;
     if (program.finalDepth > 1)
         code = kEvalMalformed; // Evaluate returns the top value all the same
-    return top[-1];
+    return top;
+}
+
+std::size_t CompiledExpression::EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                                         std::exception_ptr& failure)
+{
+    if (!bound_)
+        throw std::logic_error("CompiledExpression::EvalNodes before BindLayer");
+    const auto one = [this](double x, int& code) { return Eval(x, code); };
+    if (!usesNodeVar_) {
+        // Every node gives what the first gives.
+        const std::size_t done = EvalEachNode(xs.first(std::min<std::size_t>(xs.size(), 1)), values, codes, failure, one);
+        if (done == 0)
+            return 0;
+        std::fill(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(xs.size()), values[0]);
+        std::fill(codes.begin() + 1, codes.begin() + static_cast<std::ptrdiff_t>(xs.size()), codes[0]);
+        return xs.size();
+    }
+    if (!layerClean_ || asText_ || substitutionFailure_)
+        return EvalEachNode(xs, values, codes, failure, one);
+    if (columns_.size() < stack_.size() * kColumn)
+        columns_.resize(stack_.size() * kColumn);
+    for (std::size_t from = 0; from < xs.size(); from += kColumn) {
+        const std::size_t count = std::min(kColumn, xs.size() - from);
+        const std::size_t done =
+            EvalColumns(xs.subspan(from, count), values.subspan(from, count), codes.subspan(from, count), failure);
+        if (done < count)
+            return from + done;
+    }
+    return xs.size();
+}
+
+namespace {
+
+// x as the node variable's slot holds it, and as an operand takes it; false when
+// either raises, which Eval reports where the texts would.
+bool CleanNodeValue(double x, double& value, double& rounded)
+{
+    try {
+        value = RoundTo15Fast(x);
+        // A normal double read back from 15 digits rounds to itself.
+        rounded = std::isnormal(value) ? value : RoundTo15Fast(value);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+enum NodeState : std::uint8_t {
+    kRunning,
+    kStopped, // by a code
+    kFailed,
+    kAlone,   // x itself meets something: the node is evaluated on its own
+};
+
+// The nodes evaluated together, with the first of them that failed.
+struct Nodes {
+    std::size_t count;
+    NodeState* state;
+    int* codes;
+    std::size_t failedAt;
+    std::exception_ptr failure;
+
+    void Fail(std::size_t j, std::exception_ptr e)
+    {
+        state[j] = kFailed;
+        if (j < failedAt) {
+            failedAt = j;
+            failure = std::move(e);
+        }
+    }
+
+    // step(j) at every running node; a node whose step raises fails.
+    template <class Step>
+    void ForRunning(Step step)
+    {
+        std::size_t j = 0;
+        while (j < count) {
+            try {
+                for (; j < count; ++j)
+                    if (state[j] == kRunning)
+                        step(j);
+            } catch (...) {
+                Fail(j, std::current_exception());
+                ++j;
+            }
+        }
+    }
+
+    void Stop(std::size_t j, int code)
+    {
+        state[j] = kStopped;
+        codes[j] = code;
+    }
+};
+
+template <bool kRounded>
+void FunctionOnColumn(int func, double* column, Nodes& nodes)
+{
+    nodes.ForRunning([&](std::size_t j) {
+        double result = 0;
+        const int code = FunctionOn<kRounded>(func, column[j], result);
+        if (code == kEvalOk)
+            column[j] = result;
+        else
+            nodes.Stop(j, code);
+    });
+}
+
+template <char kOp, bool kLeftRounded, bool kRightRounded>
+void OperateOnColumnsAs(char op, double* left, const double* right, Nodes& nodes)
+{
+    nodes.ForRunning([&](std::size_t j) {
+        double result = 0;
+        const int code = OperateOn<kOp, kLeftRounded, kRightRounded>(op, left[j], right[j], result);
+        if (code == kEvalOk)
+            left[j] = result;
+        else
+            nodes.Stop(j, code);
+    });
+}
+
+// The arithmetic operators get a loop each; the power is a call anyway.
+template <bool kLeftRounded, bool kRightRounded>
+void OperateOnColumns(char op, double* left, const double* right, Nodes& nodes)
+{
+    switch (op) {
+    case '+': return OperateOnColumnsAs<'+', kLeftRounded, kRightRounded>(op, left, right, nodes);
+    case '-': return OperateOnColumnsAs<'-', kLeftRounded, kRightRounded>(op, left, right, nodes);
+    case '*': return OperateOnColumnsAs<'*', kLeftRounded, kRightRounded>(op, left, right, nodes);
+    case '/': return OperateOnColumnsAs<'/', kLeftRounded, kRightRounded>(op, left, right, nodes);
+    default: return OperateOnColumnsAs<0, kLeftRounded, kRightRounded>(op, left, right, nodes);
+    }
+}
+
+} // namespace
+
+std::size_t CompiledExpression::EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                                           std::exception_ptr& failure)
+{
+    // Run<true> over every node at once: the layer is clean, so a node whose x is
+    // clean meets nothing but its operations.
+    const std::size_t count = xs.size();
+    std::array<NodeState, kColumn> state;
+    std::array<double, kColumn> xValue, xRounded;
+    for (std::size_t j = 0; j < count; ++j) {
+        codes[j] = kEvalOk;
+        state[j] = CleanNodeValue(xs[j], xValue[j], xRounded[j]) ? kRunning : kAlone;
+    }
+    Nodes nodes{count, state.data(), codes.data(), count, nullptr};
+    const auto column = [this](std::size_t d) { return columns_.data() + d * kColumn; };
+    std::size_t depth = 0;
+    for (const Instr& in : main_.code) {
+        const char op = static_cast<char>(in.op);
+        switch (in.kind) {
+        case OpKind::Push:
+        case OpKind::PushRounded: {
+            const bool rounded = in.kind == OpKind::PushRounded;
+            if (in.slot == nodeSlot_)
+                std::copy_n((rounded ? xRounded : xValue).begin(), count, column(depth));
+            else
+                std::fill_n(column(depth), count, rounded ? slots_[in.slot].rounded : slots_[in.slot].value);
+            ++depth;
+            break;
+        }
+        case OpKind::Function: FunctionOnColumn<false>(in.op, column(depth - 1), nodes); break;
+        case OpKind::FunctionOfLeaf: FunctionOnColumn<true>(in.op, column(depth - 1), nodes); break;
+        case OpKind::Operator: OperateOnColumns<false, false>(op, column(depth - 2), column(depth - 1), nodes); break;
+        case OpKind::OperatorLeafLeft: OperateOnColumns<true, false>(op, column(depth - 2), column(depth - 1), nodes); break;
+        case OpKind::OperatorLeafRight: OperateOnColumns<false, true>(op, column(depth - 2), column(depth - 1), nodes); break;
+        case OpKind::OperatorOfLeaves: OperateOnColumns<true, true>(op, column(depth - 2), column(depth - 1), nodes); break;
+        }
+        if (IsOperator(in.kind))
+            --depth; // two values taken, one given
+    }
+
+    const double* const result = depth > 0 ? column(depth - 1) : nullptr;
+    for (std::size_t j = 0; j < std::min(count, nodes.failedAt); ++j) {
+        switch (state[j]) {
+        case kRunning: values[j] = Finish(main_, result ? result[j] : 0, codes[j]); break;
+        case kStopped: values[j] = 0; break;
+        case kAlone:
+            try {
+                values[j] = Eval(xs[j], codes[j]);
+            } catch (...) {
+                nodes.Fail(j, std::current_exception());
+            }
+            break;
+        case kFailed: break;
+        }
+    }
+    if (nodes.failedAt < count)
+        failure = nodes.failure;
+    return nodes.failedAt;
 }
 
 double CompiledExpression::Raise(const Slot& slot, int& code) const

@@ -16,6 +16,7 @@
 #include "engine/containers.h"
 #include "engine/param_table.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <span>
@@ -43,9 +44,13 @@ public:
     // textual evaluation would. Requires a BindLayer first.
     double Eval(double x, int& code);
 
-    // False when the program does not read the node variable: Eval then gives the same
-    // at every x of a bound layer.
-    bool UsesNodeVariable() const { return usesNodeVar_; }
+    // Eval at each x of xs in order, as that many calls would give: values[i] and
+    // codes[i] for every node before the first whose evaluation raises. Returns that
+    // node's index with its failure in `failure`, or xs.size() when none raised.
+    // Nodes are evaluated together, each operation over many nodes at once, so that
+    // their roundings run side by side. Requires a BindLayer first.
+    std::size_t EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                          std::exception_ptr& failure);
 
     // Subexpressions evaluated once per layer instead of at every node.
     int LayerInvariantCount() const { return static_cast<int>(hoisted_.size()); }
@@ -66,6 +71,11 @@ private:
         OperatorLeafRight,
         OperatorOfLeaves,
     };
+    static constexpr bool IsOperator(OpKind k)
+    {
+        return k == OpKind::Operator || k == OpKind::OperatorLeafLeft || k == OpKind::OperatorLeafRight ||
+               k == OpKind::OperatorOfLeaves;
+    }
     struct Instr {
         OpKind kind;
         std::uint8_t op;     // the operator's character or the function's index
@@ -100,6 +110,8 @@ private:
     // rounded; otherwise every push is checked where it stands.
     template <bool kClean>
     double Run(const Program& program, int& code);
+    // The result of a program whose operations met nothing, top the value on top.
+    static double Finish(const Program& program, double top, int& code);
     double Raise(const Slot& slot, int& code) const;
     static void Convert(Slot& slot, const std::string& text);
     static void Round(Slot& slot);
@@ -110,6 +122,11 @@ private:
     bool BindNodeVar(double x);
     void EvaluateHoisted();
     double EvalAsText(double x, int& code) const;
+
+    // The nodes evaluated together, at most kColumn of them.
+    static constexpr std::size_t kColumn = 256;
+    std::size_t EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                            std::exception_ptr& failure);
 
     std::size_t varCount_ = 0;
     // Slots: numbers, parameters, layer variables, the node variable, hoisted parts.
@@ -122,6 +139,7 @@ private:
     std::vector<Program> hoisted_;          // slot hoistedBase_ + i
     Program main_;
     std::vector<double> stack_;
+    std::vector<double> columns_; // stack_.size() columns of kColumn values, made when first needed
 
     // The original tokens, for a table whose values change the program's shape.
     struct Token {
@@ -143,6 +161,23 @@ private:
     std::vector<std::uint64_t> layerBits_;
     std::exception_ptr substitutionFailure_;
 };
+
+// Calls eval(x, code) at each x of xs in order into values and codes, up to the first
+// call that raises: returns its index and its failure, or xs.size().
+template <class Eval>
+std::size_t EvalEachNode(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                         std::exception_ptr& failure, Eval&& eval)
+{
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        try {
+            values[i] = eval(xs[i], codes[i]);
+        } catch (...) {
+            failure = std::current_exception();
+            return i;
+        }
+    }
+    return xs.size();
+}
 
 // The program of a postfix queue whose variables are varNames; nodeVariable names
 // the one that Eval takes (when it is not among varNames, Eval's x is not used).

@@ -122,12 +122,12 @@ void TExperiment::FillPrev(double v)
 void TExperiment::CalcInitialLayer(int& code)
 {
     code = 0;
-    FunctionSlot& fi = BoundSlot(SlotId::fi, 0);
-    for (std::size_t i = 0; i < uCur_.size(); ++i) {
-        int nodeCode = 0;
-        uCur_[i] = fi.EvalAt(static_cast<double>(i) * h_, nodeCode);
-        KeepFirstCode(code, nodeCode);
-    }
+    EvalInBatches(
+        BoundSlot(SlotId::fi, 0), uCur_.size(), [this](std::size_t i) { return static_cast<double>(i) * h_; },
+        [&](std::size_t i, double value, int nodeCode) {
+            uCur_[i] = value;
+            KeepFirstCode(code, nodeCode);
+        });
 }
 
 void TExperiment::CopyCurToPrev()
@@ -154,17 +154,15 @@ int TExperiment::NewInterior(double time)
         return 0; // no interior node
     FunctionSlot& f = BoundSlot(SlotId::f, time);
     const InteriorCoefficients k = MakeInteriorCoefficients(aa_, h_, dt_, b_);
-    // A source that does not read x is evaluated once for the layer.
-    const bool same = f.SameAtEveryNode();
-    int sameCode = 0;
-    const double sameF = same ? f.EvalAt(0, sameCode) : 0;
     int first = 0;
-    for (std::size_t i = 1; i + 1 < uCur_.size(); ++i) {
-        int code = sameCode;
-        const double F = same ? sameF : f.EvalAt(static_cast<double>(i) * h_, code);
-        uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], F, k);
-        KeepFirstCode(first, code);
-    }
+    // The interior nodes are 1 .. n - 1.
+    EvalInBatches(
+        f, uCur_.size() - 2, [this](std::size_t j) { return static_cast<double>(j + 1) * h_; },
+        [&](std::size_t j, double source, int code) {
+            const std::size_t i = j + 1;
+            uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], source, k);
+            KeepFirstCode(first, code);
+        });
     return first;
 }
 

@@ -156,17 +156,21 @@ double TExperiment::Calc(SlotId id, double x, double t, int& code)
 template <class Better>
 double TExperiment::FiExtreme(Better better, int& code)
 {
-    FunctionSlot& fi = BoundSlot(SlotId::fi, 0);
-    double x = 0;
-    double result = fi.EvalAt(x, code);
-    for (std::int64_t k = 1; k <= n_; ++k) {
-        x += h_;
-        int nodeCode = 0;
-        const double v = fi.EvalAt(x, nodeCode);
-        if (better(v, result))
-            result = v;
-        KeepFirstCode(code, nodeCode);
-    }
+    code = 0;
+    double x = 0; // a running sum of h, advanced as the nodes are taken in order
+    double result = 0;
+    EvalInBatches(
+        BoundSlot(SlotId::fi, 0), static_cast<std::size_t>(n_) + 1,
+        [&](std::size_t k) {
+            if (k > 0)
+                x += h_;
+            return x;
+        },
+        [&](std::size_t k, double v, int nodeCode) {
+            if (k == 0 || better(v, result))
+                result = v;
+            KeepFirstCode(code, nodeCode);
+        });
     return result;
 }
 

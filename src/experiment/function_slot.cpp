@@ -5,6 +5,8 @@
 #include "engine/numbers.h"
 #include "engine/postfix.h"
 
+#include <algorithm>
+
 namespace teplo {
 
 FunctionSlot::FunctionSlot(std::vector<std::string> varNames)
@@ -54,6 +56,20 @@ double FunctionSlot::EvalAt(double x, int& code)
     if (textual_)
         return EvalTextual(code);
     return compiled_.Eval(x, code);
+}
+
+std::size_t FunctionSlot::EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                                   std::exception_ptr& failure)
+{
+    if (textual_)
+        return EvalEachNode(xs, values, codes, failure, [this](double x, int& code) { return EvalAt(x, code); });
+    const std::size_t done = compiled_.EvalNodes(xs, values, codes, failure);
+    if (!xs.empty()) {
+        if (nodeIndex_ >= 0)
+            bound_[static_cast<std::size_t>(nodeIndex_)] = xs[std::min(done, xs.size() - 1)];
+        evaluated_ = true;
+    }
+    return done;
 }
 
 double FunctionSlot::EvalTextual(int& code)

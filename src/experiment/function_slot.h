@@ -5,6 +5,10 @@
 #include "engine/containers.h"
 #include "engine/param_table.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,14 +40,16 @@ public:
     void BindLayer(std::span<const double> values, const ParamTable& params);
     // The value at x (a slot without x ignores it) with the layer bound last, which is
     // required. code: 0 or the evaluation's code. Raises what the engine raises (ConversionError,
-    // MissingParameterError, ArithmeticError). The one place a slot is evaluated.
+    // MissingParameterError, ArithmeticError). With EvalNodes, the one place a slot
+    // is evaluated.
     double EvalAt(double x, int& code);
-    // True when one evaluation stands for every node of the bound layer: the program
-    // does not read x and the compiled road is taken (the textual one evaluates every
-    // node, as the reference must).
-    bool SameAtEveryNode() const { return !textual_ && !compiled_.UsesNodeVariable(); }
+    // EvalAt at each x of xs in order into values and codes, up to the first node
+    // whose evaluation raises: returns its index with its failure, or xs.size(). The
+    // compiled road evaluates the nodes together.
+    std::size_t EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                          std::exception_ptr& failure);
 
-    // Makes BindLayer and EvalAt take the reference road, which the compiled one
+    // Makes BindLayer, EvalAt and EvalNodes take the reference road, which the compiled one
     // matches bit for bit, code for code and failure for failure: the program copied,
     // the values put in as the texts of their Real form by SubstituteValues, and the
     // texts evaluated.
@@ -74,5 +80,27 @@ private:
     char separator_ = 0;
     bool evaluated_ = false;
 };
+
+// Evaluates the slot at x = xOf(i) for i = 0 .. count - 1, a batch of nodes at a time,
+// and calls use(i, value, code) in order of i. A failure raised at node i is raised
+// after use has run for the nodes before it, as evaluating node by node would.
+template <class XOf, class Use>
+void EvalInBatches(FunctionSlot& slot, std::size_t count, XOf&& xOf, Use&& use)
+{
+    constexpr std::size_t kBatch = 512;
+    std::array<double, kBatch> xs, values;
+    std::array<int, kBatch> codes;
+    for (std::size_t from = 0; from < count; from += kBatch) {
+        const std::size_t n = std::min(kBatch, count - from);
+        for (std::size_t j = 0; j < n; ++j)
+            xs[j] = xOf(from + j);
+        std::exception_ptr failure;
+        const std::size_t done = slot.EvalNodes({xs.data(), n}, values, codes, failure);
+        for (std::size_t j = 0; j < done; ++j)
+            use(from + j, values[j], codes[j]);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
 
 } // namespace teplo

@@ -1,5 +1,6 @@
 // The controls of the experiment window's four pages.
 
+#include "windows/application.h"
 #include "windows/demo_chart.h"
 #include "windows/focus_exit_watcher.h"
 #include "windows/form_laba.h"
@@ -115,7 +116,10 @@ void TFormLaba::CreateControls(EntryControls& entries)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pageControl_);
-    connect(pageControl_, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    // Entering the chart page redraws the initial layer, whose evaluation may raise: the error
+    // is reported here, not unwound through the tab bar's frames.
+    connect(pageControl_, &QTabWidget::currentChanged, this,
+            [this] { RunReportingErrors([this] { PageControlChange(); }); });
 }
 
 QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
