@@ -632,18 +632,19 @@ void CompiledExpression::ReadParams(const ParamTable& table)
     revision_ = table.Revision();
     substitutionFailure_ = nullptr;
     asText_ = false;
+    // One substitution over all the names finds the value texts, or the failure of the
+    // first name that has none, which is the one the evaluation then raises.
+    TMyQueue names;
+    for (const std::string& name : paramNames_)
+        names.Put(name);
+    try {
+        SubstituteValues(table, names, {}, {});
+    } catch (...) {
+        substitutionFailure_ = std::current_exception();
+        return;
+    }
     for (std::size_t i = 0; i < paramNames_.size(); ++i) {
-        // SubstituteValues itself finds the value text, or the failure to raise.
-        TMyQueue one;
-        one.Put(paramNames_[i]);
-        try {
-            SubstituteValues(table, one, {}, {});
-        } catch (...) {
-            if (!substitutionFailure_)
-                substitutionFailure_ = std::current_exception();
-            continue;
-        }
-        paramTexts_[i] = one.Get();
+        paramTexts_[i] = names.Get();
         // A value that is an operator, a function or a bracket changes what the
         // program is; only the texts tell what it then does.
         if (TokenKind(paramTexts_[i]) != kOperand)
