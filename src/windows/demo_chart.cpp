@@ -83,19 +83,22 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     QChart* const own = this->chart();
     setChart(chart);
     delete own;
-    UpdateAxes();
+    UpdateAxes({});
 }
 
+// The chart lays a line out anew, stroke and all, whenever its points or the axis ranges
+// change: the ranges are set while the line is empty, so a new curve is laid out once.
 void DemoChart::SetCurve(const QList<QPointF>& points)
 {
+    series3_->clear();
+    UpdateAxes(points);
     series3_->replace(points);
-    UpdateAxes();
 }
 
 void DemoChart::ClearCurve()
 {
     series3_->clear();
-    UpdateAxes();
+    UpdateAxes({});
 }
 
 QList<QPointF> DemoChart::Curve() const { return series3_->points(); }
@@ -103,7 +106,7 @@ QList<QPointF> DemoChart::Curve() const { return series3_->points(); }
 void DemoChart::SetAnchors(const RangeAnchors& anchors)
 {
     series4_->replace(QList<QPointF>{{anchors.x0, anchors.lo}, {anchors.x1, anchors.hi}});
-    UpdateAxes();
+    UpdateAxes(series3_->points());
 }
 
 QList<QPointF> DemoChart::Anchors() const { return series4_->points(); }
@@ -123,10 +126,10 @@ AxisRange DemoChart::XRange() const { return {axisX_->min(), axisX_->max()}; }
 
 AxisRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
 
-void DemoChart::UpdateAxes()
+void DemoChart::UpdateAxes(const QList<QPointF>& curve)
 {
     Bounds all;
-    all.Add(series3_->points());
+    all.Add(curve);
     all.Add(series4_->points());
     const AxisRange x = Drawable(all.x);
     axisX_->setRange(x.min, x.max);

@@ -45,7 +45,8 @@ public:
     AxisRange YRange() const;
 
 private:
-    void UpdateAxes();
+    // Fits the automatic ranges to curve, the points Series3 is to show, and the anchors.
+    void UpdateAxes(const QList<QPointF>& curve);
 
     QLineSeries* series3_ = nullptr;
     QScatterSeries* series4_ = nullptr;

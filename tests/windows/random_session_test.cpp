@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <malloc.h>
 #include <map>
@@ -64,7 +65,8 @@ bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
 const QStringList kNumbers = {"1", "0,5", "2", "10", "0,001", "3,14", "-5", "0", "-0", "1E-5", "2,5E3", "0,0001",
                               "7", "0,6", "1,5E-2"};
 const QStringList kPartitions = {"1", "2", "5", "10", "30", "50", "100", "300", "1000", "2000", "-20"};
-const QStringList kGarbage = {"", " ", "abc", "1,2,3", "1.5", "--1", "1e", "E5", "(", "0x10", "1 000", "∞", "NaN", "inf"};
+const QStringList kGarbage = {"", " ", "abc", "1,2,3", "1.5", "--1", "1e", "E5", "(", "0x10", "1 000", "∞", "NaN",
+                              "inf"};
 const QStringList kHuge = {"1E308", "-1E308", "1E400", "99999999999999999999", "2147483648", "-2147483649",
                            "1E-320", "4,9E-324", "1,7976931348623157E308"};
 const QStringList kExpressions = {"0,6", "sin(x)", "x*t", "x^2/l", "exp(-t)*sin(3,14*x/l)", "1/(t-t)", "1/(x-x)",
@@ -419,9 +421,10 @@ private:
         if (text.isEmpty())
             QTest::keyClick(control, Qt::Key_Backspace);
         // keyClicks takes Latin-1 only; other letters come as key events with their text.
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, control, ch.toLatin1() ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown,
-                                QString(ch), Qt::NoModifier);
+        for (const QChar ch : text) {
+            const Qt::Key key = ch.toLatin1() ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, control, key, QString(ch), Qt::NoModifier);
+        }
     }
 
     void Type()
@@ -624,6 +627,13 @@ private:
 constexpr long kGrowthLimitKb = 50 * 1024;
 constexpr int kSampleEvery = 1000;
 constexpr int kLongSession = 5000;
+// Under AddressSanitizer freed memory waits in its quarantine, so the resident memory grows
+// anyway; LeakSanitizer reports leaks there instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentShowsLeaks = false;
+#else
+constexpr bool kResidentShowsLeaks = true;
+#endif
 
 template <class Map>
 QString Listed(const Map& map)
@@ -666,7 +676,8 @@ private slots:
     void randomActionsKeepTheWindowsConsistent()
     {
         const int actions = std::max(1, EnvInt("TEPLO_SESSION_ACTIONS", 300));
-        const auto seed = static_cast<std::uint32_t>(EnvInt("TEPLO_SESSION_SEED", static_cast<int>(std::random_device()())));
+        const auto seed =
+            static_cast<std::uint32_t>(EnvInt("TEPLO_SESSION_SEED", static_cast<int>(std::random_device()())));
         qInfo("session: %d actions, TEPLO_SESSION_SEED=%d", actions, static_cast<int>(seed));
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -681,12 +692,17 @@ private slots:
             QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("action %1: %2").arg(i).arg(fault)));
             if (i % kSampleEvery == 0) {
                 rss.append({i, ResidentKb()});
-                qInfo("%d: %d windows, %d widgets", i, session.WindowCount(), static_cast<int>(QApplication::allWidgets().size()));
+                qInfo("%d: %d windows, %d widgets", i, session.WindowCount(),
+                      static_cast<int>(QApplication::allWidgets().size()));
             }
         }
         session.CloseAll();
         rss.append({actions, ResidentKb()});
-        qInfo("end: %d windows, %d widgets", session.WindowCount(), static_cast<int>(QApplication::allWidgets().size()));
+        const QWidgetList widgets = QApplication::allWidgets();
+        qInfo("end: %d windows, %d widgets", session.WindowCount(), static_cast<int>(widgets.size()));
+        QVERIFY2(std::none_of(widgets.begin(), widgets.end(),
+                              [](QWidget* w) { return qobject_cast<TFormLaba*>(w) != nullptr; }),
+                 "an experiment window outlived Close all");
         const QString exitFault = session.ExitFault();
         QVERIFY2(exitFault.isEmpty(), qPrintable(exitFault));
 
@@ -700,8 +716,9 @@ private slots:
         qInfo("messages by caption:\n%s", qPrintable(Listed(session.Captions())));
         qInfo("messages by text:\n%s", qPrintable(Listed(session.Texts())));
 
-        if (actions >= kLongSession) {
-            const long warm = std::find_if(rss.begin(), rss.end(), [&](const auto& s) { return s.first >= actions / 2; })->second;
+        if (actions >= kLongSession && kResidentShowsLeaks) {
+            const long warm =
+                std::find_if(rss.begin(), rss.end(), [&](const auto& s) { return s.first >= actions / 2; })->second;
             QVERIFY2(rss.back().second - warm <= kGrowthLimitKb,
                      qPrintable(QStringLiteral("resident memory grew by %1 MB over the second half")
                                     .arg((rss.back().second - warm) / 1024.0)));
