@@ -96,6 +96,10 @@ public:
     void ShowPage(int index);
     // Series3 becomes the experiment's current layer.
     void DrawCurrentLayer();
+    // Stop's work on this window: the timer off, the initial layer computed and drawn,
+    // DemoState stopped. False, with state and chart as they were, when the initial layer
+    // reports an evaluation error (its message is shown).
+    bool ResetDemonstration();
     // The three parameter pages take input or not; the chart page always does.
     void SetParamPagesEnabled(bool enabled);
 

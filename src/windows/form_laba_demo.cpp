@@ -41,6 +41,18 @@ void TFormLaba::TimerTimer()
     DrawCurrentLayer();
 }
 
+bool TFormLaba::ResetDemonstration()
+{
+    timer_.stop();
+    int code = 0;
+    experiment_->InitLayers(code);
+    if (ShowMessageWrongFuncWhenStart(code))
+        return false;
+    DrawCurrentLayer();
+    DemoState = kDemoStopped;
+    return true;
+}
+
 void TFormLaba::DrawCurrentLayer()
 {
     const std::int64_t count = experiment_->GetCount();

@@ -72,13 +72,8 @@ void TMainForm::StopDemo(TFormLaba& window)
     const bool active = &window == ActiveExperiment();
     if (active)
         TickPageItem(kPageDemo);
-    window.Timer().stop();
-    int code = 0;
-    window.Experiment().InitLayers(code);
-    if (window.ShowMessageWrongFuncWhenStart(code))
+    if (!window.ResetDemonstration())
         return;
-    window.DrawCurrentLayer();
-    window.DemoState = kDemoStopped;
     window.SetParamPagesEnabled(true);
     if (active)
         ShowDemoState(kDemoStopped);

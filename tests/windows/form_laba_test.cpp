@@ -39,13 +39,7 @@ public:
         if (onStop)
             onStop();
         ++stops;
-        window.Timer().stop();
-        int code = 0;
-        window.Experiment().InitLayers(code);
-        if (window.ShowMessageWrongFuncWhenStart(code))
-            return;
-        window.DrawCurrentLayer();
-        window.DemoState = teplo::kDemoStopped;
+        window.ResetDemonstration();
     }
     void TickPageItem(int page) override { ticked.push_back(page); }
     void SetDemoButtons(bool start, bool pause, bool stop) override { buttons = {start, pause, stop}; }
