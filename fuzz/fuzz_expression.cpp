@@ -1,8 +1,9 @@
-// An expression text through the compile operation of one function slot, then
-// evaluated at a set of arguments by the slot (the textual road) and by the compiled
-// program of its postfix (CompiledExpression), which must agree value for value,
-// code for code and failure for failure; for u(x,0) its extremes the same way; then
-// a few time steps on a small partition.
+// An expression text through the compile operation of one function slot of two
+// experiments sharing one parameter table: one evaluates by the compiled programs,
+// as the program does, the other by the textual reference road (the postfix texts
+// with the values substituted). Both must agree value for value, code for code and
+// failure for failure: at a set of arguments, for u(x,0) in its extremes, and in the
+// initial layer and two time steps on a small partition, node for node.
 //
 // Input: byte 0 picks the slot (bits 0-2), the decimal separator (bit 3) and the
 // kinds of the two ends (bits 4-5, 6-7); byte 1 the problem's coefficients (bits 0-1)
@@ -11,18 +12,14 @@
 // a first round of values, and when lines remain, a second one evaluated again with
 // the same compiled programs.
 
-#include "engine/compiled_expression.h"
-#include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "fuzz_support.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,18 +31,17 @@ using fuzz::Capture;
 using fuzz::Outcome;
 using fuzz::Require;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 struct Coefficients {
     double aa, b, L;
 };
 constexpr Coefficients kCoefficients[] = {{1, 1, 10}, {2, 0, 1}, {0.25, -0.5, 0.3}, {1e-3, 1e5, 3.14}};
+constexpr std::int32_t kPartitions[] = {1, 2, 3, 5};
 
 // Ordinary values, node positions, a negative zero, and extremes whose Real form
 // is exponential or does not read back.
 constexpr double kArguments[] = {0, 0.5, 1, -1, 3.14, 10, 1e-5, -0.0, 1e300, 5e-324};
 constexpr double kTimes[] = {0, 0.1, 1e-5, 2.5};
-constexpr std::int32_t kPartitions[] = {1, 2, 3, 5};
+constexpr int kSteps = 2;
 
 struct Input {
     SlotId slot = SlotId::f;
@@ -85,31 +81,20 @@ Input Decode(const std::uint8_t* data, std::size_t size)
     return in;
 }
 
-std::string (TExperiment::*CompileOf(SlotId id))(std::string_view)
+std::string CompileSlot(TExperiment& e, SlotId id, std::string_view text)
 {
     switch (id) {
-    case SlotId::f: return &TExperiment::SetFuncF;
-    case SlotId::mu: return &TExperiment::SetFuncMu;
-    case SlotId::nu: return &TExperiment::SetFuncNu;
-    case SlotId::fi: return &TExperiment::SetFuncFi;
-    case SlotId::Q0: return &TExperiment::SetFuncQ0;
-    case SlotId::QL: return &TExperiment::SetFuncQL;
+    case SlotId::f: return e.SetFuncF(text);
+    case SlotId::mu: return e.SetFuncMu(text);
+    case SlotId::nu: return e.SetFuncNu(text);
+    case SlotId::fi: return e.SetFuncFi(text);
+    case SlotId::Q0: return e.SetFuncQ0(text);
+    case SlotId::QL: return e.SetFuncQL(text);
     }
-    return &TExperiment::SetFuncF;
+    return {};
 }
 
-// The values the experiment binds to the slot's variables, in their order.
-std::vector<double> BoundValues(SlotId id, const TExperiment& e, double x, double t)
-{
-    const double a = std::sqrt(e.aa());
-    switch (id) {
-    case SlotId::f: return {x, t, e.L(), e.L(), a, e.b()};
-    case SlotId::fi: return {x, e.L(), e.L(), a, e.b()};
-    default: return {t, e.L(), e.L(), a, e.b()};
-    }
-}
-
-Outcome Textual(TExperiment& e, SlotId id, double x, double t)
+Outcome Evaluation(TExperiment& e, SlotId id, double x, double t)
 {
     return Capture([&](int& code) {
         switch (id) {
@@ -124,35 +109,41 @@ Outcome Textual(TExperiment& e, SlotId id, double x, double t)
     });
 }
 
-// The compiled program of a slot with one of its variables (or none) as the node
-// variable. The values it is not to use are NaNs, so that using one shows.
-class CompiledRoad {
-public:
-    CompiledRoad(const FunctionSlot& slot, std::string_view nodeVariable)
-        : node_(IndexInList(nodeVariable, slot.varNames())),
-          program_(Compile(slot.postfix(), slot.varNames(), nodeVariable))
-    {
-    }
+// The experiment of the program and its textual reference, set up alike.
+struct Pair {
+    TExperiment compiled;
+    TExperiment reference;
 
-    double Value(const ParamTable& table, std::vector<double> values, int& code)
+    Pair(ParamTable& table, const Input& in) : compiled(table), reference(table)
     {
-        double x = kNaN;
-        if (node_ >= 0) {
-            x = values[static_cast<std::size_t>(node_)];
-            values[static_cast<std::size_t>(node_)] = kNaN;
+        reference.SetTextualEvaluation(true);
+        for (TExperiment* e : {&compiled, &reference}) {
+            e->SetAa(in.coefficients.aa);
+            e->SetB(in.coefficients.b);
+            e->SetL(in.coefficients.L);
+            e->SetN(in.n);
+            e->SetTypeLeft(in.typeLeft);
+            e->SetTypeRight(in.typeRight);
         }
-        program_.BindLayer(table, values);
-        return program_.Eval(x, code);
     }
 
-    Outcome At(const ParamTable& table, const std::vector<double>& values)
+    // Both outcomes of one evaluation, which must be the same.
+    template <class Eval>
+    void Compare(const std::string& what, Eval eval)
     {
-        return Capture([&](int& code) { return Value(table, values, code); });
+        const Outcome got = eval(compiled);
+        const Outcome want = eval(reference);
+        Require(got == want, what + ": compiled " + got.Describe() + ", textual " + want.Describe());
     }
 
-private:
-    int node_;
-    CompiledExpression program_;
+    void CompareLayers(const std::string& when)
+    {
+        Require(fuzz::SameDouble(compiled.t(), reference.t()), when + ": t differs");
+        for (std::int32_t i = 0; i <= compiled.n(); ++i)
+            Require(fuzz::SameDouble(compiled.GetCur(i), reference.GetCur(i)),
+                    when + ": node " + std::to_string(i) + " compiled " + fuzz::Hex(compiled.GetCur(i)) +
+                        ", textual " + fuzz::Hex(reference.GetCur(i)));
+    }
 };
 
 struct Point {
@@ -178,16 +169,42 @@ std::vector<Point> PointsOf(SlotId id)
     return points;
 }
 
-void CompareRoads(TExperiment& e, const ParamTable& table, SlotId id, std::vector<CompiledRoad>& roads)
+void CompareEvaluations(Pair& pair, SlotId id)
 {
-    for (const Point& p : PointsOf(id)) {
-        const Outcome want = Textual(e, id, p.x, p.t);
-        for (std::size_t r = 0; r < roads.size(); ++r) {
-            const Outcome got = roads[r].At(table, BoundValues(id, e, p.x, p.t));
-            Require(want == got, "compiled road " + std::to_string(r) + " gave " + got.Describe() +
-                                     ", the texts " + want.Describe() + " at x = " + RealForm(p.x) +
-                                     ", t = " + RealForm(p.t));
-        }
+    for (const Point& p : PointsOf(id))
+        pair.Compare("at x = " + RealForm(p.x) + ", t = " + RealForm(p.t),
+                     [&](TExperiment& e) { return Evaluation(e, id, p.x, p.t); });
+}
+
+void CompareExtremes(Pair& pair)
+{
+    pair.Compare("MaxFi", [](TExperiment& e) { return Capture([&](int& code) { return e.MaxFi(code); }); });
+    pair.Compare("MinFi", [](TExperiment& e) { return Capture([&](int& code) { return e.MinFi(code); }); });
+}
+
+void CompareSteps(Pair& pair)
+{
+    const auto init = [](TExperiment& e) {
+        return Capture([&](int& code) {
+            e.InitLayers(code);
+            return 0.0;
+        });
+    };
+    const Outcome initial = init(pair.compiled);
+    const Outcome reference = init(pair.reference);
+    Require(initial == reference, "InitLayers: compiled " + initial.Describe() + ", textual " + reference.Describe());
+    if (!initial.failure.empty())
+        return; // the window reports it and does not start
+    pair.CompareLayers("initial layer");
+    for (int step = 1; step <= kSteps; ++step) {
+        const std::string when = "step " + std::to_string(step);
+        pair.Compare(when, [](TExperiment& e) {
+            return Capture([&](int& code) {
+                e.NextLayer(code);
+                return 0.0;
+            });
+        });
+        pair.CompareLayers(when);
     }
 }
 
@@ -201,53 +218,6 @@ bool PutValues(ParamTable& table, const std::vector<std::string>& values, std::s
     return true;
 }
 
-// FiExtreme as the experiment does it, over the compiled program of u(x,0).
-template <class Better>
-Outcome CompiledExtreme(TExperiment& e, const ParamTable& table, Better better)
-{
-    CompiledRoad fi(e.Slot(SlotId::fi), "x");
-    return Capture([&](int& code) {
-        double x = 0;
-        double result = fi.Value(table, BoundValues(SlotId::fi, e, x, 0), code);
-        for (std::int32_t k = 1; k <= e.n(); ++k) {
-            x += e.h();
-            int nodeCode = 0;
-            const double v = fi.Value(table, BoundValues(SlotId::fi, e, x, 0), nodeCode);
-            if (better(v, result))
-                result = v;
-            KeepFirstCode(code, nodeCode);
-        }
-        return result;
-    });
-}
-
-void CompareExtremes(TExperiment& e, const ParamTable& table)
-{
-    const Outcome maxFi = Capture([&](int& code) { return e.MaxFi(code); });
-    const Outcome minFi = Capture([&](int& code) { return e.MinFi(code); });
-    const Outcome maxCompiled = CompiledExtreme(e, table, [](double v, double best) { return v > best; });
-    const Outcome minCompiled = CompiledExtreme(e, table, [](double v, double best) { return v < best; });
-    Require(maxFi == maxCompiled, "MaxFi " + maxFi.Describe() + ", compiled " + maxCompiled.Describe());
-    Require(minFi == minCompiled, "MinFi " + minFi.Describe() + ", compiled " + minCompiled.Describe());
-}
-
-void RunSteps(TExperiment& e)
-{
-    try {
-        int code = 0;
-        e.InitLayers(code);
-    } catch (const EngineError&) {
-        return; // the window reports it and does not start
-    }
-    for (int step = 0; step < 2; ++step) {
-        int code = 0;
-        const double before = e.t();
-        e.NextLayer(code);
-        Require(code >= 0 && code <= 4, "NextLayer code " + std::to_string(code));
-        Require(e.t() == before + e.dt(), "NextLayer did not advance t by dt");
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -259,28 +229,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     PlainParamTable table;
     InitParamTable(table);
-    TExperiment e(table);
-    e.SetAa(in.coefficients.aa);
-    e.SetB(in.coefficients.b);
-    e.SetL(in.coefficients.L);
-    e.SetN(in.n);
-    e.SetTypeLeft(in.typeLeft);
-    e.SetTypeRight(in.typeRight);
+    Pair pair(table, in);
 
-    const std::string message = (e.*CompileOf(in.slot))(in.expression);
+    const std::string message = CompileSlot(pair.compiled, in.slot, in.expression);
+    const std::string again = CompileSlot(pair.reference, in.slot, in.expression);
+    Require(message == again, "the same text compiles with \"" + message + "\", then \"" + again + "\"");
     if (fuzz::IsValidUtf8(in.expression))
         fuzz::RequireUtf8(message, "compile message");
-    std::vector<CompiledRoad> roads;
-    for (const char* node : {"x", "t"})
-        roads.emplace_back(e.Slot(in.slot), node);
+
     std::size_t next = 0;
     PutValues(table, in.values, next);
-    CompareRoads(e, table, in.slot, roads);
+    CompareEvaluations(pair, in.slot);
     if (PutValues(table, in.values, next))
-        CompareRoads(e, table, in.slot, roads);
+        CompareEvaluations(pair, in.slot);
 
     if (in.slot == SlotId::fi)
-        CompareExtremes(e, table);
-    RunSteps(e);
+        CompareExtremes(pair);
+    CompareSteps(pair);
     return 0;
 }

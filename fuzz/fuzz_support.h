@@ -1,4 +1,6 @@
 #pragma once
+
+#include "engine/codepage.h"
 // What the fuzz targets share: stopping on a broken property, and the checks of
 // texts and evaluations they make.
 
@@ -26,32 +28,24 @@ inline void Require(bool holds, const std::string& what)
         Fail(what);
 }
 
-// Well-formed UTF-8 without surrogates or overlong forms.
-inline bool IsValidUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        const int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xE ? 2 : (b0 >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size())
-            return false;
-        char32_t cp = extra == 0 ? b0 : b0 & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        constexpr char32_t kMinOf[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinOf[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-            return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
+using teplo::IsValidUtf8;
 
 inline void RequireUtf8(std::string_view text, const std::string& where)
 {
     Require(IsValidUtf8(text), where + " is not UTF-8: " + std::string(text));
+}
+
+// The same double, bit for bit; any two NaNs count as the same.
+inline bool SameDouble(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+inline std::string Hex(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", v);
+    return buf;
 }
 
 // What one evaluation gave: a value and a code, or the failure it raised. Only the
@@ -63,15 +57,11 @@ struct Outcome {
 
     bool operator==(const Outcome& other) const
     {
-        const bool sameValue = std::memcmp(&value, &other.value, sizeof value) == 0 ||
-                               (std::isnan(value) && std::isnan(other.value));
-        return failure == other.failure && code == other.code && sameValue;
+        return failure == other.failure && code == other.code && SameDouble(value, other.value);
     }
     std::string Describe() const
     {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%a", value);
-        return std::string("{") + buf + ", code " + std::to_string(code) + ", " + failure + "}";
+        return "{" + Hex(value) + ", code " + std::to_string(code) + ", " + failure + "}";
     }
 };
 

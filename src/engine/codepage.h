@@ -16,5 +16,7 @@ std::string CodePageToUtf8(std::string_view bytes, int codePage);
 // Characters the code page cannot hold become '?'; malformed UTF-8 likewise.
 std::string Utf8ToCodePage(std::string_view utf8, int codePage);
 void AppendCodePointUtf8(std::string& out, char32_t codePoint);
+// Well-formed UTF-8 without surrogates or overlong forms.
+bool IsValidUtf8(std::string_view text);
 
 } // namespace teplo
