@@ -1,5 +1,6 @@
 #include "engine/numbers.h"
 #include "experiment/runner.h"
+#include "windows/locale_separator.h"
 
 #include <QLocale>
 
@@ -8,7 +9,7 @@
 int main(int argc, char** argv)
 {
     // The separator as the windows read it: QLocale follows LC_ALL, LC_NUMERIC and LANG.
-    teplo::SetDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
+    teplo::SetDecimalSeparator(teplo::LocaleDecimalSeparator(QLocale::system()));
 
     teplo::RunOptions options;
     if (!teplo::ParseRunOptions({argv + 1, argv + argc}, options)) {

@@ -5,14 +5,6 @@
 
 namespace teplo {
 
-char LocaleDecimalSeparator(const QLocale& locale)
-{
-    const QString point = locale.decimalPoint();
-    if (point == QLatin1String(",") || point == QLatin1String("."))
-        return point.at(0).toLatin1();
-    return '.';
-}
-
 void ReportError(const std::exception& error)
 {
     ShowMessage(QApplication::activeWindow(), QStringLiteral("Ошибка"), QString::fromUtf8(error.what()),

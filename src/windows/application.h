@@ -3,14 +3,14 @@
 // and the general error report for errors that escape a command.
 
 #include <QApplication>
+#include "windows/locale_separator.h"
+
 #include <QLocale>
 
 #include <exception>
 
 namespace teplo {
 
-// The locale's decimal separator when it is ',' or '.', else '.'.
-char LocaleDecimalSeparator(const QLocale& locale);
 
 // Shows the text of an error that escaped a command in a message box.
 void ReportError(const std::exception& error);
