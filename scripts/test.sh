@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the plain build, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzz target.
+# Builds everything and runs every test, with AddressSanitizer and UndefinedBehaviorSanitizer
+# on (any report fails the test), then a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
-
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEPLO_SANITIZE=ON
+# -O1 -g1: quick to build, fast enough under the sanitizers, and reports keep their lines.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEPLO_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
