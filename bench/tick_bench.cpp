@@ -12,9 +12,9 @@
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "windows/application.h"
-#include "windows/demo_chart.h"
-#include "windows/form_laba.h"
-#include "windows/main_form.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/form_laba.h"
+#include "windows/main_window/main_form.h"
 #include "windows/message_box.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The program: the main window, shown maximised with the splash over it, then the about
 // window and the expression dialog, then the message loop until the main window closes.
 
-#include "windows/about_form.h"
+#include "windows/dialogs/about_form.h"
 #include "windows/application.h"
 #include "windows/icons.h"
-#include "windows/input_exp_form.h"
-#include "windows/main_form.h"
+#include "windows/dialogs/input_exp_form.h"
+#include "windows/main_window/main_form.h"
 
 int main(int argc, char** argv)
 {

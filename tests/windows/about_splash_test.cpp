@@ -1,6 +1,6 @@
-#include "windows/about_form.h"
+#include "windows/dialogs/about_form.h"
 #include "windows/icons.h"
-#include "windows/splash_form.h"
+#include "windows/dialogs/splash_form.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,7 +1,7 @@
 // The chart of the demonstration page: each new curve is shown and fits the automatic ranges
 // together with the anchors, wherever the previous curve lay.
 
-#include "windows/demo_chart.h"
+#include "windows/experiment_window/demo_chart.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "windows/form_laba.h"
+#include "windows/experiment_window/form_laba.h"
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "message_recorder.h"
-#include "windows/demo_chart.h"
-#include "windows/input_exp_form.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/dialogs/input_exp_form.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // Renders the windows offscreen to PNG files, so a person can look at every page:
 //   QT_QPA_PLATFORM=offscreen build/tests/windows/teplo-grab OUT_FOLDER
-#include "windows/about_form.h"
+#include "windows/dialogs/about_form.h"
 #include "windows/application.h"
-#include "windows/form_laba.h"
-#include "windows/input_exp_form.h"
-#include "windows/main_form.h"
+#include "windows/experiment_window/form_laba.h"
+#include "windows/dialogs/input_exp_form.h"
+#include "windows/main_window/main_form.h"
 
 #include <QDir>
 #include <QMdiSubWindow>

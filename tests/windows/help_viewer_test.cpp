@@ -1,7 +1,7 @@
 #include "message_recorder.h"
-#include "windows/help_location.h"
-#include "windows/help_topics.h"
-#include "windows/help_viewer.h"
+#include "windows/help/help_location.h"
+#include "windows/help/help_topics.h"
+#include "windows/help/help_viewer.h"
 
 #include <QDir>
 #include <QFile>

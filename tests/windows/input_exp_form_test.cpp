@@ -1,4 +1,4 @@
-#include "windows/input_exp_form.h"
+#include "windows/dialogs/input_exp_form.h"
 
 #include "engine/param_table.h"
 #include "message_recorder.h"

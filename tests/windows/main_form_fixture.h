@@ -2,8 +2,8 @@
 // A shown main window whose file dialogs answer a chosen name, with its message boxes recorded.
 
 #include "message_recorder.h"
-#include "windows/form_laba.h"
-#include "windows/main_form.h"
+#include "windows/experiment_window/form_laba.h"
+#include "windows/main_window/main_form.h"
 
 #include <QAction>
 #include <QFileDialog>

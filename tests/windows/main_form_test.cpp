@@ -3,10 +3,10 @@
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "experiment/ini_document.h"
-#include "windows/about_form.h"
-#include "windows/demo_chart.h"
-#include "windows/help_viewer.h"
-#include "windows/statement_panel.h"
+#include "windows/dialogs/about_form.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/help/help_viewer.h"
+#include "windows/help/statement_panel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "main_form_fixture.h"
 
 #include "engine/numbers.h"
-#include "windows/focus_exit_watcher.h"
-#include "windows/param_grid.h"
+#include "windows/experiment_window/focus_exit_watcher.h"
+#include "windows/experiment_window/param_grid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "windows/splash_form.h"
+#include "windows/dialogs/splash_form.h"
 
 #include "windows/icons.h"
 

@@ -2,8 +2,8 @@
 // the reaction to a change of page and to the window's activation.
 
 #include "experiment/experiment.h"
-#include "windows/demo_chart.h"
-#include "windows/form_laba.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/form_laba.h"
 #include "windows/message_box.h"
 
 #include <QTabWidget>

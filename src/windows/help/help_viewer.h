@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/help_location.h"
+#include "windows/help/help_location.h"
 
 #include <QString>
 #include <QStringList>

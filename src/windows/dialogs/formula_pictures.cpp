@@ -1,4 +1,4 @@
-#include "windows/formula_pictures.h"
+#include "windows/dialogs/formula_pictures.h"
 
 #include <QHash>
 #include <QLabel>

@@ -6,12 +6,12 @@
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
-#include "windows/about_form.h"
-#include "windows/help_topics.h"
-#include "windows/help_viewer.h"
-#include "windows/main_form.h"
+#include "windows/dialogs/about_form.h"
+#include "windows/help/help_topics.h"
+#include "windows/help/help_viewer.h"
+#include "windows/main_window/main_form.h"
 #include "windows/message_box.h"
-#include "windows/statement_panel.h"
+#include "windows/help/statement_panel.h"
 
 #include <QAction>
 #include <QFileDialog>

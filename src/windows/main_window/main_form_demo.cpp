@@ -2,7 +2,7 @@
 // window, Stop on any.
 
 #include "experiment/experiment.h"
-#include "windows/main_form.h"
+#include "windows/main_window/main_form.h"
 
 #include <QAction>
 

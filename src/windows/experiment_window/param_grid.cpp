@@ -1,4 +1,4 @@
-#include "windows/param_grid.h"
+#include "windows/experiment_window/param_grid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "windows/main_form.h"
+#include "windows/main_window/main_form.h"
 
 #include "windows/application.h"
 
 #include "windows/icons.h"
-#include "windows/splash_form.h"
-#include "windows/statement_panel.h"
+#include "windows/dialogs/splash_form.h"
+#include "windows/help/statement_panel.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // close and arrange experiments and start, pause and stop the demonstration of the active one;
 // the items that need an experiment are off while none is open.
 
-#include "windows/form_laba.h"
+#include "windows/experiment_window/form_laba.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
-#include "windows/help_topics.h"
+#include "windows/help/help_topics.h"
 
-#include "windows/help_location.h"
+#include "windows/help/help_location.h"
 
 namespace teplo {
 

@@ -1,4 +1,4 @@
-#include "windows/help_location.h"
+#include "windows/help/help_location.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "windows/about_form.h"
+#include "windows/dialogs/about_form.h"
 
 #include "windows/icons.h"
 

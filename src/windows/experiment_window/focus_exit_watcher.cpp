@@ -1,4 +1,4 @@
-#include "windows/focus_exit_watcher.h"
+#include "windows/experiment_window/focus_exit_watcher.h"
 
 #include <QApplication>
 #include <QWidget>

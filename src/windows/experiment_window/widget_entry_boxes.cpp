@@ -1,4 +1,4 @@
-#include "windows/widget_entry_boxes.h"
+#include "windows/experiment_window/widget_entry_boxes.h"
 
 #include <QComboBox>
 #include <QLineEdit>

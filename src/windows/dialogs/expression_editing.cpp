@@ -1,4 +1,4 @@
-#include "windows/expression_editing.h"
+#include "windows/dialogs/expression_editing.h"
 
 #include "experiment/text_case.h"
 

@@ -1,12 +1,12 @@
 // The controls of the experiment window's four pages.
 
 #include "windows/application.h"
-#include "windows/demo_chart.h"
-#include "windows/focus_exit_watcher.h"
-#include "windows/form_laba.h"
-#include "windows/formula_pictures.h"
-#include "windows/param_grid.h"
-#include "windows/widget_entry_boxes.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/focus_exit_watcher.h"
+#include "windows/experiment_window/form_laba.h"
+#include "windows/dialogs/formula_pictures.h"
+#include "windows/experiment_window/param_grid.h"
+#include "windows/experiment_window/widget_entry_boxes.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "windows/statement_panel.h"
+#include "windows/help/statement_panel.h"
 
 #include "statement/rtf_reader.h"
 

@@ -1,6 +1,6 @@
-#include "windows/input_exp_form.h"
+#include "windows/dialogs/input_exp_form.h"
 
-#include "windows/expression_editing.h"
+#include "windows/dialogs/expression_editing.h"
 #include "windows/icons.h"
 
 #include <QComboBox>

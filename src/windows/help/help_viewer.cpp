@@ -1,6 +1,6 @@
-#include "windows/help_viewer.h"
+#include "windows/help/help_viewer.h"
 
-#include "windows/help_topics.h"
+#include "windows/help/help_topics.h"
 #include "windows/icons.h"
 #include "windows/message_box.h"
 

@@ -1,4 +1,4 @@
-#include "windows/demo_chart.h"
+#include "windows/experiment_window/demo_chart.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>

@@ -1,14 +1,14 @@
-#include "windows/form_laba.h"
+#include "windows/experiment_window/form_laba.h"
 
 #include "windows/application.h"
 
 #include "experiment/experiment.h"
-#include "windows/demo_chart.h"
-#include "windows/focus_exit_watcher.h"
-#include "windows/input_exp_form.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/focus_exit_watcher.h"
+#include "windows/dialogs/input_exp_form.h"
 #include "windows/message_box.h"
-#include "windows/param_grid.h"
-#include "windows/widget_entry_boxes.h"
+#include "windows/experiment_window/param_grid.h"
+#include "windows/experiment_window/widget_entry_boxes.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
