@@ -53,6 +53,20 @@ char DecimalSeparator() { return g_separator; }
 
 void SetDecimalSeparator(char separator) { g_separator = separator; }
 
+char* WriteShortest(char* out, double value, char separator)
+{
+    char* const end = std::to_chars(out, out + kShortestFormSize, value).ptr;
+    if (separator != '.')
+        std::replace(out, end, '.', separator);
+    return end;
+}
+
+std::string ShortestForm(double value, char separator)
+{
+    char buf[kShortestFormSize];
+    return std::string(buf, WriteShortest(buf, value, separator));
+}
+
 std::string RealForm(double value, char separator)
 {
     if (value == 0)

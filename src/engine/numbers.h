@@ -2,6 +2,7 @@
 // Numbers as text: the program's decimal separator, the Real form in which every
 // double is shown, written or handed to the engine, and the one conversion back.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,13 @@ void SetDecimalSeparator(char separator);
 // for decimal exponents -3..15, otherwise d[,ddd]E[-]x.
 std::string RealForm(double value, char separator);
 inline std::string RealForm(double value) { return RealForm(value, DecimalSeparator()); }
+
+// The shortest text that reads back to the same double (std::to_chars), with the separator
+// for the decimal point: for data written out whole, where 15 digits would lose bits.
+// Writes into out (at least kShortestFormSize characters) and returns the end.
+constexpr std::size_t kShortestFormSize = 32;
+char* WriteShortest(char* out, double value, char separator);
+std::string ShortestForm(double value, char separator);
 
 // What a number text may look like.
 struct NumberSyntax {

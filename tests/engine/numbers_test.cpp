@@ -91,6 +91,22 @@ TEST_P(NumbersTest, NextToTheLargestDoubleTheRoundedFormIsOutOfRange)
     EXPECT_EQ(RoundTo15(1.7976931348623e308), 1.7976931348623e308);
 }
 
+TEST_P(NumbersTest, ShortestFormReadsBackToTheSameDouble)
+{
+    EXPECT_EQ(ShortestForm(0.1, GetParam()), Sep("0,1"));
+    EXPECT_EQ(ShortestForm(-2.5e-7, GetParam()), Sep("-2,5e-07"));
+    EXPECT_EQ(ShortestForm(10, GetParam()), "10");
+    const double samples[] = {0.1 + 0.2, 1.0 / 3, std::nextafter(1.0, 2.0), 5e-324,
+                              std::numeric_limits<double>::max(), -0.0, 123456789012345678.0};
+    for (double v : samples) {
+        const std::string text = ShortestForm(v, GetParam());
+        const std::optional<double> back = ReadReal(text, GetParam());
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(std::signbit(*back), std::signbit(v)) << text;
+        EXPECT_EQ(*back, v) << text;
+    }
+}
+
 TEST(RoundTo15Test, DropsDigitsBeyondTheFifteenth)
 {
     EXPECT_NE(0.1 + 0.2, 0.3);
