@@ -94,7 +94,7 @@ public:
     // For Start, Pause and Stop.
     // Shows page index without the page reaction, as the program's own choice.
     void ShowPage(int index);
-    // Series3 becomes the experiment's current layer.
+    // Series3 becomes the experiment's current layer; the chart's title tells its time and number.
     void DrawCurrentLayer();
     // Stop's work on this window: the timer off, the initial layer computed and drawn,
     // DemoState stopped. False, with state and chart as they were, when the initial layer
@@ -154,6 +154,8 @@ private:
     FocusExitWatcher* focusWatcher_ = nullptr;
     std::unique_ptr<WidgetEntryBoxes> entries_;
     std::unique_ptr<TExperiment> experiment_;
+    // The number of the layer drawn: 0 for the initial one, one more with every tick.
+    std::int64_t layer_ = 0;
     bool shown_ = false;
 };
 
