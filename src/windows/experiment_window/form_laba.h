@@ -16,6 +16,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -112,13 +113,13 @@ private:
     // Controls, in form_laba_pages.cpp.
     void CreateControls(EntryControls& entries);
     QWidget* CreatePageProblem(EntryControls& entries);
-    void CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& entries);
+    QLayout* CreateEndHalf(QGroupBox* group, int end, EntryControls& entries);
     QWidget* CreatePageFunction();
     QWidget* CreatePageRaschet(EntryControls& entries);
     QWidget* CreatePageDemo();
-    QLineEdit* NewEdit(QWidget* parent, Box box, const QRect& place, EntryControls& entries);
-    QComboBox* NewFunctionBox(QWidget* parent, Box box, const QRect& place, EntryControls& entries);
-    QPushButton* NewDialogButton(QWidget* parent, const char* name, const QRect& place);
+    QLineEdit* NewEdit(QWidget* parent, Box box, EntryControls& entries);
+    QComboBox* NewFunctionBox(QWidget* parent, Box box, EntryControls& entries);
+    QPushButton* NewDialogButton(QWidget* parent, const char* name);
     void ConnectEntry(QWidget* control, Box box);
 
     void FormCreate();
