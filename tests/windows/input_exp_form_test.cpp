@@ -333,6 +333,15 @@ private slots:
         QCOMPARE(RunModal(enterIn("OkBtn", Qt::Key_Return)), 1);
         QCOMPARE(RunModal(enterIn("ExpEdit", Qt::Key_Escape)), 0);
         QVERIFY(!form->isVisible());
+        // Whichever control the dialog last left the focus in (the window system may give it
+        // back at the next showing), a call starts in the edit box, where Enter accepts.
+        Control<QPushButton>(*form, "CancelBtn")->setFocus(Qt::TabFocusReason);
+        const QWidget* focusAtShow = nullptr;
+        RunModal([&] {
+            focusAtShow = form->focusWidget();
+            form->reject();
+        });
+        QCOMPARE(focusAtShow, edit);
     }
 
     void flatButtonsShowTheKeyboardFocus()

@@ -274,6 +274,9 @@ void TInputExpForm::FormShow()
     SetListParams(ParamGrid, cmbParams_);
     cmbParams_->setCurrentIndex(-1);
     comboBoxFuncs_->setCurrentIndex(-1);
+    // Every call starts in the edit box, whichever control had the focus when the dialog last
+    // closed, so that typing and Enter go to the expression.
+    expEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 void TInputExpForm::FormKeyPress(QKeyEvent* event)
