@@ -8,6 +8,7 @@
 #include "engine/numbers.h"
 #include "main_form_fixture.h"
 
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QTest>
 #include <QValueAxis>
@@ -29,8 +30,12 @@ QStringList ShownTexts(DemoChart& chart)
     chart.grab();  // lays the chart out
     QStringList texts;
     for (QGraphicsItem* item : chart.scene()->items())
-        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+        if (!item->isVisible())
+            continue;
+        else if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
             texts << text->toPlainText();
+        else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            texts << simple->text();
     return texts;
 }
 
@@ -54,7 +59,7 @@ bool IsRoundStep(double interval)
     return false;
 }
 
-const QString kGap = QStringLiteral("\u00a0\u00a0\u00a0");
+const QString kGap = QStringLiteral("   ");
 
 }  // namespace
 
@@ -103,7 +108,20 @@ private slots:
         QVERIFY(!texts.contains(QStringLiteral("0,1")));  // the range's own odd end carries no tick
         for (const QString& text : texts)
             QVERIFY2(!text.contains(QLatin1Char('.')), qPrintable(text));
-        QVERIFY(texts.contains(QStringLiteral("t = 0   слой 0")));  // the gap as shown
+        QVERIFY(texts.contains(QStringLiteral("t = 0   слой 0")));
+        // The title stands above the plot area, centred, inside the chart.
+        chart.ShowTime(0.0123, 123);
+        chart.grab();
+        const QRectF plot = chart.chart()->plotArea();
+        for (QGraphicsItem* item : chart.scene()->items()) {
+            auto* title = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            if (!title || title->text() != chart.Title())
+                continue;
+            const QRectF place = title->sceneBoundingRect();
+            QVERIFY(chart.sceneRect().contains(place));
+            QVERIFY(place.bottom() <= plot.top());
+            QVERIFY(std::abs(place.center().x() - plot.center().x()) < 1);
+        }
     }
 
     // From range to range the ticks stay few and round; a range too narrow for its magnitude

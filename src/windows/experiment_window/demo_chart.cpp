@@ -3,6 +3,8 @@
 #include "engine/numbers.h"
 #include "results/round_ticks.h"
 
+#include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QResizeEvent>
 #include <QScatterSeries>
@@ -21,6 +23,8 @@ constexpr double kMargin = 0.02;
 constexpr int kPixelsPerXTick = 90;
 constexpr int kPixelsPerYTick = 45;
 constexpr int kTimeDigits = 6;
+// Between the title and the plot area, in pixels.
+constexpr int kTitleGap = 6;
 
 struct Bounds {
     AxisRange x{+INFINITY, -INFINITY};
@@ -97,8 +101,7 @@ void SetRangeAndTicks(QValueAxis& axis, AxisRange range, int maxTicks)
 
 QString TimeTitle(double t, std::int64_t layer)
 {
-    // The title is rich text: no-break spaces keep the gap that plain ones would lose.
-    return QStringLiteral("t = %1\u00a0\u00a0\u00a0слой %2")
+    return QStringLiteral("t = %1   слой %2")
         .arg(QString::fromStdString(RealForm(RoundToDigits(t, kTimeDigits))))
         .arg(layer);
 }
@@ -132,9 +135,18 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     chart->setBackgroundRoundness(0);
     chart->setLocale(ChartNumberLocale());
     chart->setLocalizeNumbers(true);
+    // The title changes with every tick. The chart's own title lays the whole chart out anew
+    // at each change, axes and labels included, which more than doubles the cost of a tick: a
+    // text of its own above the plot area is only repainted.
+    title_ = new QGraphicsSimpleTextItem(chart);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
+    title_->setFont(titleFont);
+    title_->setBrush(chart->titleBrush());
+    QMargins margins = chart->margins();
+    margins.setTop(margins.top() + QFontMetrics(titleFont).height() + kTitleGap);
+    chart->setMargins(margins);
+    connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceTitle);
 
     series3_ = new QLineSeries(chart);
     series3_->setObjectName(QStringLiteral("Series3"));
@@ -209,9 +221,21 @@ AxisRange DemoChart::XRange() const { return {axisX_->min(), axisX_->max()}; }
 
 AxisRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
 
-void DemoChart::ShowTime(double t, std::int64_t layer) { chart()->setTitle(TimeTitle(t, layer)); }
+void DemoChart::ShowTime(double t, std::int64_t layer)
+{
+    title_->setText(TimeTitle(t, layer));
+    PlaceTitle();
+}
 
-QString DemoChart::Title() const { return chart()->title(); }
+QString DemoChart::Title() const { return title_->text(); }
+
+// Centred over the plot area, in the room the margins keep above it.
+void DemoChart::PlaceTitle()
+{
+    const QRectF plot = chart()->plotArea();
+    const QRectF text = title_->boundingRect();
+    title_->setPos(plot.center().x() - text.width() / 2, plot.top() - text.height() - kTitleGap);
+}
 
 void DemoChart::resizeEvent(QResizeEvent* event)
 {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QResizeEvent;
 class QScatterSeries;
@@ -29,8 +30,8 @@ struct AxisRange {
 // curve's half-height around its middle, each bound widened by 2 % of its magnitude.
 AxisRange ZoomRange(double mn, double mx, int p);
 
-// The chart's title for the layer drawn at time t: "t = 0,0123   слой 123" (the gap of
-// three no-break spaces), t to six significant digits with the program's decimal separator.
+// The chart's title for the layer drawn at time t: "t = 0,0123   слой 123", t to six
+// significant digits with the program's decimal separator.
 QString TimeTitle(double t, std::int64_t layer);
 
 // A locale that writes numbers with the program's decimal separator and no group separator,
@@ -72,6 +73,7 @@ protected:
 private:
     // Fits the automatic ranges to curve, the points Series3 is to show, and the anchors.
     void UpdateAxes(const QList<QPointF>& curve);
+    void PlaceTitle();
     // The most ticks that fit along each axis at the chart's size.
     int XTicks() const;
     int YTicks() const;
@@ -80,6 +82,7 @@ private:
     QScatterSeries* series4_ = nullptr;
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
+    QGraphicsSimpleTextItem* title_ = nullptr;
     bool yManual_ = false;
 };
 
