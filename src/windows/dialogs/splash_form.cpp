@@ -1,6 +1,7 @@
 #include "windows/dialogs/splash_form.h"
 
 #include "windows/icons.h"
+#include "windows/sunken_panel.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -29,7 +30,7 @@ TFormSplash::TFormSplash(QWidget* parent)
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetSunkenPanelFrame(*panel);
     panel->setGeometry(rect());
 
     // Clicks on the picture and the text are left to the window: labels do not take them.

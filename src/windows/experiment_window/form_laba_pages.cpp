@@ -7,6 +7,7 @@
 #include "windows/dialogs/formula_pictures.h"
 #include "windows/experiment_window/param_grid.h"
 #include "windows/experiment_window/widget_entry_boxes.h"
+#include "windows/sunken_panel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -62,8 +63,7 @@ QFrame* NewSunkenPanel(QWidget* parent, const char* name)
 {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(name));
-    // A styled panel: the light edges of a plain sunken one vanish on a light background.
-    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    SetSunkenPanelFrame(*panel);
     return panel;
 }
 
