@@ -78,28 +78,41 @@ QStringList Items(const QComboBox& combo)
     return items;
 }
 
-// Notes whether the timer was off whenever a message box was shown, so that no tick could run
-// inside the box; the boxes still reach the recorder.
-class TimerAtMessages {
+// Runs a check whenever a message box is shown, while it would be open; the boxes still reach
+// the recorder.
+class AtEachMessage {
 public:
-    explicit TimerAtMessages(const QTimer& timer) : timer_(timer)
+    explicit AtEachMessage(std::function<void()> check) : check_(std::move(check))
     {
         forward_ = teplo::SetMessageHandler({});
         teplo::SetMessageHandler([this](QWidget* owner, const QString& caption, const QString& text,
                                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
-            alwaysOff = alwaysOff && !timer_.isActive();
+            check_();
             return forward_(owner, caption, text, icon, buttons);
         });
     }
-    ~TimerAtMessages() { teplo::SetMessageHandler(std::move(forward_)); }
-    TimerAtMessages(const TimerAtMessages&) = delete;
-    TimerAtMessages& operator=(const TimerAtMessages&) = delete;
+    ~AtEachMessage() { teplo::SetMessageHandler(std::move(forward_)); }
+    AtEachMessage(const AtEachMessage&) = delete;
+    AtEachMessage& operator=(const AtEachMessage&) = delete;
+
+private:
+    std::function<void()> check_;
+    teplo::MessageHandler forward_;
+};
+
+// Notes whether the timer was off whenever a message box was shown, so that no tick could run
+// inside the box.
+class TimerAtMessages {
+public:
+    explicit TimerAtMessages(const QTimer& timer)
+        : check_([this, &timer] { alwaysOff = alwaysOff && !timer.isActive(); })
+    {
+    }
 
     bool alwaysOff = true;
 
 private:
-    const QTimer& timer_;
-    teplo::MessageHandler forward_;
+    AtEachMessage check_;
 };
 
 const QString kChangedWarning = QString::fromUtf8(
@@ -346,6 +359,49 @@ private slots:
                                              "стержня.\nИсправьте, пожалуйста.")}));
         QCOMPARE(QApplication::focusWidget(), Edit("Edith0"));
         QCOMPARE(Edit("Edith0")->selectedText(), QStringLiteral("y"));
+    }
+
+    // Each box is up before the later steps have run, and the focus has moved to the box of
+    // the message before.
+    void eachMessageComesAtItsStep()
+    {
+        ShowLikeNew();
+        const QString oldR = Control<QLabel>(*window, "LabR")->text();
+        const QList<QPointF> oldAnchors = window->Chart().Anchors();
+        Edit("Editaa")->setText(QStringLiteral("x"));
+        Edit("EditL")->setText(QStringLiteral("-5"));
+        Combo("cmbf")->setEditText(QStringLiteral("x+t"));
+        Combo("cmbmu")->setEditText(QStringLiteral(" "));
+        struct Seen {
+            QString r, length, f;
+            qsizetype fHistory;
+            QList<QPointF> anchors;
+            QWidget* focus;
+        };
+        std::vector<Seen> seen;
+        const AtEachMessage note([&] {
+            seen.push_back({Control<QLabel>(*window, "LabR")->text(), Edit("EditL")->text(),
+                            Combo("cmbf")->currentText(), Combo("cmbf")->count(), window->Chart().Anchors(),
+                            QApplication::focusWidget()});
+        });
+        window->EditaaKeyPress(Sender::None());
+        QCOMPARE(recorder->Texts(),
+                 (QStringList{QStringLiteral("Недопустимое значение коэффициента температуропроводимости.\n"
+                                             "Исправьте, пожалуйста."),
+                              QStringLiteral("Функция не задана.")}));
+        QCOMPARE(seen.size(), 2u);
+        QCOMPARE(seen[0].r, oldR);
+        QCOMPARE(seen[0].length, QStringLiteral("-5"));
+        QCOMPARE(seen[0].anchors, oldAnchors);
+        QCOMPARE(seen[0].f, QStringLiteral("x+t"));
+        QCOMPARE(seen[0].fHistory, 1);
+        QVERIFY(seen[1].r != oldR);
+        QCOMPARE(seen[1].length, QStringLiteral("5"));
+        QCOMPARE(seen[1].anchors, window->Chart().Anchors());
+        QCOMPARE(seen[1].f, QStringLiteral("x + t"));
+        QCOMPARE(seen[1].fHistory, 2);
+        QCOMPARE(seen[1].focus, Edit("Editaa"));
+        QCOMPARE(QApplication::focusWidget(), Combo("cmbmu"));
     }
 
     void badBoxOnAnotherPageBringsItForward()
