@@ -273,6 +273,60 @@ private slots:
         QVERIFY(s.messages.messages.isEmpty());
     }
 
+    // Start from whatever page brings the chart forward and runs there; the entries it
+    // validates are no changes for the ticks to report.
+    void startFromAnyPageRunsOnTheChartPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Параметры задачи") << teplo::kPageProblem;
+        QTest::newRow("Параметры функций") << teplo::kPageFunction;
+        QTest::newRow("Параметры расчета") << teplo::kPageRaschet;
+        QTest::newRow("Расчет") << teplo::kPageDemo;
+    }
+
+    void startFromAnyPageRunsOnTheChartPage()
+    {
+        QFETCH(int, page);
+        MainFormSession s;
+        TFormLaba* window = s.New();
+        s.form.ItemParamProblemClick(s.Item(std::data(kPageItems)[page]));
+        SetEntries(window, {{Box::Editaa, "0,5"}});  // an edit after New
+        QVERIFY(window->ParamsChanged);
+        s.Item("ToolBtnStart")->trigger();
+        QCOMPARE(window->PageControl().currentIndex(), teplo::kPageDemo);
+        QVERIFY(s.Item("ItemRaschet")->isChecked());
+        QVERIFY(!window->ParamsChanged);
+        QCOMPARE(window->Experiment().aa(), 0.5);
+        QVERIFY(window->Timer().isActive());
+        for (int i = 1; i <= 2; ++i) {
+            Tick(window);
+            QCOMPARE(window->Experiment().t(), i * window->Experiment().dt());
+        }
+        QVERIFY(s.messages.messages.isEmpty());
+        QCOMPARE(window->DemoState, teplo::kDemoRunning);
+    }
+
+    // A change that meets a paused demonstration is still reported, once, by the Start that
+    // goes on, which then runs from the initial layer.
+    void startAfterAChangeWhilePausedWarnsAndRunsAnew()
+    {
+        MainFormSession s;
+        TFormLaba* window = s.New();
+        StartOnChartPage(s);
+        Tick(window);
+        s.form.ItemPauseClick();
+        window->ParamsChanged = true;
+        s.form.ItemStartClick();
+        QCOMPARE(s.messages.Texts(), QStringList{QString::fromUtf8("Параметры задачи, параметры рассчета или "
+                                                                   "параметры функций были изменены.\nГрафик "
+                                                                   "функции обновился!\nРассчет остановлен!")});
+        QVERIFY(window->Timer().isActive());
+        QCOMPARE(window->Experiment().t(), 0.0);
+        Tick(window);
+        QCOMPARE(window->Experiment().t(), window->Experiment().dt());
+        QCOMPARE(s.messages.messages.size(), 1);
+    }
+
     void pauseThenStartContinuesFromTheLayerReached()
     {
         MainFormSession s;
