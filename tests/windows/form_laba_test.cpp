@@ -531,6 +531,35 @@ private slots:
         QVERIFY(recorder->messages.isEmpty());
     }
 
+    // A click on "..." leaves the focus in the box, so a bad text goes into the dialog to be
+    // mended, and the text the dialog returns is checked; Tab still reaches the button.
+    void dialogButtonMendsABadTextOfItsBox()
+    {
+        ShowLikeNew();
+        Type(Combo("cmbf"), QStringLiteral("sin("));
+        qsizetype messagesAtDialog = -1;
+        QString shownInDialog;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            messagesAtDialog = recorder->messages.size();
+            shownInDialog = dialog->ExpEdit()->text();
+            dialog->ExpEdit()->setText(QStringLiteral("sin(x)"));
+            Control<QPushButton>(*dialog, "OkBtn")->click();
+        });
+        QTest::mouseClick(Control(*window, "BtnCrf"), Qt::LeftButton);
+        QCOMPARE(messagesAtDialog, 0);
+        QCOMPARE(shownInDialog, QStringLiteral("sin("));
+        QCOMPARE(Combo("cmbf")->currentText(), QStringLiteral("sin ( x )"));
+        QCOMPARE(window->Experiment().Slot(teplo::SlotId::f).text(), std::string("sin ( x )"));
+        QVERIFY(recorder->messages.isEmpty());
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        Combo("cmbf")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Control(*window, "BtnCrf"));
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
     void gridValueCheck_data()
     {
         QTest::addColumn<QString>("typed");
