@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -477,6 +478,55 @@ private slots:
         s.form.ItemCascadeClick(s.Item("ItemVert"));
         QCOMPARE(frames[0]->y(), frames[1]->y());
         QVERIFY(frames[0]->x() < frames[1]->x());
+    }
+
+    // Where the strips would be smaller than an experiment window may be, the windows keep
+    // their minimum size side by side and the area scrolls to reach them.
+    void tilingNeverMakesAWindowSmallerThanItsMinimum_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("horizontal, 2") << "ItemHoriz" << 2;
+        QTest::newRow("horizontal, 3") << "ItemHoriz" << 3;
+        QTest::newRow("vertical, 2") << "ItemVert" << 2;
+        QTest::newRow("vertical, 3") << "ItemVert" << 3;
+    }
+
+    void tilingNeverMakesAWindowSmallerThanItsMinimum()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, windows);
+        MainFormSession s;
+        s.form.showNormal();
+        s.form.resize(900, 640);
+        QMdiArea& area = s.form.MdiArea();
+        QCOMPARE(area.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(area.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        for (int i = 0; i < windows; ++i)
+            s.New();
+        s.form.ItemCascadeClick(s.Item(item.toLatin1().constData()));
+        QCoreApplication::processEvents();
+        const bool horizontal = item == QStringLiteral("ItemHoriz");
+        const QList<QMdiSubWindow*> frames = area.subWindowList();
+        for (int i = 0; i < frames.size(); ++i) {
+            const auto* window = qobject_cast<TFormLaba*>(frames[i]->widget());
+            // Whole, inside its frame.
+            QVERIFY(window->size().expandedTo(window->minimumSize()) == window->size());
+            QVERIFY2(frames[i]->rect().contains(window->geometry()),
+                     qPrintable(QStringLiteral("%1x%2").arg(frames[i]->width()).arg(frames[i]->height())));
+            if (i == 0)
+                continue;
+            const QRect before = frames[i - 1]->geometry();
+            const QRect now = frames[i]->geometry();
+            QCOMPARE(horizontal ? now.top() : now.left(), horizontal ? before.bottom() + 1 : before.right() + 1);
+            QCOMPARE(horizontal ? now.left() : now.top(), horizontal ? before.left() : before.top());
+        }
+        QScrollBar* along = horizontal ? area.verticalScrollBar() : area.horizontalScrollBar();
+        QScrollBar* across = horizontal ? area.horizontalScrollBar() : area.verticalScrollBar();
+        QVERIFY(along->isVisible());
+        QVERIFY(!across->isVisible());  // the strips fill the breadth the scroll bar leaves
+        along->setValue(along->maximum());
+        QVERIFY(area.viewport()->rect().contains(frames.back()->geometry()));
     }
 
     void saveAndOpenGiveBackTheEntries()
