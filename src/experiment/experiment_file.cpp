@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -240,17 +241,26 @@ void ReadCalculation(const IniDocument& doc, EntryBoxes& boxes)
     }
 }
 
-// Each line gives a column with its own value, so names that differ only in letter
-// case (distinct parameters) keep their values. No line: one column with empty cells.
+// The value of a name is that of its first line. Names are told apart by letter case, as
+// the engine tells A from a, so each of them keeps its own value. No line: one column
+// with empty cells.
 void ReadParams(const IniDocument& doc, ParamTable& params)
 {
     const std::vector<IniEntry> entries = doc.Entries(kParams);
-    const std::size_t columns = std::max<std::size_t>(entries.size(), 1);
-    params.SetColCount(static_cast<int>(columns) + 1);
-    for (std::size_t d = 0; d < columns; ++d) {
-        const IniEntry entry = d < entries.size() ? entries[d] : IniEntry{};
-        params.SetCell(static_cast<int>(d) + 1, 0, entry.name);
-        params.SetCell(static_cast<int>(d) + 1, 1, entry.value);
+    if (entries.empty()) {
+        params.SetColCount(2);
+        params.SetCell(1, 0, "");
+        params.SetCell(1, 1, "");
+        return;
+    }
+    std::unordered_map<std::string_view, std::string_view> firstValues;
+    for (const IniEntry& entry : entries)
+        firstValues.try_emplace(entry.name, entry.value);
+    params.SetColCount(static_cast<int>(entries.size()) + 1);
+    for (std::size_t d = 0; d < entries.size(); ++d) {
+        const int col = static_cast<int>(d) + 1;
+        params.SetCell(col, 0, entries[d].name);
+        params.SetCell(col, 1, std::string(firstValues.at(entries[d].name)));
     }
 }
 

@@ -325,6 +325,9 @@ QPushButton* TFormLaba::NewDialogButton(QWidget* parent, const char* name, const
     auto* button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(place);
+    // A click leaves the focus in the function box, whose step would otherwise report a bad
+    // text before the dialog could mend it; Tab still reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, [this, button] { BtnCrfClick(button); });
     return button;
 }
