@@ -1,5 +1,6 @@
 #include "experiment/runner.h"
 
+#include "engine/errors.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
@@ -45,25 +46,6 @@ bool ReportCode(std::ostream& err, int code)
     return code != 0;
 }
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
-
-void PrintUnread(std::ostream& err, const UnreadValue& unread)
-{
-    err << kProgram << '[' << unread.section << "] " << unread.key << '=' << unread.text << ": ";
-    switch (unread.why) {
-    case UnreadValue::Why::NotReal:
-        err << "не читается как число с десятичным разделителем '" << DecimalSeparator() << "'";
-        break;
-    case UnreadValue::Why::NotInteger:
-        err << "не читается как целое число";
-        break;
-    case UnreadValue::Why::WithoutPair:
-        err << "T и m читаются только вместе";
-        break;
-    }
-    err << ", взято значение по умолчанию " << Quoted(unread.taken) << '\n';
-}
-
 // Everything Open would leave unsaid or show in a window, printed; returns how much of it there was.
 class OpenReport {
 public:
@@ -77,10 +59,8 @@ public:
             file, boxes, experiment, params, &unread, [&] { typed = TypeSettings(options_.settings, boxes, params); });
         if (!HoldsExperiment(file))
             Note() << "в файле нет ни одного из разделов эксперимента (" << SectionList() << ")\n";
-        for (const UnreadValue& value : unread) {
-            PrintUnread(err_, value);
-            ++count_;
-        }
+        for (const UnreadValue& value : unread)
+            Unread(value);
         Kind(boxes, End::Left, "GranicaLeft");
         Kind(boxes, End::Right, "GranicaRight");
         for (const std::vector<EntryMessage>* list : {&typed, &messages})
@@ -113,6 +93,24 @@ private:
         for (std::string_view section : ExperimentSections())
             list += (list.empty() ? "[" : ", [") + std::string(section) + "]";
         return list;
+    }
+
+    // A value as long as the file allows is quoted short.
+    void Unread(const UnreadValue& unread)
+    {
+        Note() << '[' << unread.section << "] " << unread.key << '=' << QuotedInMessage(unread.text) << ": ";
+        switch (unread.why) {
+        case UnreadValue::Why::NotReal:
+            err_ << "не читается как число с десятичным разделителем '" << DecimalSeparator() << "'";
+            break;
+        case UnreadValue::Why::NotInteger:
+            err_ << "не читается как целое число";
+            break;
+        case UnreadValue::Why::WithoutPair:
+            err_ << "T и m читаются только вместе";
+            break;
+        }
+        err_ << ", взято значение по умолчанию " << QuotedInMessage(unread.taken) << '\n';
     }
 
     // A kind outside 0-2 leaves that end as the new window had it, with nothing read for it.

@@ -5,6 +5,7 @@
 #include "experiment/experiment.h"
 #include "experiment/runner_help.h"
 #include "temp_folder.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return test::Split(text); }
 
 RunResult Command(const std::vector<std::string>& args)
 {
@@ -116,10 +110,12 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
     const std::vector<Case> cases = {
         {"Просто текст\r\nбез разделов\r\n", {}, sectionsLine},
         {Replaced(SineFile(), "aa=1", "aa=0.5"), {},
-         "teplo-run: [Common] aa=0.5: не читается как число с десятичным разделителем ',', взято значение по "
-         "умолчанию «1»\n"},
+         "teplo-run: [Common] aa=\"0.5\": не читается как число с десятичным разделителем ',', взято значение "
+         "по умолчанию \"1\"\n"},
+        {Replaced(SineFile(), "b=0", "b=" + std::string(1 << 20, '7')), {},
+         "teplo-run: [Common] b=\"" + std::string(40, '7') + "…\": не читается как число"},
         {Replaced(SineFile(), "n=10", "n=ten"), {},
-         "teplo-run: [Calculate] n=ten: не читается как целое число, взято значение по умолчанию «1»\n"},
+         "teplo-run: [Calculate] n=\"ten\": не читается как целое число, взято значение по умолчанию \"1\"\n"},
         {Replaced(SineFile(), "GranicaRight]\r\ntype=0", "GranicaRight]\r\ntype=7"), {},
          "teplo-run: [GranicaRight] type=7: вид граничного условия должен быть 0, 1 или 2, условие этого конца не "
          "прочитано\n"},
@@ -136,7 +132,8 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
         const RunResult result = Run(c.file, c.args);
         EXPECT_EQ(result.status, kExitRejected) << c.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(Lines(result.err).size(), 2u) << result.err;
+        EXPECT_EQ(Lines(result.err).size(), 2u) << result.err.substr(0, 1000);
+        EXPECT_LT(result.err.size(), 1000u);
         EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
     }
 }

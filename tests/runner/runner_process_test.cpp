@@ -5,6 +5,7 @@
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
 #include "process.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -54,23 +55,8 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
 
 std::string TModeFile() { return Replaced(std::string(kDeltaTFile), "dt=0#001", "T=0#01\r\nm=10"); }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, ',');)
-        fields.push_back(field);
-    return fields;
-}
+std::vector<std::string> Lines(const std::string& text) { return test::Split(text); }
+std::vector<std::string> Fields(const std::string& line) { return test::Split(line, ','); }
 
 double ReadDouble(const std::string& text)
 {
@@ -191,8 +177,8 @@ TEST_P(WholeProcess, RejectedEntriesEndWithStatusSixUnlessKeptGoing)
     const std::string otherDt = Local("0#001", OtherSeparator());
     const std::vector<Case> cases = {
         {"saved under the other separator", other, {"--steps", "2"},
-         "teplo-run: [Calculate] dt=" + otherDt + ": не читается как число с десятичным разделителем '" +
-             Separator() + "', взято значение по умолчанию «" + Local("0#3") + "»",
+         "teplo-run: [Calculate] dt=\"" + otherDt + "\": не читается как число с десятичным разделителем '" +
+             Separator() + "', взято значение по умолчанию \"" + Local("0#3") + "\"",
          3, ""},
         {"f that does not compile", Replaced(Local(kDeltaTFile), "f(x,t)=0", "f(x,t)=sin(x"), {"--steps", "2"},
          "ошибка: Недопустимая расстановка скобок в выражении. (поле f)", 0,
