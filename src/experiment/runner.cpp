@@ -20,9 +20,10 @@ namespace {
 
 constexpr std::string_view kProgram = "teplo-run: ";
 
-// The caption without its trailing colon, ": ", the text on one line. A text that begins with
-// the caption's word ("Ошибка: деление на ноль!") does not repeat it.
-void PrintMessage(std::ostream& err, std::string caption, std::string_view text, std::string_view entry = {})
+// The caption without its trailing colon, ": ", the text on one line, then what it is about
+// in brackets. A text that begins with the caption's word ("Ошибка: деление на ноль!") does
+// not repeat it.
+void PrintMessage(std::ostream& err, std::string caption, std::string_view text, const std::string& about = {})
 {
     if (!caption.empty() && caption.back() == ':')
         caption.pop_back();
@@ -34,8 +35,8 @@ void PrintMessage(std::ostream& err, std::string caption, std::string_view text,
     std::string line = caption + ": ";
     for (char c : text)
         line += c == '\n' ? ' ' : c;
-    if (!entry.empty())
-        line += " (поле " + std::string(entry) + ")";
+    if (!about.empty())
+        line += " (" + about + ")";
     err << line << '\n';
 }
 
@@ -54,20 +55,20 @@ public:
     int Open(const IniDocument& file, EntryBoxes& boxes, TExperiment& experiment, ParamTable& params)
     {
         std::vector<UnreadValue> unread;
-        std::vector<EntryMessage> typed;
-        std::vector<EntryMessage> messages = OpenExperimentEntries(
-            file, boxes, experiment, params, &unread, [&] { typed = TypeSettings(options_.settings, boxes, params); });
+        std::vector<std::string> unreadable;
+        const std::vector<EntryMessage> messages = OpenExperimentEntries(
+            file, boxes, experiment, params, &unread, [&] { unreadable = TypeSettings(options_.settings, boxes, params); });
         if (!HoldsExperiment(file))
             Note() << "в файле нет ни одного из разделов эксперимента (" << SectionList() << ")\n";
         for (const UnreadValue& value : unread)
             Unread(value);
         Kind(boxes, End::Left, "GranicaLeft");
         Kind(boxes, End::Right, "GranicaRight");
-        for (const std::vector<EntryMessage>* list : {&typed, &messages})
-            for (const EntryMessage& message : *list) {
-                PrintMessage(err_, message.caption, message.text, message.focus ? EntryName(*message.focus) : "");
-                ++count_;
-            }
+        for (const std::string& name : unreadable)
+            Message(kCaptionError, kGridValueMessage, "параметр " + name);
+        for (const EntryMessage& message : messages)
+            Message(message.caption, message.text,
+                    message.focus ? "поле " + std::string(EntryName(*message.focus)) : std::string());
         for (const std::string& name : UnusedParameters(options_.settings, experiment))
             Note() << "--set " << name << ": это не поле, и ни одна функция эксперимента не использует параметр "
                    << name << " (поля: " << EntryNameList() << ")\n";
@@ -75,6 +76,12 @@ public:
     }
 
 private:
+    void Message(const std::string& caption, std::string_view text, const std::string& about)
+    {
+        PrintMessage(err_, caption, text, about);
+        ++count_;
+    }
+
     std::ostream& Note()
     {
         ++count_;

@@ -3,6 +3,7 @@
 #include "engine/expression_text.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
+#include "experiment/validation.h"
 
 #include <algorithm>
 #include <array>
@@ -71,10 +72,10 @@ std::string_view EntryName(Box box)
     return std::find_if(kEntries.begin(), kEntries.end(), [box](const NamedEntry& e) { return e.box == box; })->name;
 }
 
-std::vector<EntryMessage> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
-                                       ParamTable& params)
+std::vector<std::string> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
+                                      ParamTable& params)
 {
-    std::vector<EntryMessage> messages;
+    std::vector<std::string> unreadable;
     for (const EntrySetting& setting : settings) {
         if (const std::optional<Box> box = EntryBox(setting.name)) {
             if (*box == Box::Editdeltat || *box == Box::EditT || *box == Box::Editm)
@@ -85,11 +86,11 @@ std::vector<EntryMessage> TypeSettings(const std::vector<EntrySetting>& settings
         const int col = ColumnFor(params, setting.name);
         params.SetCell(col, 1, setting.value);
         if (!GridValueReads(setting.value)) {
-            messages.push_back({kCaptionError, kGridValueMessage, std::nullopt});
+            unreadable.push_back(setting.name);
             params.SetCell(col, 1, GridResetValue());
         }
     }
-    return messages;
+    return unreadable;
 }
 
 std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings, const TExperiment& experiment)

@@ -3,7 +3,6 @@
 // as the runner names it, or into the value cell of a parameter of the table.
 
 #include "experiment/entry_boxes.h"
-#include "experiment/validation.h"
 
 #include <optional>
 #include <string>
@@ -29,10 +28,10 @@ std::string_view EntryName(Box box);
 // Types every setting into its box or cell in order, as the user would before confirming them:
 // dt selects the mode "Задать дельта t", T and m the mode "Задать T и разбиение m"; a name
 // that is no entry is a parameter, given a column when the table has none of that name.
-// Returns the messages the table shows for a value that does not read as a real; the cell
-// then holds the table's reset value, as in the window.
-std::vector<EntryMessage> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
-                                       ParamTable& params);
+// Returns the parameters whose values do not read as a real, for each of which the window
+// shows kGridValueMessage; their cells then hold the table's reset value, as in the window.
+std::vector<std::string> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
+                                      ParamTable& params);
 
 // The parameters set that none of the experiment's functions names, in the order set.
 std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings,

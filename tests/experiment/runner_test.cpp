@@ -4,6 +4,7 @@
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "experiment/runner_help.h"
+#include "experiment/validation.h"
 #include "temp_folder.h"
 #include "text_lines.h"
 
@@ -126,7 +127,7 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
          "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL)\n"},
         {Replaced(SineFile(), "u(x,0)=sin(3,14*x/l)", "u(x,0)=c*x"), {"--set", "c=abc"},
          std::string("Ошибка: ") + "Заданное значение параметра не допустимо (значение должно представляться "
-                                   "действительным числом). Исправьте пожалуйста.\n"},
+                                   "действительным числом). Исправьте пожалуйста. (параметр c)\n"},
     };
     for (const Case& c : cases) {
         const RunResult result = Run(c.file, c.args);
@@ -315,7 +316,7 @@ TEST(RunnerSettings, AreTypedIntoTheirBoxesOrCells)
     PlainParamTable params;
     InitParamTable(params);
     boxes.SetDeltaTMode(true);
-    const std::vector<EntryMessage> messages =
+    const std::vector<std::string> unreadable =
         TypeSettings({{"L", "2,5"}, {"T", "1"}, {"f", "c*x"}, {"c", "3"}, {"d", "x"}, {"c", "4"}}, boxes, params);
     EXPECT_EQ(boxes.Text(Box::EditL), "2,5");
     EXPECT_EQ(boxes.Text(Box::EditT), "1");
@@ -326,8 +327,7 @@ TEST(RunnerSettings, AreTypedIntoTheirBoxesOrCells)
     EXPECT_EQ(params.Cell(1, 1), "4");
     EXPECT_EQ(params.Cell(2, 0), "d");
     EXPECT_EQ(params.Cell(2, 1), GridResetValue());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, kGridValueMessage);
+    EXPECT_EQ(unreadable, std::vector<std::string>{"d"});
 
     TypeSettings({{"dt", "0,01"}}, boxes, params);
     EXPECT_TRUE(boxes.DeltaTMode());
