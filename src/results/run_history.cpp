@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace teplo {
 namespace {
@@ -26,9 +27,11 @@ void RunHistory::Clear()
 {
     // Swapping with empty vectors gives the memory back, which clear() would keep.
     std::vector<std::size_t>().swap(columns_);
-    for (auto* v : {&x_, &values_, &times_})
+    for (auto* v : {&x_, &times_})
         std::vector<double>().swap(*v);
     std::vector<std::int64_t>().swap(numbers_);
+    std::vector<std::unique_ptr<double[]>>().swap(blocks_);
+    blockLayers_ = 1;
     nodeCount_ = 0;
     capacity_ = 0;
     recorded_ = 0;
@@ -46,9 +49,13 @@ void RunHistory::Start(const Layer& layer)
     x_.reserve(columns_.size());
     for (std::size_t c : columns_)
         x_.push_back(layer.x[c]);
-    const std::size_t perLayer = columns_.size() * sizeof(double) + sizeof(double) + sizeof(std::int64_t);
+    const std::size_t row = std::max<std::size_t>(1, columns_.size()) * sizeof(double);
+    blockLayers_ = std::max<std::size_t>(1, kBlockBytes / row);
+    // A block of values with the times and numbers of its layers.
+    const std::size_t block = blockLayers_ * (row + sizeof(double) + sizeof(std::int64_t));
     const std::size_t fixed = sizeof(*this) + columns_.size() * (sizeof(std::size_t) + sizeof(double));
-    capacity_ = std::max<std::size_t>(3, budget_ > fixed ? (budget_ - fixed) / perLayer : 0);
+    const std::size_t blocks = budget_ > fixed ? (budget_ - fixed) / block : 0;
+    capacity_ = std::max<std::size_t>(3, blocks * blockLayers_);
 }
 
 bool RunHistory::SameNodes(const Layer& layer) const
@@ -81,46 +88,48 @@ void RunHistory::Record(const Layer& layer)
     Append(layer);
 }
 
-// The kept layers are 0, s, 2s, …: those at even places stay, moved together.
+double* RunHistory::Row(std::size_t k) const
+{
+    return blocks_[k / blockLayers_].get() + (k % blockLayers_) * columns_.size();
+}
+
+// The kept layers are 0, s, 2s, …: those at even places stay, moved together; the blocks
+// left empty go.
 void RunHistory::Thin()
 {
-    const std::size_t width = columns_.size();
     std::size_t kept = 0;
     for (std::size_t k = 0; k < LayerCount(); k += 2, ++kept) {
         times_[kept] = times_[k];
         numbers_[kept] = numbers_[k];
-        std::copy_n(values_.begin() + static_cast<std::ptrdiff_t>(k * width), width,
-                    values_.begin() + static_cast<std::ptrdiff_t>(kept * width));
+        std::copy_n(Row(k), columns_.size(), Row(kept));
     }
     times_.resize(kept);
     numbers_.resize(kept);
-    values_.resize(kept * width);
+    blocks_.resize((kept + blockLayers_ - 1) / blockLayers_);
     step_ *= 2;
 }
 
 void RunHistory::Append(const Layer& layer)
 {
-    const std::size_t width = columns_.size();
     Reserve(times_, 1, capacity_);
     Reserve(numbers_, 1, capacity_);
-    Reserve(values_, width, capacity_ * width);
+    const std::size_t k = LayerCount();
+    if (k == blocks_.size() * blockLayers_)
+        blocks_.push_back(std::make_unique_for_overwrite<double[]>(blockLayers_ * columns_.size()));
     times_.push_back(layer.t);
     numbers_.push_back(layer.number);
-    for (std::size_t c : columns_)
-        values_.push_back(layer.u[c]);
+    double* row = Row(k);
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+        row[c] = layer.u[columns_[c]];
 }
 
 void RunHistory::DropLast()
 {
     times_.pop_back();
     numbers_.pop_back();
-    values_.resize(values_.size() - columns_.size());
 }
 
-std::span<const double> RunHistory::U(std::size_t k) const
-{
-    return std::span<const double>(values_).subspan(k * columns_.size(), columns_.size());
-}
+std::span<const double> RunHistory::U(std::size_t k) const { return {Row(k), columns_.size()}; }
 
 Layer RunHistory::LayerAt(std::size_t k) const
 {
@@ -131,8 +140,8 @@ Layer RunHistory::LayerAt(std::size_t k) const
 std::size_t RunHistory::MemoryBytes() const
 {
     return sizeof(*this) + columns_.capacity() * sizeof(std::size_t) +
-           (x_.capacity() + values_.capacity() + times_.capacity()) * sizeof(double) +
-           numbers_.capacity() * sizeof(std::int64_t);
+           (x_.capacity() + times_.capacity() + blocks_.size() * blockLayers_ * columns_.size()) * sizeof(double) +
+           numbers_.capacity() * sizeof(std::int64_t) + blocks_.capacity() * sizeof(blocks_[0]);
 }
 
 }  // namespace teplo

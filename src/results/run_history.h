@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -51,6 +52,7 @@ private:
     void Thin();
     void Append(const Layer& layer);
     void DropLast();
+    double* Row(std::size_t k) const;
 
     std::size_t budget_;
     std::size_t maxColumns_;
@@ -58,7 +60,11 @@ private:
     std::size_t nodeCount_ = 0;  // of the layers recorded
     std::vector<std::size_t> columns_;  // the node indices kept
     std::vector<double> x_;
-    std::vector<double> values_;  // LayerCount() rows of x_.size()
+    // The values, a row of x_.size() for each layer, in blocks: the history grows and shrinks
+    // without copying itself whole into twice the memory.
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    std::size_t blockLayers_ = 1;
+    std::vector<std::unique_ptr<double[]>> blocks_;
     std::vector<double> times_;
     std::vector<std::int64_t> numbers_;
     std::uint64_t recorded_ = 0;
