@@ -31,7 +31,9 @@ void ExpectEvenlyThinned(const RunHistory& history, std::int64_t recorded)
     EXPECT_EQ(step & (step - 1), 0) << step;
     for (std::size_t k = 0; k + 1 < history.LayerCount(); ++k)
         ASSERT_EQ(history.Number(k), static_cast<std::int64_t>(k) * step) << k;
-    EXPECT_LE(recorded - 1 - history.Number(history.LayerCount() - 2), step);
+    if (history.LayerCount() > 1) {
+        EXPECT_LE(recorded - 1 - history.Number(history.LayerCount() - 2), step);
+    }
     for (std::size_t k = 0; k < history.LayerCount(); k += std::max<std::size_t>(1, history.LayerCount() / 7))
         EXPECT_EQ(history.U(k)[3], static_cast<double>(history.Number(k)) + 3 * 1e-4) << k;
 }
