@@ -27,7 +27,7 @@ inline constexpr std::size_t kTableNodes = 11;
 
 struct ReportInput {
     QString name;               // "Эксперимент №1", or the experiment file's name
-    QDateTime made;             // the date and time in the title
+    QDateTime made;             // the date and time in the title; now when not valid
     QString statementFile;      // opt/Problem.rtf; a file that cannot be read leaves a note
     std::vector<Layer> layers;  // tabulated, in this order
     QImage chart;               // the window's chart or the plot of layers; none when null

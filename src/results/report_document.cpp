@@ -66,7 +66,8 @@ void AddTitle(QTextCursor& cursor, const ReportInput& input)
     cursor.insertText(QStringLiteral("Отчёт о лабораторной работе"), CharFormat(17, true));
     AddParagraph(cursor, QStringLiteral("Численное решение уравнения теплопроводности"), CharFormat(13),
                  Qt::AlignHCenter, 4);
-    const QString date = QLocale(QLocale::Russian).toString(input.made, QStringLiteral("d MMMM yyyy г., HH:mm"));
+    const QDateTime made = input.made.isValid() ? input.made : QDateTime::currentDateTime();
+    const QString date = QLocale(QLocale::Russian).toString(made, QStringLiteral("d MMMM yyyy г., HH:mm"));
     AddParagraph(cursor, input.name.isEmpty() ? date : input.name + QStringLiteral(" — ") + date, CharFormat(11),
                  Qt::AlignHCenter, 4);
 }

@@ -34,15 +34,6 @@ std::vector<double> SampleDoubles()
     return values;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 class LayerCsvTest : public ::testing::TestWithParam<char> {};
@@ -55,13 +46,14 @@ TEST_P(LayerCsvTest, EveryDoubleReadsBackTheSame)
 
     const std::vector<double> values = SampleDoubles();
     Layer layer{0.1, 30, values, std::vector<double>(values.rbegin(), values.rend())};
-    const std::vector<std::string> lines = Lines(LayerCsv(layer, separator));
-    ASSERT_EQ(lines.size(), values.size() + 1);
-    EXPECT_EQ(lines[0], separator == ',' ? "# t = 0,1   слой 30" : "# t = 0.1   слой 30");
+    std::istringstream csv(LayerCsv(layer, separator));
+    std::string line;
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line, separator == ',' ? "# t = 0,1   слой 30" : "# t = 0.1   слой 30");
 
     const NumberSyntax syntax{separator, false, false};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string& line = lines[i + 1];
+        ASSERT_TRUE(std::getline(csv, line)) << i;
         const std::size_t at = line.find(field);
         ASSERT_NE(at, std::string::npos) << line;
         ASSERT_EQ(line.find(field, at + 1), std::string::npos) << line;
@@ -71,6 +63,7 @@ TEST_P(LayerCsvTest, EveryDoubleReadsBackTheSame)
         EXPECT_TRUE(SameBits(*x, layer.x[i])) << line;
         EXPECT_TRUE(SameBits(*u, layer.u[i])) << line;
     }
+    EXPECT_FALSE(std::getline(csv, line)) << line;
 }
 
 TEST_P(LayerCsvTest, NumbersAreShortAndTheOtherSeparatorNeverShows)
