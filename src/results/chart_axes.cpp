@@ -17,14 +17,14 @@ constexpr double kPixelsPerXTick = 90;  // the densest the labels of an axis may
 constexpr double kPixelsPerYTick = 45;
 const QColor kGridColour(0xE0, 0xE0, 0xE0);
 
-QString Label(double value, const TickSpacing& ticks, char separator)
-{
-    return QString::fromStdString(FixedForm(value, ticks.decimals, separator));
-}
-
 int MaxTicks(double pixels, double perTick) { return std::max(1, static_cast<int>(pixels / perTick)); }
 
 }  // namespace
+
+QString TickLabel(double value, const TickSpacing& spacing, char separator)
+{
+    return QString::fromStdString(FixedForm(value, spacing.decimals, separator));
+}
 
 ValueRange DrawableRange(double min, double max)
 {
@@ -64,13 +64,16 @@ ChartAxes::ChartAxes(const AxesSpec& spec, const QRectF& area, double rightRoom)
     yTicks_ = RoundTicks(spec.y.min, spec.y.max, MaxTicks(area.height() - 3 * line, kPixelsPerYTick));
     double labelWidth = 0;
     for (double value : TickValues(yTicks_, spec.y.min, spec.y.max))
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(Label(value, yTicks_, spec.separator)));
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickLabel(value, yTicks_, spec.separator)));
 
     const double left = line + kGap + labelWidth + kGap + kTickLength;
     const double across = line + kGap + line + kTickLength;  // title, label, tick
-    const double half = line / 2;  // the outermost labels stand half over the plot's edges
-    plot_ = area.adjusted(left, spec.xOnTop ? across : half, -std::max(rightRoom, half + labelWidth / 4),
-                          spec.xOnTop ? -half : -across);
+    // The outermost labels stand half over the plot's edges: the last x label at most by half
+    // the width of the greatest value's label.
+    const double half = line / 2;
+    const TickSpacing roughX = RoundTicks(spec.x.min, spec.x.max, MaxTicks(area.width() - left, kPixelsPerXTick));
+    const double right = std::max(rightRoom, metrics.horizontalAdvance(TickLabel(spec.x.max, roughX, spec.separator)) / 2);
+    plot_ = area.adjusted(left, spec.xOnTop ? across : half, -right, spec.xOnTop ? -half : -across);
     xTicks_ = RoundTicks(spec.x.min, spec.x.max, MaxTicks(plot_.width(), kPixelsPerXTick));
 }
 
@@ -110,7 +113,7 @@ void ChartAxes::Draw(QPainter& painter) const
     for (double x : xs) {
         const double px = PixelX(x);
         painter.drawLine(QPointF(px, edge), QPointF(px, edge + outward * kTickLength));
-        const QString label = Label(x, xTicks_, spec_.separator);
+        const QString label = TickLabel(x, xTicks_, spec_.separator);
         const double width = metrics.horizontalAdvance(label);
         const double top = spec_.xOnTop ? edge - kTickLength - line : edge + kTickLength;
         painter.drawText(QRectF(px - width / 2, top, width, line), Qt::AlignCenter, label);
@@ -119,7 +122,7 @@ void ChartAxes::Draw(QPainter& painter) const
         const double py = PixelY(y);
         painter.drawLine(QPointF(plot_.left() - kTickLength, py), QPointF(plot_.left(), py));
         const QRectF box(area_.left(), py - line / 2, plot_.left() - kTickLength - kGap - area_.left(), line);
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Label(y, yTicks_, spec_.separator));
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, TickLabel(y, yTicks_, spec_.separator));
     }
 
     const double titleTop = spec_.xOnTop ? plot_.top() - kTickLength - 2 * line - kGap

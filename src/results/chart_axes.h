@@ -23,6 +23,9 @@ struct ValueRange {
 // bound 0 … 1.
 ValueRange DrawableRange(double min, double max);
 
+// A tick's label: the digits its step needs, the separator given.
+QString TickLabel(double value, const TickSpacing& spacing, char separator);
+
 // The tick values of the spacing within [min, max].
 std::vector<double> TickValues(const TickSpacing& spacing, double min, double max);
 

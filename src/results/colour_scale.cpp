@@ -1,6 +1,5 @@
 #include "results/colour_scale.h"
 
-#include "results/number_text.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -46,7 +45,7 @@ double ColourScale::Width() const
     const TickSpacing ticks = RoundTicks(range_.min, range_.max, kMostTicks);
     double label = 0;
     for (double value : TickValues(ticks, range_.min, range_.max))
-        label = std::max(label, metrics.horizontalAdvance(QString::fromStdString(FixedForm(value, ticks.decimals, separator_))));
+        label = std::max(label, metrics.horizontalAdvance(TickLabel(value, ticks, separator_)));
     return kGap + kBarWidth + kTickLength + 4 + label + 4;
 }
 
@@ -70,8 +69,8 @@ void ColourScale::Draw(QPainter& painter, const QRectF& plot, const QString& tit
     for (double value : TickValues(ticks, range_.min, range_.max)) {
         const double y = bar.bottom() - (value - range_.min) / (range_.max - range_.min) * bar.height();
         painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + kTickLength, y));
-        painter.drawText(QRectF(bar.right() + kTickLength + 4, y - line / 2, 1000, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(FixedForm(value, ticks.decimals, separator_)));
+        painter.drawText(QRectF(bar.right() + kTickLength + 4, y - line / 2, 1000, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, TickLabel(value, ticks, separator_));
     }
     // In the row of the x axis title, clear of the last x label.
     painter.drawText(QRectF(bar.left() - 20, bar.top() - kTickLength - 2 * line - 4, bar.width() + 40, line),

@@ -104,7 +104,8 @@ public:
         for (std::size_t k = 0; k < lines_.size(); ++k) {
             const double y = box.top() + kGap + k * line;
             painter.setPen(QPen(QColor(kColours[k]), 2));
-            painter.drawLine(QPointF(box.left() + kGap, y + line / 2), QPointF(box.left() + kGap + kSwatch, y + line / 2));
+            const double middle = y + line / 2;
+            painter.drawLine(QPointF(box.left() + kGap, middle), QPointF(box.left() + kGap + kSwatch, middle));
             painter.setPen(Qt::black);
             painter.drawText(QRectF(box.left() + 2 * kGap + kSwatch, y, width_, line), Qt::AlignLeft | Qt::AlignVCenter,
                              lines_[k]);
@@ -164,7 +165,8 @@ QImage LayerPlotImage(std::span<const Layer> layers, QSize size, char separator,
 
 void SaveLayerPlot(const QString& path, std::span<const Layer> layers, QSize size, char separator, double pixelRatio)
 {
-    SavePicture(path, size, pixelRatio, [&](QPainter& painter, const QRect& area) { DrawLayerPlot(painter, area, layers, separator); });
+    SavePicture(path, size, pixelRatio,
+                [&](QPainter& painter, const QRect& area) { DrawLayerPlot(painter, area, layers, separator); });
 }
 
 }  // namespace teplo

@@ -57,9 +57,10 @@ void SavePicture(const QString& path, QSize size, double pixelRatio, const DrawP
 {
     const std::optional<PictureFormat> format = PictureFormatOf(path);
     if (!format)
-        throw ResultWriteError(QStringLiteral("Не удалось записать файл «%1»: картинка сохраняется в файл .png или .svg.")
-                                   .arg(QDir::toNativeSeparators(path))
-                                   .toStdString());
+        throw ResultWriteError(
+            QStringLiteral("Не удалось записать файл «%1»: картинка сохраняется в файл .png или .svg.")
+                .arg(QDir::toNativeSeparators(path))
+                .toStdString());
     SaveResultFile(path, PictureBytes(*format, size, pixelRatio, draw));
 }
 

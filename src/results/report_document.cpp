@@ -207,8 +207,9 @@ void AddLayers(QTextCursor& cursor, const std::vector<Layer>& layers)
     for (std::size_t k : EvenlyChosen(layers.size(), kMostTableLayers))
         chosen.push_back(&layers[k]);
     if (chosen.size() < layers.size())
-        AddParagraph(cursor,
-                     QStringLiteral("Показаны %1 из %2 слоёв, выбранные равномерно.").arg(chosen.size()).arg(layers.size()),
+        AddParagraph(cursor, QStringLiteral("Показаны %1 из %2 слоёв, выбранные равномерно.")
+                                 .arg(chosen.size())
+                                 .arg(layers.size()),
                      CharFormat(10));
     if (chosen.empty())
         AddParagraph(cursor, QStringLiteral("Слоёв нет."), CharFormat(10));

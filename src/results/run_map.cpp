@@ -108,7 +108,8 @@ QImage RunMapImage(const RunHistory& history, QSize size, char separator, double
 
 void SaveRunMap(const QString& path, const RunHistory& history, QSize size, char separator, double pixelRatio)
 {
-    SavePicture(path, size, pixelRatio, [&](QPainter& painter, const QRect& area) { DrawRunMap(painter, area, history, separator); });
+    SavePicture(path, size, pixelRatio,
+                [&](QPainter& painter, const QRect& area) { DrawRunMap(painter, area, history, separator); });
 }
 
 }  // namespace teplo

@@ -232,7 +232,8 @@ TEST_F(LabReportTest, EntriesFollowTheKindsAndTheTimeStepMode)
     EXPECT_EQ(std::find(deltaT.begin(), deltaT.end(), "m=30"), deltaT.end());
     boxes.SetDeltaTMode(false);
     std::vector<std::string> tm = names();
-    for (const char* entry : {"T=0,1", "m=30", "Δt = T/m=0,00333333333333333", "Коэффициент сходимости r = a²·Δt/h²=0,08333"})
+    for (const char* entry :
+         {"T=0,1", "m=30", "Δt = T/m=0,00333333333333333", "Коэффициент сходимости r = a²·Δt/h²=0,08333"})
         EXPECT_NE(std::find(tm.begin(), tm.end(), entry), tm.end()) << entry;
 }
 

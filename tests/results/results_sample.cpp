@@ -64,7 +64,8 @@ int main(int argc, char** argv)
         SaveResultFile(out.filePath("layer.csv"), QByteArray::fromStdString(LayerCsv(layers.back(), ',')));
         ReportInput input{QStringLiteral("Эксперимент №1"), QDateTime::currentDateTime(),
                           QStringLiteral(TEPLO_SOURCE_DIR "/opt/Problem.rtf"), layers,
-                          LayerPlotImage(layers, QSize(720, 440), ',', 2), RunMapImage(history, QSize(720, 480), ',', 2)};
+                          LayerPlotImage(layers, QSize(720, 440), ',', 2),
+                          RunMapImage(history, QSize(720, 480), ',', 2)};
         SaveLabReport(out.filePath("report.pdf"), experiment, boxes, params, input);
     } catch (const ResultWriteError& e) {
         std::cerr << e.what() << '\n';
