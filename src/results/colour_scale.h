@@ -10,11 +10,12 @@ class QPainter;
 
 namespace teplo {
 
-// share 0 … 1 of the way from the least to the greatest value; outside it the end colours.
+// share 0 … 1 of the way from the least to the greatest value; outside it, or not a number,
+// the end colours.
 QColor HeatColour(double share);
 
 // For values that are not numbers.
-inline const QColor kNoValueColour(0x80, 0x80, 0x80);
+inline constexpr QRgb kNoValueRgb = 0x808080;
 
 // The scale: a bar of the colours with ticks at round values and their labels at its right.
 class ColourScale {

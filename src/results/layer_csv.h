@@ -13,7 +13,8 @@ namespace teplo {
 // ';' for the decimal comma, ',' for the point.
 char CsvFieldSeparator(char decimalSeparator);
 
-// "# t = 0,1   слой 30", as the chart's title names a layer (UTF-8), then the lines, each ending with '\n'.
+// "# t = 0,1   слой 30" (UTF-8), as the chart's title names a layer, then the lines, each
+// ending with '\n'.
 std::string LayerCsv(const Layer& layer, char decimalSeparator);
 
 }  // namespace teplo

@@ -1,6 +1,6 @@
 #pragma once
 // Numbers written for a person to read on a picture or in a table, with the locale's
-// separator: tick labels with the digits their step needs, table values to six digits.
+// separator: tick labels with the digits their step needs, values to a few significant digits.
 
 #include <string>
 

@@ -64,7 +64,7 @@ QImage MapPixels(const RunHistory& history, QSize pixels, ValueRange x, ValueRan
             const double value = Mix(Mix(a[c.low], a[next], c.w), Mix(b[c.low], b[next], c.w), row.w);
             const double level = (value - u.min) * scale;
             line[px] = std::isfinite(level) ? colours[static_cast<std::size_t>(std::clamp(level + 0.5, 0.0, 255.0))]
-                                            : kNoValueColour.rgb();
+                                            : kNoValueRgb;
         }
     }
     return image;

@@ -21,6 +21,6 @@ QImage RunMapImage(const RunHistory& history, QSize size, char separator, double
 
 // PNG or SVG by the suffix. Raises ResultWriteError.
 void SaveRunMap(const QString& path, const RunHistory& history, QSize size, char separator,
-                   double pixelRatio = 1);
+                double pixelRatio = 1);
 
 }  // namespace teplo
