@@ -119,7 +119,8 @@ void Report(const QString& statement)
     std::printf("  without pictures: %.0f KB, %.0f ms\n", pdf.size() / 1024.0, plainMs);
     input.layers.assign(150, layers.back());
     const double tableMs = MedianMs(10, [&] { pdf = LabReportPdf(e.model, e.boxes, e.params, input); });
-    std::printf("  without pictures, 150 layers given (100 tabulated): %.0f KB, %.0f ms\n", pdf.size() / 1024.0, tableMs);
+    std::printf("  without pictures, 150 layers given (100 tabulated): %.0f KB, %.0f ms\n", pdf.size() / 1024.0,
+                tableMs);
 }
 
 }  // namespace
