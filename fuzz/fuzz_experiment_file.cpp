@@ -1,7 +1,8 @@
 // The bytes of an experiment file opened as a new experiment window opens it: the
 // INI text, its entries, the kind reactions and the full validation; then, when the
 // scheme converges on a small partition, the initial layer and a few time steps;
-// then saved into a fresh document, whose text must read back the same entries.
+// the values it could not read must be the file's own; then saved into a fresh
+// document, whose text must read back the same entries.
 //
 // The decimal separator follows the parity of the size, so both locales are met.
 
@@ -17,7 +18,6 @@
 #include "experiment/validation.h"
 #include "fuzz_support.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,10 +33,6 @@ using fuzz::RequireUtf8;
 // Larger partitions only make slow units: every node is an evaluation per layer.
 constexpr std::int32_t kMaxNodes = 500;
 constexpr int kSteps = 3;
-
-constexpr std::array<std::string_view, 7> kSections{
-    "Common", "Begin", "GranicaLeft", "GranicaRight", "Calculate", "Functions", "Parametrs",
-};
 
 // The partition the validation will take from the file, when it reads one.
 bool PartitionSmall(const IniDocument& doc)
@@ -90,6 +86,15 @@ IniEntry OnDisk(const IniEntry& entry)
     return {convert(entry.name), convert(entry.value)};
 }
 
+// Each value reported unread is the file's own text of a key it holds.
+void RequireUnreadInFile(const std::vector<UnreadValue>& unread, const IniDocument& doc)
+{
+    for (const UnreadValue& u : unread) {
+        Require(doc.Value(u.section, u.key) == u.text, "unread " + u.section + " " + u.key + " is not the file's");
+        Require(!u.taken.empty(), "unread " + u.key + " took an empty default");
+    }
+}
+
 // Saving over the opened file either succeeds or leaves it as it was; a fresh
 // document with the experiment written reads back line for line.
 void CheckSave(const IniDocument& opened, const TExperiment& e, const EntryBoxes& boxes, const ParamTable& params)
@@ -107,7 +112,7 @@ void CheckSave(const IniDocument& opened, const TExperiment& e, const EntryBoxes
     IniDocument fresh;
     WriteExperiment(fresh, model, boxes, params);
     const IniDocument reread = IniDocument::Parse(fresh.Serialize());
-    for (std::string_view section : kSections) {
+    for (std::string_view section : ExperimentSections()) {
         const std::vector<IniEntry> written = fresh.Entries(section);
         const std::vector<IniEntry> read = reread.Entries(section);
         std::vector<IniEntry> stored;
@@ -134,8 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InitParamTable(params);
     TExperiment e(params);
     PlainEntryBoxes boxes;
-    const std::vector<EntryMessage> messages = OpenExperimentEntries(doc, boxes, e, params);
+    std::vector<UnreadValue> unread;
+    const std::vector<EntryMessage> messages = OpenExperimentEntries(doc, boxes, e, params, &unread);
     RequireShownTextsUtf8(messages, boxes);
+    RequireUnreadInFile(unread, doc);
 
     RunSteps(e);
     CheckSave(doc, e, boxes, params);

@@ -8,7 +8,9 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace teplo {
@@ -168,29 +170,44 @@ std::optional<std::int32_t> ReadHex(std::string_view digits)
     return value;
 }
 
+using Unread = std::vector<UnreadValue>*;
+
+void Note(Unread unread, std::string_view section, std::string_view key, const std::string& text,
+          std::string taken, UnreadValue::Why why)
+{
+    if (unread)
+        unread->push_back({std::string(section), std::string(key), text, std::move(taken), why});
+}
+
 std::int32_t ReadInteger(const IniDocument& doc, std::string_view section, std::string_view key,
-                         std::int32_t fallback)
+                         std::int32_t fallback, Unread unread)
 {
     const auto text = doc.Value(section, key);
     if (!text)
         return fallback;
     const std::string_view t = *text;
     const bool hex = t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
-    return (hex ? ReadHex(t.substr(2)) : ReadInt32(t)).value_or(fallback);
+    const auto value = hex ? ReadHex(t.substr(2)) : ReadInt32(t);
+    if (!value)
+        Note(unread, section, key, *text, std::to_string(fallback), UnreadValue::Why::NotInteger);
+    return value.value_or(fallback);
 }
 
 // The real shown back in its real form, so a stored 1,50 reads 1,5.
-std::string RealText(const IniDocument& doc, std::string_view section, std::string_view key, double fallback)
+std::string RealText(const IniDocument& doc, std::string_view section, std::string_view key, double fallback,
+                     Unread unread)
 {
     const auto text = doc.Value(section, key);
     const auto value = text ? ReadReal(*text, DecimalSeparator()) : std::nullopt;
+    if (text && !value)
+        Note(unread, section, key, *text, Real(fallback), UnreadValue::Why::NotReal);
     return Real(value.value_or(fallback));
 }
 
 std::string IntegerText(const IniDocument& doc, std::string_view section, std::string_view key,
-                        std::int32_t fallback)
+                        std::int32_t fallback, Unread unread)
 {
-    return std::to_string(ReadInteger(doc, section, key, fallback));
+    return std::to_string(ReadInteger(doc, section, key, fallback, unread));
 }
 
 // Entries are appended in file order; one equal to a listed entry but for letter case is left out.
@@ -212,45 +229,59 @@ void ReadHistories(const IniDocument& doc, EntryBoxes& boxes)
     }
 }
 
-void ReadEnd(const IniDocument& doc, const EndKeys& keys, EntryBoxes& boxes)
+void ReadEnd(const IniDocument& doc, const EndKeys& keys, EntryBoxes& boxes, Unread unread)
 {
-    const int kind = ReadInteger(doc, keys.section, "type", 0);
+    const int kind = ReadInteger(doc, keys.section, "type", 0, unread);
     boxes.SetKind(keys.end, kind);
     if (kind == 0) {
         boxes.SetText(keys.temperatureBox, doc.Read(keys.section, keys.temperatureKey, kDefaultText));
     } else if (IsKind(kind)) {
         const Coefficient& coefficient = keys.coefficients[static_cast<std::size_t>(kind - 1)];
         boxes.SetText(keys.fluxBox, doc.Read(keys.section, keys.fluxKey, kDefaultText));
-        boxes.SetText(coefficient.box, RealText(doc, keys.section, coefficient.key, 1));
+        boxes.SetText(coefficient.box, RealText(doc, keys.section, coefficient.key, 1, unread));
     }
 }
 
 // Selecting a mode clears the other, so with both stored the second wins.
-void ReadCalculation(const IniDocument& doc, EntryBoxes& boxes)
+void ReadCalculation(const IniDocument& doc, EntryBoxes& boxes, Unread unread)
 {
-    boxes.SetText(Box::Editn, IntegerText(doc, kCalculate, "n", 1));
+    boxes.SetText(Box::Editn, IntegerText(doc, kCalculate, "n", 1, unread));
     if (doc.HasKey(kCalculate, "dt")) {
         boxes.SetDeltaTMode(true);
-        boxes.SetText(Box::Editdeltat, RealText(doc, kCalculate, "dt", 0.3));
+        boxes.SetText(Box::Editdeltat, RealText(doc, kCalculate, "dt", 0.3, unread));
     }
     if (doc.HasKey(kCalculate, "T") && doc.HasKey(kCalculate, "m")) {
         boxes.SetDeltaTMode(false);
-        boxes.SetText(Box::EditT, RealText(doc, kCalculate, "T", 3));
-        boxes.SetText(Box::Editm, IntegerText(doc, kCalculate, "m", 10));
+        boxes.SetText(Box::EditT, RealText(doc, kCalculate, "T", 3, unread));
+        boxes.SetText(Box::Editm, IntegerText(doc, kCalculate, "m", 10, unread));
+        return;
     }
+    // One of the pair alone is not read: its box keeps the new window's text.
+    for (const auto& [key, box] : {std::pair{"T", Box::EditT}, std::pair{"m", Box::Editm}})
+        if (const auto text = doc.Value(kCalculate, key))
+            Note(unread, kCalculate, key, *text, boxes.Text(box), UnreadValue::Why::WithoutPair);
 }
 
-// Each line gives a column with its own value, so names that differ only in letter
-// case (distinct parameters) keep their values. No line: one column with empty cells.
+// The value of a name is that of its first line. Names are told apart by letter case, as
+// the engine tells A from a, so each of them keeps its own value. No line: one column
+// with empty cells.
 void ReadParams(const IniDocument& doc, ParamTable& params)
 {
     const std::vector<IniEntry> entries = doc.Entries(kParams);
-    const std::size_t columns = std::max<std::size_t>(entries.size(), 1);
-    params.SetColCount(static_cast<int>(columns) + 1);
-    for (std::size_t d = 0; d < columns; ++d) {
-        const IniEntry entry = d < entries.size() ? entries[d] : IniEntry{};
-        params.SetCell(static_cast<int>(d) + 1, 0, entry.name);
-        params.SetCell(static_cast<int>(d) + 1, 1, entry.value);
+    if (entries.empty()) {
+        params.SetColCount(2);
+        params.SetCell(1, 0, "");
+        params.SetCell(1, 1, "");
+        return;
+    }
+    std::unordered_map<std::string_view, std::string_view> firstValues;
+    for (const IniEntry& entry : entries)
+        firstValues.try_emplace(entry.name, entry.value);
+    params.SetColCount(static_cast<int>(entries.size()) + 1);
+    for (std::size_t d = 0; d < entries.size(); ++d) {
+        const int col = static_cast<int>(d) + 1;
+        params.SetCell(col, 0, entries[d].name);
+        params.SetCell(col, 1, std::string(firstValues.at(entries[d].name)));
     }
 }
 
@@ -267,16 +298,21 @@ void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes
         doc.Append(entry.section, entry.key, entry.value);
 }
 
-void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& params)
+std::span<const std::string_view> ExperimentSections()
+{
+    return kSections;
+}
+
+void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& params, Unread unread)
 {
     for (const ModelReal& real : kCommonReals)
-        boxes.SetText(real.box, RealText(doc, kCommon, real.key, 1));
+        boxes.SetText(real.box, RealText(doc, kCommon, real.key, 1, unread));
     ReadHistories(doc, boxes);
     boxes.SetText(Box::cmbf, doc.Read(kCommon, "f(x,t)", kDefaultText));
     boxes.SetText(Box::cmbfi, doc.Read(kBegin, "u(x,0)", kDefaultText));
     for (const EndKeys& keys : kEnds)
-        ReadEnd(doc, keys, boxes);
-    ReadCalculation(doc, boxes);
+        ReadEnd(doc, keys, boxes, unread);
+    ReadCalculation(doc, boxes, unread);
     ReadParams(doc, params);
 }
 

@@ -6,9 +6,15 @@
 #include "experiment/entry_boxes.h"
 #include "experiment/ini_document.h"
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace teplo {
+
+// The seven sections of an experiment, in the order Save writes them.
+std::span<const std::string_view> ExperimentSections();
 
 // The values Save takes from the experiment itself; the caller fills it from its TExperiment.
 struct SavedModel {
@@ -23,10 +29,21 @@ struct SavedModel {
 void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes& boxes,
                      const ParamTable& params);
 
+// A key present in the file whose value was not taken: the text of its number could not be
+// read, or T came without m or m without T. The box got `taken` instead.
+struct UnreadValue {
+    enum class Why { NotReal, NotInteger, WithoutPair };
+    std::string section, key, text, taken;
+    Why why = Why::NotReal;
+    bool operator==(const UnreadValue&) const = default;
+};
+
 // Fills the entries of a new window: box texts, kinds, time-step mode, history lists
-// and the parameter table. Missing keys and unreadable numbers give their defaults.
+// and the parameter table. Missing keys and unreadable numbers give their defaults;
+// `unread`, when given, gets the present keys that took them.
 // The caller then runs the kind reactions and the validation.
-void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& params);
+void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& params,
+                    std::vector<UnreadValue>* unread = nullptr);
 
 // Keeps the sections of an existing file that are not the experiment's. Raises
 // ConversionError, IniReadError or IniWriteError; the file is untouched then.

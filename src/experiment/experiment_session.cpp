@@ -35,10 +35,13 @@ std::vector<EntryMessage> NewExperimentEntries(EntryBoxes& boxes, TExperiment& e
 }
 
 std::vector<EntryMessage> OpenExperimentEntries(const IniDocument& file, EntryBoxes& boxes,
-                                                TExperiment& experiment, ParamTable& params)
+                                                TExperiment& experiment, ParamTable& params,
+                                                std::vector<UnreadValue>* unread, const std::function<void()>& typed)
 {
     std::vector<EntryMessage> messages = NewExperimentEntries(boxes, experiment);
-    ReadExperiment(file, boxes, params);
+    ReadExperiment(file, boxes, params, unread);
+    if (typed)
+        typed();
     KindReactions(messages, boxes, experiment);
     Append(messages, ValidateEntries(boxes, experiment, Sender::None()));
     return messages;

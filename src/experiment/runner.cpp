@@ -1,125 +1,207 @@
 #include "experiment/runner.h"
 
+#include "engine/errors.h"
+#include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
+#include "experiment/runner_csv.h"
+#include "experiment/runner_help.h"
+#include "experiment/text_case.h"
 
-#include <charconv>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
 namespace teplo {
-
-const char* const kRunUsage = "usage: teplo-run FILE.etp [--steps N] [--every K] [--save-to OUT.etp]";
-
 namespace {
 
-bool ReadCount(const std::string& text, long long minimum, long long& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= minimum;
-}
+constexpr std::string_view kProgram = "teplo-run: ";
 
-// The caption without its trailing colon, ": ", the text on one line.
-void PrintMessage(std::ostream& err, std::string caption, const std::string& text)
+// The caption without its trailing colon, ": ", the text on one line, then what it is about
+// in brackets. A text that begins with the caption's word ("Ошибка: деление на ноль!") does
+// not repeat it.
+void PrintMessage(std::ostream& err, std::string caption, std::string_view text, const std::string& about = {})
 {
     if (!caption.empty() && caption.back() == ':')
         caption.pop_back();
+    const std::size_t word = text.find_first_of(": ");
+    if (word != std::string_view::npos && SameIgnoringCase(text.substr(0, word), caption)) {
+        text.remove_prefix(word);
+        text.remove_prefix(std::min(text.find_first_not_of(": "), text.size()));
+    }
     std::string line = caption + ": ";
     for (char c : text)
         line += c == '\n' ? ' ' : c;
+    if (!about.empty())
+        line += " (" + about + ")";
     err << line << '\n';
-}
-
-// Enough digits to read back the same double, always with a point.
-std::string Exact(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-void PrintLayer(std::ostream& out, long long step, const TExperiment& experiment)
-{
-    const std::string t = Exact(experiment.t());
-    for (std::int32_t i = 0; i < experiment.GetCount(); ++i)
-        out << step << ',' << t << ',' << i << ',' << Exact(i * experiment.h()) << ','
-            << Exact(experiment.GetCur(i)) << '\n';
 }
 
 bool ReportCode(std::ostream& err, int code)
 {
-    const std::optional<std::string> text = CodeMessage(code);
-    if (text)
+    if (const std::optional<std::string> text = CodeMessage(code))
         PrintMessage(err, kCaptionFunction, *text);
     return code != 0;
 }
 
-}  // namespace
+// Everything Open would leave unsaid or show in a window, printed; returns how much of it there was.
+class OpenReport {
+public:
+    OpenReport(const RunOptions& options, std::ostream& err) : options_(options), err_(err) {}
 
-bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--help") {
-            options.help = true;
-        } else if (arg == "--steps" && hasValue) {
-            if (!ReadCount(args[++i], 0, options.steps))
-                return false;
-        } else if (arg == "--every" && hasValue) {
-            if (!ReadCount(args[++i], 1, options.every))
-                return false;
-        } else if (arg == "--save-to" && hasValue) {
-            options.saveTo = args[++i];
-        } else if (!arg.starts_with("--") && options.file.empty()) {
-            options.file = arg;
-        } else {
-            return false;
-        }
+    int Open(const IniDocument& file, EntryBoxes& boxes, TExperiment& experiment, ParamTable& params)
+    {
+        std::vector<UnreadValue> unread;
+        std::vector<std::string> unreadable;
+        const std::vector<EntryMessage> messages = OpenExperimentEntries(
+            file, boxes, experiment, params, &unread, [&] { unreadable = TypeSettings(options_.settings, boxes, params); });
+        if (!HoldsExperiment(file))
+            Note() << "в файле нет ни одного из разделов эксперимента (" << SectionList() << ")\n";
+        for (const UnreadValue& value : unread)
+            Unread(value);
+        Kind(boxes, End::Left, "GranicaLeft");
+        Kind(boxes, End::Right, "GranicaRight");
+        for (const std::string& name : unreadable)
+            Message(kCaptionError, kGridValueMessage, "параметр " + name);
+        for (const EntryMessage& message : messages)
+            Message(message.caption, message.text,
+                    message.focus ? "поле " + std::string(EntryName(*message.focus)) : std::string());
+        for (const std::string& name : UnusedParameters(options_.settings, experiment))
+            Note() << "--set " << name << ": это не поле, и ни одна функция эксперимента не использует параметр "
+                   << name << " (поля: " << EntryNameList() << ")\n";
+        return count_;
     }
-    return options.help || !options.file.empty();
-}
 
-int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream& err)
+private:
+    void Message(const std::string& caption, std::string_view text, const std::string& about)
+    {
+        PrintMessage(err_, caption, text, about);
+        ++count_;
+    }
+
+    std::ostream& Note()
+    {
+        ++count_;
+        return err_ << kProgram;
+    }
+
+    static bool HoldsExperiment(const IniDocument& file)
+    {
+        const auto sections = ExperimentSections();
+        return std::any_of(sections.begin(), sections.end(), [&](std::string_view s) { return file.HasSection(s); });
+    }
+
+    static std::string SectionList()
+    {
+        std::string list;
+        for (std::string_view section : ExperimentSections())
+            list += (list.empty() ? "[" : ", [") + std::string(section) + "]";
+        return list;
+    }
+
+    // A value as long as the file allows is quoted short.
+    void Unread(const UnreadValue& unread)
+    {
+        Note() << '[' << unread.section << "] " << unread.key << '=' << QuotedInMessage(unread.text) << ": ";
+        switch (unread.why) {
+        case UnreadValue::Why::NotReal:
+            err_ << "не читается как число с десятичным разделителем '" << DecimalSeparator() << "'";
+            break;
+        case UnreadValue::Why::NotInteger:
+            err_ << "не читается как целое число";
+            break;
+        case UnreadValue::Why::WithoutPair:
+            err_ << "T и m читаются только вместе";
+            break;
+        }
+        err_ << ", взято значение по умолчанию " << QuotedInMessage(unread.taken) << '\n';
+    }
+
+    // A kind outside 0-2 leaves that end as the new window had it, with nothing read for it.
+    void Kind(const EntryBoxes& boxes, End end, std::string_view section)
+    {
+        const int kind = boxes.Kind(end);
+        if (kind < 0 || kind > 2)
+            Note() << '[' << section << "] type=" << kind
+                   << ": вид граничного условия должен быть 0, 1 или 2, условие этого конца не прочитано\n";
+    }
+
+    const RunOptions& options_;
+    std::ostream& err_;
+    int count_ = 0;
+};
+
+bool Load(const std::string& path, IniDocument& file, std::ostream& err)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(options.file, ec)) {
-        err << "teplo-run: файл не найден: " << options.file << '\n';
-        return kExitUsage;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        err << kProgram << "файл не найден: " << path << '\n';
+        return false;
     }
-    IniDocument file;
     try {
-        file = IniDocument::Load(options.file);
+        file = IniDocument::Load(path);
+        return true;
     } catch (const std::exception& e) {
-        err << "teplo-run: " << e.what() << '\n';
-        return kExitUsage;
+        err << kProgram << e.what() << '\n';
+        return false;
     }
+}
 
-    PlainParamTable params;
-    TExperiment experiment(params);
-    PlainEntryBoxes boxes;
-    for (const EntryMessage& message : OpenExperimentEntries(file, boxes, experiment, params))
-        PrintMessage(err, message.caption, message.text);
-
+bool Save(const std::string& path, const TExperiment& experiment, const EntryBoxes& boxes,
+          const ParamTable& params, std::ostream& err)
+{
     try {
-        if (!options.saveTo.empty())
-            SaveExperimentFile(options.saveTo, ModelToSave(experiment), boxes, params);
+        SaveExperimentFile(path, ModelToSave(experiment), boxes, params);
+        return true;
     } catch (const std::exception& e) {
-        err << "teplo-run: " << e.what() << '\n';
+        err << kProgram << e.what() << '\n';
+        return false;
+    }
+}
+
+// The layers to compute: up to t >= until, or a number of steps.
+class StopRule {
+public:
+    StopRule(const RunOptions& options, bool deltaTMode, const TExperiment& experiment, std::ostream& err)
+        : until_(options.until)
+    {
+        if (options.steps) {
+            steps_ = *options.steps;
+        } else if (!until_ && !deltaTMode) {
+            steps_ = experiment.m();
+        } else if (!until_) {
+            err << kProgram
+                << "в режиме «Задать дельта t» без --steps и --until печатается только слой 0; "
+                   "больше слоёв: --steps N или --until T\n";
+        }
+    }
+
+    bool Reached(long long step, const TExperiment& experiment) const
+    {
+        return until_ ? experiment.t() >= *until_ : step >= steps_;
+    }
+
+private:
+    std::optional<double> until_;
+    long long steps_ = 0;
+};
+
+bool OutputFailed(bool written, std::ostream& err)
+{
+    if (!written)
+        err << kProgram << "не удалось записать результаты в стандартный вывод\n";
+    return !written;
+}
+
+int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experiment, std::ostream& out,
+            std::ostream& err)
+{
+    LayerCsv csv(out);
+    if (OutputFailed(csv.Header(), err))
         return kExitUsage;
-    }
-
-    if (RTooLarge(experiment.GetR())) {
-        PrintMessage(err, kCaptionError, ConvergenceMessage());
-        return kExitConvergence;
-    }
-
-    out << "step,t,i,x,u\n";
     try {
         int code = 0;
         experiment.InitLayers(code);
@@ -129,16 +211,63 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
         err << e.what() << '\n';
         return kExitFailure;
     }
-    PrintLayer(out, 0, experiment);
-    for (long long step = 1; step <= options.steps; ++step) {
+    if (OutputFailed(csv.Layer(0, experiment), err))
+        return kExitUsage;
+    for (long long step = 1; !stop.Reached(step - 1, experiment); ++step) {
         int code = 0;
         experiment.NextLayer(code);
         if (ReportCode(err, code))
             return kExitCode;
-        if (step % options.every == 0 || step == options.steps)
-            PrintLayer(out, step, experiment);
+        if ((step % options.every == 0 || stop.Reached(step, experiment)) &&
+            OutputFailed(csv.Layer(step, experiment), err))
+            return kExitUsage;
     }
     return kExitOk;
+}
+
+}  // namespace
+
+int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream& err)
+{
+    IniDocument file;
+    if (!Load(options.file, file, err))
+        return kExitUsage;
+
+    PlainParamTable params;
+    TExperiment experiment(params);
+    PlainEntryBoxes boxes;
+    if (OpenReport(options, err).Open(file, boxes, experiment, params) > 0 && !options.keepGoing) {
+        err << kProgram << "записи эксперимента отклонены, ничего не вычислено (вычислить всё равно: --keep-going)\n";
+        return kExitRejected;
+    }
+    if (!options.saveTo.empty() && !Save(options.saveTo, experiment, boxes, params, err))
+        return kExitUsage;
+    if (RTooLarge(experiment.GetR())) {
+        PrintMessage(err, kCaptionError, ConvergenceMessage());
+        return kExitConvergence;
+    }
+    const StopRule stop(options, boxes.DeltaTMode(), experiment, err);
+    return Compute(options, stop, experiment, out, err);
+}
+
+int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err)
+{
+    RunOptions options;
+    if (const std::optional<std::string> error = ParseRunOptions(args, options)) {
+        err << kProgram << *error << '\n' << RunUsage() << "\nПодробнее: teplo-run --help\n";
+        return kExitUsage;
+    }
+    switch (options.request) {
+    case RunOptions::Request::Help:
+        out << RunHelp(DecimalSeparator());
+        return kExitOk;
+    case RunOptions::Request::Version:
+        out << RunVersion(version) << '\n';
+        return kExitOk;
+    case RunOptions::Request::Run:
+        break;
+    }
+    return RunExperimentFile(options, out, err);
 }
 
 }  // namespace teplo

@@ -1,33 +1,29 @@
 #pragma once
+// teplo-run: an experiment file run without windows, its layers printed as CSV.
+
+#include "experiment/runner_options.h"
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace teplo {
 
-// teplo-run FILE.etp [--steps N] [--every K] [--save-to OUT.etp]
-struct RunOptions {
-    std::string file;
-    long long steps = 0;
-    long long every = 1;
-    std::string saveTo;
-    bool help = false;
-};
-
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitUsage = 2;        // bad arguments, or FILE missing or unreadable
+inline constexpr int kExitUsage = 2;        // bad arguments; a file that cannot be read or written
 inline constexpr int kExitConvergence = 3;  // r too large: nothing computed
 inline constexpr int kExitCode = 4;         // an evaluation code met
 inline constexpr int kExitFailure = 5;      // a failure escaped the initial layer
-
-extern const char* const kRunUsage;
-
-// Parses the arguments after the program name; false on a bad argument.
-bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options);
+inline constexpr int kExitRejected = 6;     // the experiment's entries rejected: nothing computed
 
 // Runs an experiment file as the program would, writing the layers as CSV to `out`
 // and every message to `err`. Returns the exit status.
 int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// The whole command: the arguments after the program name parsed, then the help, the
+// version or the run. Returns the exit status.
+int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out,
+               std::ostream& err);
 
 }  // namespace teplo

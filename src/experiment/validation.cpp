@@ -106,12 +106,12 @@ constexpr std::array<FunctionEntry, 6> kFunctionEntries{{
 
 class Routine {
 public:
-    Routine(EntryBoxes& boxes, TExperiment& experiment, Sender sender)
-        : boxes_(boxes), experiment_(experiment), sender_(sender)
+    Routine(EntryBoxes& boxes, TExperiment& experiment, Sender sender, ValidationReport& report)
+        : boxes_(boxes), experiment_(experiment), sender_(sender), report_(report)
     {
     }
 
-    ValidationResult Run()
+    void Run()
     {
         Edit(Box::Editaa);
         Edit(Box::Editb);
@@ -127,10 +127,9 @@ public:
             Edit(box);
         Kind(End::Left, Sender::Kind::KindLeft);
         Kind(End::Right, Sender::Kind::KindRight);
-        result_.rText = FormatR(experiment_.GetR());
+        report_.R(FormatR(experiment_.GetR()));
         for (const FunctionEntry& entry : kFunctionEntries)
             Function(entry);
-        return std::move(result_);
     }
 
 private:
@@ -142,7 +141,7 @@ private:
 
     void Report(const char* caption, std::string text, Box focus)
     {
-        result_.messages.push_back({caption, std::move(text), focus});
+        report_.Message({caption, std::move(text), focus});
     }
 
     // Returns whether the entry was taken.
@@ -169,26 +168,32 @@ private:
     {
         if (!Runs(Box::EditL) || !TakeEdit(EditEntryOf(Box::EditL)))
             return;
-        try {
-            int code = 0;
-            double lo = experiment_.MinFi(code);
-            ReportCode(code, Box::cmbfi);
-            double hi = experiment_.MaxFi(code);
-            ReportCode(code, Box::cmbfi);
-            if (lo == hi) {
-                lo -= 1;
-                hi += 1;
-            }
-            result_.anchors = RangeAnchors{0, lo, experiment_.L(), hi};
-        } catch (const std::exception&) {
-            Report(kCaptionError, EditEntryOf(Box::EditL).message, Box::EditL);
+        std::optional<double> lo = Extreme(&TExperiment::MinFi);
+        std::optional<double> hi = lo ? Extreme(&TExperiment::MaxFi) : std::nullopt;
+        if (!hi)
+            return;
+        if (*lo == *hi) {
+            *lo -= 1;
+            *hi += 1;
         }
+        report_.Anchors({0, *lo, experiment_.L(), *hi});
     }
 
-    void ReportCode(int code, Box focus)
+    // An extreme of u(x,0), its code reported before the next step; a failure it raises is
+    // reported as a bad length, and nothing is answered.
+    std::optional<double> Extreme(double (TExperiment::*extreme)(int&))
     {
+        int code = 0;
+        double value = 0;
+        try {
+            value = (experiment_.*extreme)(code);
+        } catch (const std::exception&) {
+            Report(kCaptionError, EditEntryOf(Box::EditL).message, Box::EditL);
+            return std::nullopt;
+        }
         if (const std::optional<std::string> text = CodeMessage(code))
-            Report(kCaptionFunction, *text, focus);
+            Report(kCaptionFunction, *text, Box::cmbfi);
+        return value;
     }
 
     void Kind(End end, Sender::Kind senderKind)
@@ -222,14 +227,21 @@ private:
     EntryBoxes& boxes_;
     TExperiment& experiment_;
     Sender sender_;
-    ValidationResult result_;
+    ValidationReport& report_;
 };
 
 }  // namespace
 
+void ValidateEntries(EntryBoxes& boxes, TExperiment& experiment, Sender sender, ValidationReport& report)
+{
+    Routine(boxes, experiment, sender, report).Run();
+}
+
 ValidationResult ValidateEntries(EntryBoxes& boxes, TExperiment& experiment, Sender sender)
 {
-    return Routine(boxes, experiment, sender).Run();
+    ValidationResult result;
+    ValidateEntries(boxes, experiment, sender, result);
+    return result;
 }
 
 std::optional<std::string> CodeMessage(int code)

@@ -37,13 +37,30 @@ struct RangeAnchors {
     double x0 = 0, lo = 0, x1 = 0, hi = 0;
 };
 
-struct ValidationResult {
+// What the validation routine hands on, each at the step that gives it and before the next
+// step runs: a window shows a message and moves the focus there and then.
+class ValidationReport {
+public:
+    virtual ~ValidationReport() = default;
+    virtual void Message(const EntryMessage& message) = 0;
+    virtual void Anchors(const RangeAnchors& anchors) = 0;  // the length step
+    virtual void R(const std::string& text) = 0;            // the new caption of LabR
+};
+
+// A report that only collects.
+struct ValidationResult final : ValidationReport {
     std::vector<EntryMessage> messages;  // in the order they are shown
     std::optional<RangeAnchors> anchors; // set when the length step ran
     std::string rText;                   // the new caption of LabR
+
+    void Message(const EntryMessage& message) override { messages.push_back(message); }
+    void Anchors(const RangeAnchors& a) override { anchors = a; }
+    void R(const std::string& text) override { rText = text; }
 };
 
 // The validation routine run with Enter: takes the entries into the model in its fixed order.
+void ValidateEntries(EntryBoxes& boxes, TExperiment& experiment, Sender sender, ValidationReport& report);
+// The same, collecting what it reports.
 ValidationResult ValidateEntries(EntryBoxes& boxes, TExperiment& experiment, Sender sender);
 
 // The message of an evaluation code, none for 0 and unknown codes.

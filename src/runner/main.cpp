@@ -4,21 +4,25 @@
 
 #include <QLocale>
 
+#include <cstdio>
+#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     // The separator as the windows read it: QLocale follows LC_ALL, LC_NUMERIC and LANG.
     teplo::SetDecimalSeparator(teplo::LocaleDecimalSeparator(QLocale::system()));
-
-    teplo::RunOptions options;
-    if (!teplo::ParseRunOptions({argv + 1, argv + argc}, options)) {
-        std::cerr << teplo::kRunUsage << '\n';
+    int status = teplo::kExitOk;
+    try {
+        status = teplo::RunCommand({argv + 1, argv + argc}, TEPLO_VERSION, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "teplo-run: " << e.what() << '\n';
+        return teplo::kExitFailure;
+    }
+    // What is still buffered may fail only now: a full disk must not end with status 0.
+    if (!std::cout.flush() || std::fflush(stdout) != 0) {
+        std::cerr << "teplo-run: не удалось записать результаты в стандартный вывод\n";
         return teplo::kExitUsage;
     }
-    if (options.help) {
-        std::cout << teplo::kRunUsage << '\n';
-        return teplo::kExitOk;
-    }
-    return teplo::RunExperimentFile(options, std::cout, std::cerr);
+    return status;
 }

@@ -400,6 +400,16 @@ TEST_F(ExperimentFileTest, ParameterColumnsRoundTripInOrder)
     EXPECT_EQ(Columns(Open("[Parametrs]\r\nno lines\r\n").params), (std::vector<IniEntry>{{"", ""}}));
 }
 
+// A name's value is read under that name, so a name that occurs again takes its first line's
+// value; a name in other letter case is another parameter with its own value.
+TEST_F(ExperimentFileTest, ParameterValueIsTheFirstOfItsName)
+{
+    EXPECT_EQ(Columns(Open("[Parametrs]\r\nc=1\r\nk=2\r\nc=3\r\n").params),
+              (std::vector<IniEntry>{{"c", "1"}, {"k", "2"}, {"c", "1"}}));
+    EXPECT_EQ(Columns(Open("[Parametrs]\r\nA=1\r\na=2\r\nA=3\r\n").params),
+              (std::vector<IniEntry>{{"A", "1"}, {"a", "2"}, {"A", "1"}}));
+}
+
 TEST_F(ExperimentFileTest, RussianTextsSurviveTheFileInWindows1251)
 {
     TempFolder folder;

@@ -440,9 +440,11 @@ protected:
 
     RunResult RunFile(const std::string& path, long long steps)
     {
+        // Computed even where Open reported something, so that every file reaches the scheme.
         RunOptions options;
         options.file = path;
         options.steps = steps;
+        options.keepGoing = true;
         std::ostringstream out, err;
         const int status = RunExperimentFile(options, out, err);
         return {status, out.str(), err.str()};
@@ -591,6 +593,7 @@ struct RunCase {
 TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
 {
     const std::string hugeDigits(1 << 20, '1');
+    const std::string printedDivision = "ошибка: деление на ноль!";  // the caption said once
     const std::vector<RunCase> cases = {
         {"empty file", "", 2, kExitOk, ""},
         {"binary file", RandomBytes(1 << 16, 7), 2, kExitOk, ""},
@@ -599,17 +602,17 @@ TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
         {"initial temperature overflows",
          With([](FileText& f) { f.begin = "u(x,0)=exp(1000*x)\r\n"; }).Bytes(), 2, kExitFailure, "слишком велик"},
         {"initial temperature divides by zero at a node",
-         With([](FileText& f) { f.begin = "u(x,0)=1/(x-0,5)\r\n"; }).Bytes(), 2, kExitCode, kDivisionMessage},
+         With([](FileText& f) { f.begin = "u(x,0)=1/(x-0,5)\r\n"; }).Bytes(), 2, kExitCode, printedDivision},
         {"source overflows at a node", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=exp(1000*x)\r\n"; }).Bytes(),
-         2, kExitCode, kDivisionMessage},
+         2, kExitCode, printedDivision},
         {"rod too long for the scheme", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E300\r\nf(x,t)=0\r\n"; }).Bytes(),
-         2, kExitCode, kDivisionMessage},
+         2, kExitCode, printedDivision},
         {"rod so long that 3,14*x overflows",
          With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E308\r\nf(x,t)=0\r\n"; }).Bytes(), 2, kExitFailure,
          "слишком велик"},
         {"tiny time step", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-300\r\n"; }).Bytes(), 2, kExitOk, ""},
         {"time step beyond the reciprocal", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-310\r\n"; }).Bytes(), 2,
-         kExitCode, kDivisionMessage},
+         kExitCode, printedDivision},
         {"huge diffusivity", With([](FileText& f) { f.common = "aa=1E300\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n"; }).Bytes(), 2,
          kExitConvergence, "превысила пороговое значение"},
         {"huge parameter value in the initial temperature",
@@ -623,7 +626,7 @@ TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
              f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=p\r\n";
              f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
          }).Bytes(),
-         2, kExitCode, kDivisionMessage},
+         2, kExitCode, printedDivision},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,16 @@
 #include "experiment/runner.h"
 
 #include "engine/numbers.h"
+#include "engine/param_table.h"
+#include "experiment/experiment.h"
+#include "experiment/runner_help.h"
+#include "experiment/validation.h"
 #include "temp_folder.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace teplo {
@@ -27,6 +33,21 @@ std::string SineFile(const std::string& extra = "", const std::string& mu = "0")
            "[Calculate]\r\nn=10\r\ndt=0,001\r\n" + extra;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) { return test::Split(text); }
+
+RunResult Command(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = RunCommand(args, "1.0", out, err);
+    return {status, out.str(), err.str()};
+}
+
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override { SetDecimalSeparator(','); }
@@ -35,27 +56,14 @@ protected:
     {
         const std::string path = folder.File("case.etp");
         WriteFileBytes(path, contents);
-        RunOptions options;
         args.insert(args.begin(), path);
-        EXPECT_TRUE(ParseRunOptions(args, options));
-        std::ostringstream out, err;
-        const int status = RunExperimentFile(options, out, err);
-        return {status, out.str(), err.str()};
+        return Command(args);
     }
 
     TempFolder folder;
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-TEST_F(Runner, PrintsLayerZeroEveryKthAndTheLastExactly)
+TEST_F(Runner, PrintsLayerZeroEveryKthAndTheLastInTheShortestExactForm)
 {
     const RunResult result = Run(SineFile(), {"--steps", "5", "--every", "2"});
     EXPECT_EQ(result.status, kExitOk);
@@ -66,27 +74,74 @@ TEST_F(Runner, PrintsLayerZeroEveryKthAndTheLastExactly)
     EXPECT_EQ(lines[1], "0,0,0,0,0");
     EXPECT_EQ(lines[12].substr(0, 2), "2,");
     EXPECT_EQ(lines[34].substr(0, 2), "5,");
-    EXPECT_EQ(std::stod(lines[34].substr(2)), 5 * 0.001);
-    // The middle node of layer 0 is sin(3.14 * 0.5) and reads back as the same double.
-    const std::string middle = lines[6];
-    EXPECT_EQ(middle.substr(0, 10), "0,0,5,0.5,");
-    EXPECT_EQ(std::stod(middle.substr(10)), std::sin(3.14 * 0.5));
+    double t = 0;
+    for (int step = 0; step < 5; ++step)
+        t += 0.001;
+    EXPECT_EQ(lines[34].substr(2, lines[34].find(',', 2) - 2), ShortestForm(t, '.'));
+    // The middle node of layer 0 is sin(3.14 * 0.5), the x of node 3 is 3 * 0.1, not 0.3.
+    EXPECT_EQ(lines[6], "0,0,5,0.5," + ShortestForm(std::sin(3.14 * 0.5), '.'));
+    EXPECT_EQ(lines[4].substr(0, 25), "0,0,3,0.30000000000000004");
 }
 
-TEST_F(Runner, MessagesGoToStderrOnOneLineWithoutTheColon)
+TEST_F(Runner, EntriesTheWindowWouldRejectStopTheRunUnlessKeptGoing)
 {
-    std::string file = SineFile();
-    file.replace(file.find("nu(t)=0"), 7, "nu(t)=   ");
-    const RunResult result = Run(file, {});
-    EXPECT_EQ(result.status, kExitOk);
-    EXPECT_EQ(result.err, "ошибка: Функция не задана.\n");
+    const std::string file = Replaced(SineFile(), "nu(t)=0", "nu(t)=   ");
+    const RunResult rejected = Run(file, {"--steps", "2"});
+    EXPECT_EQ(rejected.status, kExitRejected);
+    EXPECT_EQ(rejected.out, "");
+    EXPECT_EQ(rejected.err, "ошибка: Функция не задана. (поле nu)\n"
+                            "teplo-run: записи эксперимента отклонены, ничего не вычислено "
+                            "(вычислить всё равно: --keep-going)\n");
+
+    const RunResult kept = Run(file, {"--steps", "2", "--keep-going"});
+    EXPECT_EQ(kept.status, kExitOk);
+    EXPECT_EQ(kept.err, "ошибка: Функция не задана. (поле nu)\n");
+    EXPECT_EQ(Lines(kept.out).size(), 1u + 3 * 11);
+}
+
+TEST_F(Runner, RejectionsNameWhatWasWrong)
+{
+    struct Case {
+        std::string file;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::string sectionsLine = "teplo-run: в файле нет ни одного из разделов эксперимента ([Common], [Begin], "
+                                     "[GranicaLeft], [GranicaRight], [Calculate], [Functions], [Parametrs])\n";
+    const std::vector<Case> cases = {
+        {"Просто текст\r\nбез разделов\r\n", {}, sectionsLine},
+        {Replaced(SineFile(), "aa=1", "aa=0.5"), {},
+         "teplo-run: [Common] aa=\"0.5\": не читается как число с десятичным разделителем ',', взято значение "
+         "по умолчанию \"1\"\n"},
+        {Replaced(SineFile(), "b=0", "b=" + std::string(1 << 20, '7')), {},
+         "teplo-run: [Common] b=\"" + std::string(40, '7') + "…\": не читается как число"},
+        {Replaced(SineFile(), "n=10", "n=ten"), {},
+         "teplo-run: [Calculate] n=\"ten\": не читается как целое число, взято значение по умолчанию \"1\"\n"},
+        {Replaced(SineFile(), "GranicaRight]\r\ntype=0", "GranicaRight]\r\ntype=7"), {},
+         "teplo-run: [GranicaRight] type=7: вид граничного условия должен быть 0, 1 или 2, условие этого конца не "
+         "прочитано\n"},
+        {SineFile(), {"--set", "dt=0.001"},
+         "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)\n"},
+        {SineFile(), {"--set", "c=1,5"},
+         "teplo-run: --set c: это не поле, и ни одна функция эксперимента не использует параметр c (поля: aa, b, "
+         "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL)\n"},
+        {Replaced(SineFile(), "u(x,0)=sin(3,14*x/l)", "u(x,0)=c*x"), {"--set", "c=abc"},
+         std::string("Ошибка: ") + "Заданное значение параметра не допустимо (значение должно представляться "
+                                   "действительным числом). Исправьте пожалуйста. (параметр c)\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = Run(c.file, c.args);
+        EXPECT_EQ(result.status, kExitRejected) << c.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(Lines(result.err).size(), 2u) << result.err.substr(0, 1000);
+        EXPECT_LT(result.err.size(), 1000u);
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
+    }
 }
 
 TEST_F(Runner, TooLargeRComputesNothing)
 {
-    std::string file = SineFile();
-    file.replace(file.find("dt=0,001"), 8, "dt=0,006");  // r = 0.6
-    const RunResult result = Run(file, {"--steps", "3"});
+    const RunResult result = Run(Replaced(SineFile(), "dt=0,001", "dt=0,006"), {"--steps", "3"});  // r = 0.6
     EXPECT_EQ(result.status, kExitConvergence);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
@@ -95,70 +150,201 @@ TEST_F(Runner, TooLargeRComputesNothing)
               "Измените параметры расчета, пожалуйста.\n");
 }
 
-TEST_F(Runner, AnEvaluationCodeEndsTheRunAfterTheLayersPrinted)
+TEST_F(Runner, AnEvaluationCodeEndsTheRunWithTheCaptionSaidOnce)
 {
     const RunResult result = Run(SineFile("", "1/(t-t)"), {"--steps", "3"});
     EXPECT_EQ(result.status, kExitCode);
-    EXPECT_EQ(result.err, "ошибка: Ошибка: деление на ноль!\n");
+    EXPECT_EQ(result.err, "ошибка: деление на ноль!\n");
     EXPECT_EQ(Lines(result.out).size(), 1u + 11);  // layer 0 only
 }
 
 TEST_F(Runner, AFailureOfTheInitialLayerEndsWithItsText)
 {
-    std::string file = SineFile("[Parametrs]\r\nc=abc\r\n");
-    file.replace(file.find("u(x,0)=sin(3,14*x/l)"), 20, "u(x,0)=c*x");
-    const RunResult result = Run(file, {});
+    const std::string file = Replaced(SineFile("[Parametrs]\r\nc=abc\r\n"), "u(x,0)=sin(3,14*x/l)", "u(x,0)=c*x");
+    EXPECT_EQ(Run(file, {}).status, kExitRejected);
+    const RunResult result = Run(file, {"--keep-going"});
     EXPECT_EQ(result.status, kExitFailure);
     const auto lines = Lines(result.err);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "ошибка: Некорректно заданы значения параметров.");
+    // Every function's check reads the whole table, so f, which names no parameter, reports first.
+    EXPECT_EQ(lines[0], "ошибка: Некорректно заданы значения параметров. (поле f)");
     EXPECT_NE(lines.back().find("abc"), std::string::npos) << result.err;
 }
 
-TEST_F(Runner, SaveToWritesTheOpenedExperiment)
+TEST_F(Runner, AZeroTimeStepEndsAnUntilRunAtItsFirstStep)
+{
+    const RunResult result = Run(SineFile(), {"--set", "dt=0", "--until", "1"});
+    EXPECT_EQ(result.status, kExitCode);
+    EXPECT_EQ(result.err, "ошибка: деление на ноль!\n");
+    EXPECT_EQ(Lines(result.out).size(), 1u + 11);
+}
+
+TEST_F(Runner, SaveToWritesTheOpenedExperimentWithItsSettings)
 {
     const std::string out = folder.File("out.etp");
     WriteFileBytes(out, "[Notes]\r\nkeep=1\r\n");
-    ASSERT_EQ(Run(SineFile(), {"--save-to", out}).status, kExitOk);
+    ASSERT_EQ(Run(SineFile(), {"--save-to", out, "--set", "b=0,5"}).status, kExitOk);
     const std::string saved = test::ReadFileBytes(out);
-    EXPECT_EQ(saved.rfind("[Notes]\r\nkeep=1\r\n[Common]\r\naa=1\r\nb=0\r\nL=1\r\n", 0), 0u) << saved;
+    EXPECT_EQ(saved.rfind("[Notes]\r\nkeep=1\r\n[Common]\r\naa=1\r\nb=0,5\r\nL=1\r\n", 0), 0u) << saved;
     EXPECT_NE(saved.find("u(x,0)=sin ( 3,14 * x / l )\r\n"), std::string::npos) << saved;
 
-    RunOptions options;
-    ASSERT_TRUE(ParseRunOptions({out}, options));
-    std::ostringstream again, err;
-    EXPECT_EQ(RunExperimentFile(options, again, err), kExitOk);
-    EXPECT_EQ(again.str(), Run(SineFile(), {}).out);
+    const RunResult again = Command({out});
+    EXPECT_EQ(again.status, kExitOk);
+    EXPECT_EQ(again.out, Run(SineFile(), {"--set", "b=0,5"}).out);
+}
+
+TEST_F(Runner, ARejectedExperimentIsNotSaved)
+{
+    const std::string out = folder.File("out.etp");
+    WriteFileBytes(out, "[Notes]\r\nkeep=1\r\n");
+    EXPECT_EQ(Run(SineFile(), {"--save-to", out, "--set", "f=sin("}).status, kExitRejected);
+    EXPECT_EQ(test::ReadFileBytes(out), "[Notes]\r\nkeep=1\r\n");
 }
 
 TEST_F(Runner, AMissingFileIsAClearFailure)
 {
-    RunOptions options;
-    ASSERT_TRUE(ParseRunOptions({folder.File("none.etp")}, options));
-    std::ostringstream out, err;
-    EXPECT_EQ(RunExperimentFile(options, out, err), kExitUsage);
-    EXPECT_NE(err.str().find("none.etp"), std::string::npos);
-    EXPECT_EQ(out.str(), "");
+    const RunResult result = Command({folder.File("none.etp")});
+    EXPECT_EQ(result.status, kExitUsage);
+    EXPECT_EQ(result.err, "teplo-run: файл не найден: " + folder.File("none.etp") + "\n");
+    EXPECT_EQ(result.out, "");
 }
 
-TEST(RunnerOptions, BadArgumentsAreRefused)
+TEST(RunnerOptions, EachBadArgumentIsNamedWithWhatWasExpected)
 {
-    const std::vector<std::vector<std::string>> bad = {
-        {}, {"a.etp", "b.etp"}, {"a.etp", "--steps"}, {"a.etp", "--steps", "-1"},
-        {"a.etp", "--steps", "2x"}, {"a.etp", "--every", "0"}, {"a.etp", "--unknown"}};
-    for (const auto& args : bad) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{}, "не задан файл эксперимента ФАЙЛ.etp"},
+        {{"a.etp", "b.etp"}, "лишний аргумент b.etp: файл эксперимента уже задан (a.etp)"},
+        {{"a.etp", "--steps"}, "--steps: нужно целое число не меньше 0, значение не задано"},
+        {{"a.etp", "--steps", "-5"}, "--steps: нужно целое число не меньше 0, задано -5"},
+        {{"a.etp", "--steps", "abc"}, "--steps: нужно целое число не меньше 0, задано abc"},
+        {{"a.etp", "--steps=2x"}, "--steps: нужно целое число не меньше 0, задано 2x"},
+        {{"a.etp", "--steps="}, "--steps: нужно целое число не меньше 0, задана пустая строка"},
+        {{"a.etp", "--every", "0"}, "--every: нужно целое число не меньше 1, задано 0"},
+        {{"a.etp", "--until", "-1"}, "--until: нужно число не меньше 0 (с точкой или запятой), задано -1"},
+        {{"a.etp", "--until", "1..5"}, "--until: нужно число не меньше 0 (с точкой или запятой), задано 1..5"},
+        {{"a.etp", "--set", "dt"}, "--set: нужно ИМЯ=ЗНАЧЕНИЕ с непустым именем, задано dt"},
+        {{"a.etp", "--set", "=1"}, "--set: нужно ИМЯ=ЗНАЧЕНИЕ с непустым именем, задано =1"},
+        {{"a.etp", "--save-to", ""}, "--save-to: нужно имя файла, задана пустая строка"},
+        {{"a.etp", "--keep-going=yes"}, "--keep-going: значение не нужно, задано yes"},
+        {{"a.etp", "--bogus"}, "неизвестный параметр --bogus"},
+        {{"a.etp", "-x"}, "неизвестный параметр -x"},
+        {{"a.etp", "--steps", "1", "--steps", "2"}, "--steps: задан дважды"},
+        {{"a.etp", "--steps", "1", "--until", "2"}, "--until и --steps вместе не задаются: нужно одно из двух"},
+    };
+    for (const auto& [args, error] : bad) {
         RunOptions options;
-        EXPECT_FALSE(ParseRunOptions(args, options)) << ::testing::PrintToString(args);
+        EXPECT_EQ(ParseRunOptions(args, options), error) << ::testing::PrintToString(args);
+        const RunResult result = Command(args);
+        EXPECT_EQ(result.status, kExitUsage);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "teplo-run: " + error + "\n" + RunUsage() + "\nПодробнее: teplo-run --help\n");
     }
+}
+
+TEST(RunnerOptions, GoodArgumentsInEitherForm)
+{
     RunOptions options;
-    ASSERT_TRUE(ParseRunOptions({"--every", "3", "a.etp", "--steps", "7", "--save-to", "o.etp"}, options));
+    ASSERT_EQ(ParseRunOptions({"--every", "3", "--set", "c=1=2", "a.etp", "--until=0,25", "--set=f=", "--keep-going",
+                               "--save-to", "o.etp"},
+                              options),
+              std::nullopt);
     EXPECT_EQ(options.file, "a.etp");
-    EXPECT_EQ(options.steps, 7);
+    EXPECT_EQ(options.steps, std::nullopt);
+    EXPECT_EQ(options.until, 0.25);
     EXPECT_EQ(options.every, 3);
+    EXPECT_EQ(options.settings, (std::vector<EntrySetting>{{"c", "1=2"}, {"f", ""}}));
+    EXPECT_TRUE(options.keepGoing);
     EXPECT_EQ(options.saveTo, "o.etp");
-    RunOptions help;
-    EXPECT_TRUE(ParseRunOptions({"--help"}, help));
-    EXPECT_TRUE(help.help);
+
+    RunOptions dashed;
+    ASSERT_EQ(ParseRunOptions({"--steps", "0", "--", "-a.etp"}, dashed), std::nullopt);
+    EXPECT_EQ(dashed.file, "-a.etp");
+    EXPECT_EQ(dashed.steps, 0);
+    RunOptions point;
+    ASSERT_EQ(ParseRunOptions({"a.etp", "--until", "1.5e-3"}, point), std::nullopt);
+    EXPECT_EQ(point.until, 1.5e-3);
+}
+
+TEST(RunnerOptions, HelpAndVersionAnswerWhereTheyStand)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"-h", "--steps", "x"}, {"a.etp", "--help", "b.etp"}}) {
+        RunOptions options;
+        EXPECT_EQ(ParseRunOptions(args, options), std::nullopt) << ::testing::PrintToString(args);
+        EXPECT_EQ(options.request, RunOptions::Request::Help);
+    }
+    RunOptions late;
+    EXPECT_EQ(ParseRunOptions({"--steps", "x", "-h"}, late), "--steps: нужно целое число не меньше 0, задано x");
+
+    const RunResult version = Command({"--version"});
+    EXPECT_EQ(version.status, kExitOk);
+    EXPECT_EQ(version.out, "teplo-run 1.0\n");
+}
+
+TEST(RunnerHelp, StartsWithTheUsageAndCoversEveryOptionAndStatus)
+{
+    SetDecimalSeparator(',');
+    const RunResult result = Command({"-h"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.err, "");
+    const std::string& help = result.out;
+    EXPECT_EQ(help.rfind(RunUsage() + "\n", 0), 0u);
+    EXPECT_EQ(RunUsage().rfind("Использование: teplo-run ФАЙЛ.etp [--steps N] [--until T] [--every K] "
+                               "[--set ИМЯ=ЗНАЧЕНИЕ]... [--keep-going] [--save-to ВЫХОД.etp]", 0), 0u);
+    for (const RunOption& option : RunOptionTable())
+        EXPECT_NE(help.find("  " + std::string(option.alias.empty() ? option.name : option.alias)),
+                  std::string::npos) << option.name;
+    for (int status : {kExitOk, kExitUsage, kExitConvergence, kExitCode, kExitFailure, kExitRejected})
+        EXPECT_NE(help.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+    EXPECT_NE(help.find("step,t,i,x,u"), std::string::npos);
+    EXPECT_NE(help.find("Сейчас: ','."), std::string::npos);
+    EXPECT_NE(help.find("Примеры:\n  teplo-run"), std::string::npos);
+    // Below the usage line nothing is wider than a terminal of 100 columns.
+    const std::vector<std::string> lines = Lines(help);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::size_t width = 0;
+        for (unsigned char c : lines[k])
+            width += (c & 0xC0) != 0x80;
+        EXPECT_LE(width, 100u) << lines[k];
+    }
+}
+
+TEST(RunnerSettings, AreTypedIntoTheirBoxesOrCells)
+{
+    SetDecimalSeparator(',');
+    PlainEntryBoxes boxes;
+    PlainParamTable params;
+    InitParamTable(params);
+    boxes.SetDeltaTMode(true);
+    const std::vector<std::string> unreadable =
+        TypeSettings({{"L", "2,5"}, {"T", "1"}, {"f", "c*x"}, {"c", "3"}, {"d", "x"}, {"c", "4"}}, boxes, params);
+    EXPECT_EQ(boxes.Text(Box::EditL), "2,5");
+    EXPECT_EQ(boxes.Text(Box::EditT), "1");
+    EXPECT_FALSE(boxes.DeltaTMode());
+    EXPECT_EQ(boxes.Text(Box::cmbf), "c*x");
+    ASSERT_EQ(params.ColCount(), 3);  // the empty column taken by c, d added
+    EXPECT_EQ(params.Cell(1, 0), "c");
+    EXPECT_EQ(params.Cell(1, 1), "4");
+    EXPECT_EQ(params.Cell(2, 0), "d");
+    EXPECT_EQ(params.Cell(2, 1), GridResetValue());
+    EXPECT_EQ(unreadable, std::vector<std::string>{"d"});
+
+    TypeSettings({{"dt", "0,01"}}, boxes, params);
+    EXPECT_TRUE(boxes.DeltaTMode());
+}
+
+TEST(RunnerSettings, UnusedParametersAreThoseNoFunctionNames)
+{
+    SetDecimalSeparator(',');
+    PlainParamTable params;
+    InitParamTable(params);
+    TExperiment experiment(params);
+    ASSERT_EQ(experiment.SetFuncF("c*x+sin(t)"), "");
+    ASSERT_EQ(experiment.SetFuncQL("d"), "");
+    EXPECT_EQ(UnusedParameters({{"c", "1"}, {"d", "1"}, {"L", "1"}, {"x", "1"}, {"sin", "1"}, {"2", "1"},
+                                {"C", "1"}, {"C", "2"}},
+                               experiment),
+              (std::vector<std::string>{"x", "sin", "2", "C"}));
 }
 
 }  // namespace

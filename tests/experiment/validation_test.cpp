@@ -110,6 +110,36 @@ TEST_P(Validation, EveryBadEntryIsReportedInStepOrder)
     EXPECT_EQ(experiment->typeLeft(), 2);
 }
 
+// Notes each report with what the boxes hold at that moment.
+class StepLog final : public ValidationReport {
+public:
+    explicit StepLog(const EntryBoxes& boxes) : boxes_(boxes) {}
+    void Message(const EntryMessage& message) override { Note(std::string(BoxName(*message.focus))); }
+    void Anchors(const RangeAnchors&) override { Note("anchors"); }
+    void R(const std::string& text) override { Note("r" + text); }
+
+    std::vector<std::string> notes;
+
+private:
+    void Note(const std::string& what)
+    {
+        notes.push_back(what + " | L " + boxes_.Text(Box::EditL) + " | f " + boxes_.Text(Box::cmbf));
+    }
+    const EntryBoxes& boxes_;
+};
+
+TEST_P(Validation, EachStepReportsBeforeTheNextRuns)
+{
+    boxes.SetText(Box::Editaa, "x");
+    boxes.SetText(Box::EditL, "-5");
+    boxes.SetText(Box::cmbf, "x+t");
+    boxes.SetText(Box::cmbmu, " ");
+    StepLog log(boxes);
+    ValidateEntries(boxes, *experiment, Sender::None(), log);
+    EXPECT_EQ(log.notes, (std::vector<std::string>{"Editaa | L -5 | f x+t", "anchors | L 5 | f x+t",
+                                                   "r   0.33333 | L 5 | f x+t", "cmbmu | L 5 | f x + t"}));
+}
+
 TEST_P(Validation, TheTimeStepModeDecidesWhichBoxesAreRead)
 {
     boxes.SetText(Box::EditT, "bad");

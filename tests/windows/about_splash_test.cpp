@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QImageReader>
 #include <QTest>
@@ -210,6 +211,46 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(modal.isNull());
         QVERIFY(main.findChildren<TFormSplash*>().isEmpty());
+    }
+
+    // Centred over its window from the first showing on, and still when the window takes
+    // another geometry while the splash is up (as a maximised window does once the window
+    // manager has placed it); never off the screen.
+    void splashStaysCentredOverItsWindow()
+    {
+        QWidget main;
+        main.setGeometry(40, 30, 500, 360);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QList<QPoint> offsets;  // splash centre minus window centre, at each look
+        bool onScreen = false;
+        const auto look = [&] {
+            QWidget* splash = QApplication::activeModalWidget();
+            QVERIFY(qobject_cast<TFormSplash*>(splash));
+            offsets << splash->frameGeometry().center() - main.frameGeometry().center();
+        };
+        QTimer::singleShot(0, &main, [&] {
+            look();
+            main.setGeometry(200, 150, 700, 500);
+            QTimer::singleShot(0, &main, [&] {
+                look();
+                main.move(10, 20);
+                QTimer::singleShot(0, &main, [&] {
+                    look();
+                    main.move(-450, -320);  // mostly beyond the screen's top left corner
+                    QTimer::singleShot(0, &main, [&] {
+                        onScreen = QApplication::activeModalWidget()->frameGeometry().topLeft() ==
+                                   main.screen()->availableGeometry().topLeft();
+                        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Space);
+                    });
+                });
+            });
+        });
+        teplo::ShowSplash(&main);
+        QCOMPARE(offsets.size(), 3);
+        QVERIFY(onScreen);
+        for (const QPoint& offset : offsets)
+            QVERIFY2(offset.manhattanLength() <= 1, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     }
 
     void everyPictureIsInTheResources()

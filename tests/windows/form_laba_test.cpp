@@ -78,28 +78,41 @@ QStringList Items(const QComboBox& combo)
     return items;
 }
 
-// Notes whether the timer was off whenever a message box was shown, so that no tick could run
-// inside the box; the boxes still reach the recorder.
-class TimerAtMessages {
+// Runs a check whenever a message box is shown, while it would be open; the boxes still reach
+// the recorder.
+class AtEachMessage {
 public:
-    explicit TimerAtMessages(const QTimer& timer) : timer_(timer)
+    explicit AtEachMessage(std::function<void()> check) : check_(std::move(check))
     {
         forward_ = teplo::SetMessageHandler({});
         teplo::SetMessageHandler([this](QWidget* owner, const QString& caption, const QString& text,
                                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
-            alwaysOff = alwaysOff && !timer_.isActive();
+            check_();
             return forward_(owner, caption, text, icon, buttons);
         });
     }
-    ~TimerAtMessages() { teplo::SetMessageHandler(std::move(forward_)); }
-    TimerAtMessages(const TimerAtMessages&) = delete;
-    TimerAtMessages& operator=(const TimerAtMessages&) = delete;
+    ~AtEachMessage() { teplo::SetMessageHandler(std::move(forward_)); }
+    AtEachMessage(const AtEachMessage&) = delete;
+    AtEachMessage& operator=(const AtEachMessage&) = delete;
+
+private:
+    std::function<void()> check_;
+    teplo::MessageHandler forward_;
+};
+
+// Notes whether the timer was off whenever a message box was shown, so that no tick could run
+// inside the box.
+class TimerAtMessages {
+public:
+    explicit TimerAtMessages(const QTimer& timer)
+        : check_([this, &timer] { alwaysOff = alwaysOff && !timer.isActive(); })
+    {
+    }
 
     bool alwaysOff = true;
 
 private:
-    const QTimer& timer_;
-    teplo::MessageHandler forward_;
+    AtEachMessage check_;
 };
 
 const QString kChangedWarning = QString::fromUtf8(
@@ -348,6 +361,49 @@ private slots:
         QCOMPARE(Edit("Edith0")->selectedText(), QStringLiteral("y"));
     }
 
+    // Each box is up before the later steps have run, and the focus has moved to the box of
+    // the message before.
+    void eachMessageComesAtItsStep()
+    {
+        ShowLikeNew();
+        const QString oldR = Control<QLabel>(*window, "LabR")->text();
+        const QList<QPointF> oldAnchors = window->Chart().Anchors();
+        Edit("Editaa")->setText(QStringLiteral("x"));
+        Edit("EditL")->setText(QStringLiteral("-5"));
+        Combo("cmbf")->setEditText(QStringLiteral("x+t"));
+        Combo("cmbmu")->setEditText(QStringLiteral(" "));
+        struct Seen {
+            QString r, length, f;
+            qsizetype fHistory;
+            QList<QPointF> anchors;
+            QWidget* focus;
+        };
+        std::vector<Seen> seen;
+        const AtEachMessage note([&] {
+            seen.push_back({Control<QLabel>(*window, "LabR")->text(), Edit("EditL")->text(),
+                            Combo("cmbf")->currentText(), Combo("cmbf")->count(), window->Chart().Anchors(),
+                            QApplication::focusWidget()});
+        });
+        window->EditaaKeyPress(Sender::None());
+        QCOMPARE(recorder->Texts(),
+                 (QStringList{QStringLiteral("Недопустимое значение коэффициента температуропроводимости.\n"
+                                             "Исправьте, пожалуйста."),
+                              QStringLiteral("Функция не задана.")}));
+        QCOMPARE(seen.size(), 2u);
+        QCOMPARE(seen[0].r, oldR);
+        QCOMPARE(seen[0].length, QStringLiteral("-5"));
+        QCOMPARE(seen[0].anchors, oldAnchors);
+        QCOMPARE(seen[0].f, QStringLiteral("x+t"));
+        QCOMPARE(seen[0].fHistory, 1);
+        QVERIFY(seen[1].r != oldR);
+        QCOMPARE(seen[1].length, QStringLiteral("5"));
+        QCOMPARE(seen[1].anchors, window->Chart().Anchors());
+        QCOMPARE(seen[1].f, QStringLiteral("x + t"));
+        QCOMPARE(seen[1].fHistory, 2);
+        QCOMPARE(seen[1].focus, Edit("Editaa"));
+        QCOMPARE(QApplication::focusWidget(), Combo("cmbmu"));
+    }
+
     void badBoxOnAnotherPageBringsItForward()
     {
         ShowLikeNew();
@@ -472,6 +528,35 @@ private slots:
         }
         if (target != QStringLiteral("cmbmu"))
             QCOMPARE(window->Experiment().Slot(teplo::SlotId::mu).text(), mu);
+        QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // A click on "..." leaves the focus in the box, so a bad text goes into the dialog to be
+    // mended, and the text the dialog returns is checked; Tab still reaches the button.
+    void dialogButtonMendsABadTextOfItsBox()
+    {
+        ShowLikeNew();
+        Type(Combo("cmbf"), QStringLiteral("sin("));
+        qsizetype messagesAtDialog = -1;
+        QString shownInDialog;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            messagesAtDialog = recorder->messages.size();
+            shownInDialog = dialog->ExpEdit()->text();
+            dialog->ExpEdit()->setText(QStringLiteral("sin(x)"));
+            Control<QPushButton>(*dialog, "OkBtn")->click();
+        });
+        QTest::mouseClick(Control(*window, "BtnCrf"), Qt::LeftButton);
+        QCOMPARE(messagesAtDialog, 0);
+        QCOMPARE(shownInDialog, QStringLiteral("sin("));
+        QCOMPARE(Combo("cmbf")->currentText(), QStringLiteral("sin ( x )"));
+        QCOMPARE(window->Experiment().Slot(teplo::SlotId::f).text(), std::string("sin ( x )"));
+        QVERIFY(recorder->messages.isEmpty());
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        Combo("cmbf")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Control(*window, "BtnCrf"));
         QVERIFY(recorder->messages.isEmpty());
     }
 

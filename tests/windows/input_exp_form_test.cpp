@@ -3,6 +3,7 @@
 #include "engine/param_table.h"
 #include "message_recorder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -231,6 +232,38 @@ private slots:
         Choose(params, 0);
         QCOMPARE(edit->text(), QStringLiteral("xsin()"));
         QCOMPARE(edit->cursorPosition(), 1);
+    }
+
+    // The lists take the focus when clicked; the selection of the edit box still decides
+    // where their text goes.
+    void listsInsertBeforeTheSelectionAfterTakingTheFocus_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("function") << "ComboBoxFuncs" << "+sin()*x" << 5;
+        QTest::newRow("parameter") << "cmbParams" << "+x*x" << 2;
+    }
+
+    void listsInsertBeforeTheSelectionAfterTakingTheFocus()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        ShowForEditing(QStringLiteral("+*x"));
+        params->addItem(QStringLiteral("x"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->setSelection(1, 1);
+        auto* combo = Control<QComboBox>(*form, list.toLatin1().constData());
+        QTest::mouseClick(combo, Qt::LeftButton);  // the list drops down
+        combo->hidePopup();
+        QCOMPARE(QApplication::focusWidget(), combo);
+        Choose(combo, 0);
+        QCOMPARE(edit->text(), expected);
+        QCOMPARE(edit->cursorPosition(), caret);
+        QCOMPARE(QApplication::focusWidget(), edit);
     }
 
     void offeredNames_data()

@@ -160,6 +160,27 @@ private slots:
         QVERIFY(s.messages.messages.isEmpty());
     }
 
+    // The layouts keep the order of the controls: Tab goes from each box to its button.
+    void focusFollowsTheOrderOfTheControls()
+    {
+        MainFormSession s;
+        TFormLaba* window = s.New();
+        const QStringList order = {"EditL", "Editaa", "Editb", "cmbf", "BtnCrf", "cmbfi", "BtnCrfi",
+                                   "ComboBoxLeft", "cmbmu", "cmbQ0", "BtnCrmu", "Editk0", "Edith0",
+                                   "ComboBoxRight", "cmbnu", "cmbQL", "BtnCrnu", "EditkL", "EdithL",
+                                   "Editn", "RadioButton1", "RadioButton2", "Editdeltat", "EditT", "Editm",
+                                   "BtnUpdateRaschetParams"};
+        QStringList chain;
+        QWidget* start = window->findChild<QWidget*>(QStringLiteral("EditL"));
+        QWidget* widget = start;
+        do {
+            if (order.contains(widget->objectName()) && !chain.contains(widget->objectName()))
+                chain << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != start);
+        QCOMPARE(chain, order);
+    }
+
     // The function boxes, the boundary panels and the chart take what a larger window gives.
     void pagesGrowWithTheWindow()
     {

@@ -93,5 +93,11 @@ inline const std::initializer_list<const char*> kDemoButtons = {"ToolBtnStart", 
 inline const std::initializer_list<const char*> kPageItems = {"ItemParamProblem", "ItemParamFunction",
                                                               "ItemParamRaschet", "ItemRaschet"};
 
+inline void SetEntries(teplo::TFormLaba* window, std::initializer_list<std::pair<teplo::Box, const char*>> texts)
+{
+    for (const auto& [box, text] : texts)
+        window->Entries().SetText(box, text);
+}
+
 // One tick of the window's demonstration timer, whatever its interval.
 inline void Tick(teplo::TFormLaba* window) { QMetaObject::invokeMethod(&window->Timer(), "timeout"); }

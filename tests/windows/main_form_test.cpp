@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,12 +29,6 @@ using teplo::TMainForm;
 
 namespace {
 
-void SetEntries(TFormLaba* window, std::initializer_list<std::pair<Box, const char*>> texts)
-{
-    for (const auto& [box, text] : texts)
-        window->Entries().SetText(box, text);
-}
-
 // The user's choice of a kind at one end.
 void ChooseKind(TFormLaba* window, End end, int kind)
 {
@@ -42,25 +37,6 @@ void ChooseKind(TFormLaba* window, End end, int kind)
         window->ComboBoxLeftChange();
     else
         window->ComboBoxRightChange();
-}
-
-QStringList EnabledTabSheets(TFormLaba* window)
-{
-    QStringList enabled;
-    for (int i = 0; i < window->PageControl().count(); ++i)
-        if (window->PageControl().widget(i)->isEnabled())
-            enabled << window->PageControl().widget(i)->objectName();
-    return enabled;
-}
-
-const QStringList kAllTabSheets = {"TabSheetParamProblem", "TabSheetParamFunction", "TabSheetParamRaschet",
-                                   "TabSheetRaschet"};
-
-// The demonstration of the active window, shown on the chart page, running.
-void StartOnChartPage(MainFormSession& session)
-{
-    session.form.ItemParamProblemClick(session.Item("ItemRaschet"));
-    session.form.ItemStartClick();
 }
 
 // A main window whose first attempt to make an experiment window fails for want of memory.
@@ -234,118 +210,6 @@ private slots:
         QCOMPARE(form.ActiveExperiment()->windowTitle(), QStringLiteral("Эксперимент №1"));
     }
 
-    void startRefusesAConvergenceCoefficientOfOneHalf_data()
-    {
-        QTest::addColumn<QString>("dt");
-        QTest::addColumn<bool>("starts");
-        QTest::newRow("r = 0.5") << "0,125" << false;
-        QTest::newRow("r = 0.496") << "0,124" << true;
-    }
-
-    void startRefusesAConvergenceCoefficientOfOneHalf()
-    {
-        QFETCH(QString, dt);
-        QFETCH(bool, starts);
-        MainFormSession s;
-        TFormLaba* window = s.New();
-        SetEntries(window, {{Box::EditL, "1"}, {Box::Editn, "2"}, {Box::Editdeltat, dt.toUtf8().constData()}});
-        window->EditaaKeyPress(teplo::Sender::None());  // h = 0.5
-        s.messages.Clear();
-        s.form.ItemStartClick();
-        QCOMPARE(window->Timer().isActive(), starts);
-        QCOMPARE(window->DemoState, starts ? teplo::kDemoRunning : teplo::kDemoStopped);
-        QCOMPARE(s.messages.Texts().contains(QString::fromStdString(teplo::ConvergenceMessage())), !starts);
-        QCOMPARE(s.Button("ToolBtnStart")->isEnabled(), !starts);
-    }
-
-    void startRunsAndLocksTheParameterPages()
-    {
-        MainFormSession s;
-        TFormLaba* window = s.New();
-        StartOnChartPage(s);
-        QVERIFY(window->Timer().isActive());
-        QCOMPARE(window->DemoState, teplo::kDemoRunning);
-        QCOMPARE(s.EnabledOf(kDemoButtons), QStringList({"ToolBtnPause", "ToolBtnStop"}));
-        QCOMPARE(s.EnabledOf(kPageItems), QStringList{"ItemRaschet"});
-        QCOMPARE(EnabledTabSheets(window), QStringList{"TabSheetRaschet"});
-        Tick(window);
-        QCOMPARE(window->Experiment().t(), window->Experiment().dt());
-        QVERIFY(s.messages.messages.isEmpty());
-    }
-
-    void pauseThenStartContinuesFromTheLayerReached()
-    {
-        MainFormSession s;
-        TFormLaba* window = s.New();
-        StartOnChartPage(s);
-        for (int i = 0; i < 3; ++i)
-            Tick(window);
-        s.form.ItemPauseClick();
-        QVERIFY(!window->Timer().isActive());
-        QCOMPARE(window->DemoState, teplo::kDemoPaused);
-        QCOMPARE(s.EnabledOf(kDemoButtons), QStringList({"ToolBtnStart", "ToolBtnStop"}));
-        QCOMPARE(s.EnabledOf(kPageItems), QStringList{"ItemRaschet"});
-        const double reached = window->Experiment().t();
-        const QList<QPointF> curve = window->Chart().Curve();
-        QVERIFY(reached > 0);
-
-        s.form.ItemStartClick();
-        QVERIFY(window->Timer().isActive());
-        QCOMPARE(window->Experiment().t(), reached);
-        QCOMPARE(window->Chart().Curve(), curve);
-        Tick(window);
-        QCOMPARE(window->Experiment().t(), reached + window->Experiment().dt());
-        QVERIFY(s.messages.messages.isEmpty());
-    }
-
-    void stopWhilePausedDrawsTheInitialLayerAgain()
-    {
-        MainFormSession s;
-        TFormLaba* window = s.New();
-        StartOnChartPage(s);
-        const QList<QPointF> initial = window->Chart().Curve();
-        for (int i = 0; i < 3; ++i)
-            Tick(window);
-        QVERIFY(window->Chart().Curve() != initial);
-        s.form.ItemPauseClick();
-        s.form.ItemStopClick();
-        QCOMPARE(window->Chart().Curve(), initial);
-        QCOMPARE(window->Experiment().t(), 0.0);
-        QCOMPARE(window->DemoState, teplo::kDemoStopped);
-        QCOMPARE(s.EnabledOf(kDemoButtons), QStringList{"ToolBtnStart"});
-        QCOMPARE(s.EnabledOf(kPageItems).size(), 4);
-        QCOMPARE(EnabledTabSheets(window), kAllTabSheets);
-        QVERIFY(s.Item("ItemRaschet")->isChecked());
-    }
-
-    void stopOfAnotherWindowLeavesTheActiveOnesButtons()
-    {
-        MainFormSession s;
-        TFormLaba* first = s.New();
-        StartOnChartPage(s);
-        TFormLaba* second = s.New();
-        StartOnChartPage(s);
-        s.form.StopDemo(*first);
-        QCOMPARE(first->DemoState, teplo::kDemoStopped);
-        QVERIFY(!first->Timer().isActive());
-        QVERIFY(second->Timer().isActive());
-        QCOMPARE(s.EnabledOf(kDemoButtons), QStringList({"ToolBtnPause", "ToolBtnStop"}));
-    }
-
-    void activationShowsTheStateOfTheWindowActivated()
-    {
-        MainFormSession s;
-        TFormLaba* stopped = s.New();
-        TFormLaba* running = s.New();
-        StartOnChartPage(s);
-        s.form.MdiArea().setActiveSubWindow(s.FrameOf(stopped));
-        QCOMPARE(s.EnabledOf(kDemoButtons), QStringList{"ToolBtnStart"});
-        QCOMPARE(s.EnabledOf(kPageItems).size(), 4);
-        s.form.MdiArea().setActiveSubWindow(s.FrameOf(running));
-        QCOMPARE(s.EnabledOf(kDemoButtons), QStringList({"ToolBtnPause", "ToolBtnStop"}));
-        QCOMPARE(s.EnabledOf(kPageItems), QStringList{"ItemRaschet"});
-    }
-
     void pageItemsSwitchThePageOfTheActiveWindow()
     {
         MainFormSession s;
@@ -423,6 +287,55 @@ private slots:
         s.form.ItemCascadeClick(s.Item("ItemVert"));
         QCOMPARE(frames[0]->y(), frames[1]->y());
         QVERIFY(frames[0]->x() < frames[1]->x());
+    }
+
+    // Where the strips would be smaller than an experiment window may be, the windows keep
+    // their minimum size side by side and the area scrolls to reach them.
+    void tilingNeverMakesAWindowSmallerThanItsMinimum_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("horizontal, 2") << "ItemHoriz" << 2;
+        QTest::newRow("horizontal, 3") << "ItemHoriz" << 3;
+        QTest::newRow("vertical, 2") << "ItemVert" << 2;
+        QTest::newRow("vertical, 3") << "ItemVert" << 3;
+    }
+
+    void tilingNeverMakesAWindowSmallerThanItsMinimum()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, windows);
+        MainFormSession s;
+        s.form.showNormal();
+        s.form.resize(900, 640);
+        QMdiArea& area = s.form.MdiArea();
+        QCOMPARE(area.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(area.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        for (int i = 0; i < windows; ++i)
+            s.New();
+        s.form.ItemCascadeClick(s.Item(item.toLatin1().constData()));
+        QCoreApplication::processEvents();
+        const bool horizontal = item == QStringLiteral("ItemHoriz");
+        const QList<QMdiSubWindow*> frames = area.subWindowList();
+        for (int i = 0; i < frames.size(); ++i) {
+            const auto* window = qobject_cast<TFormLaba*>(frames[i]->widget());
+            // Whole, inside its frame.
+            QVERIFY(window->size().expandedTo(window->minimumSize()) == window->size());
+            QVERIFY2(frames[i]->rect().contains(window->geometry()),
+                     qPrintable(QStringLiteral("%1x%2").arg(frames[i]->width()).arg(frames[i]->height())));
+            if (i == 0)
+                continue;
+            const QRect before = frames[i - 1]->geometry();
+            const QRect now = frames[i]->geometry();
+            QCOMPARE(horizontal ? now.top() : now.left(), horizontal ? before.bottom() + 1 : before.right() + 1);
+            QCOMPARE(horizontal ? now.left() : now.top(), horizontal ? before.left() : before.top());
+        }
+        QScrollBar* along = horizontal ? area.verticalScrollBar() : area.horizontalScrollBar();
+        QScrollBar* across = horizontal ? area.horizontalScrollBar() : area.verticalScrollBar();
+        QVERIFY(along->isVisible());
+        QVERIFY(!across->isVisible());  // the strips fill the breadth the scroll bar leaves
+        along->setValue(along->maximum());
+        QVERIFY(area.viewport()->rect().contains(frames.back()->geometry()));
     }
 
     void saveAndOpenGiveBackTheEntries()

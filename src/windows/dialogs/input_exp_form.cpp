@@ -124,6 +124,28 @@ QPushButton* NewFlatButton(QWidget* parent, const char* objectName, const QStrin
     return button;
 }
 
+// The edit box keeps its caret and selection when a list takes the focus (a line edit drops
+// its selection then), so that the list inserts before the selection as the signs do.
+class ExpressionEdit final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const int start = selectionStart();
+        const int length = selectionLength();
+        const bool caretAtStart = cursorPosition() == start;
+        QLineEdit::focusOutEvent(event);
+        if (start < 0 || hasSelectedText())
+            return;
+        if (caretAtStart)
+            setSelection(start + length, -length);
+        else
+            setSelection(start, length);
+    }
+};
+
 // Caret offsets of the edit count UTF-16 units, those of the editing helpers UTF-8 bytes.
 std::size_t Utf8Offset(const QString& text, int position)
 {
@@ -156,7 +178,7 @@ void TInputExpForm::CreateControls()
     expresLab->setFont(labelFont);
     expresLab->setGeometry(QRect(QPoint(8, 10), expresLab->sizeHint().expandedTo(QSize(0, 20))));
 
-    expEdit_ = new QLineEdit(this);
+    expEdit_ = new ExpressionEdit(this);
     expEdit_->setObjectName(QStringLiteral("ExpEdit"));
     expEdit_->setGeometry(QRect(QPoint(expresLab->geometry().right() + 4, 8), QPoint(448, 29)));  // after the label, whatever its font
     connect(expEdit_, &QLineEdit::textChanged, this, &TInputExpForm::ExpEditChange);

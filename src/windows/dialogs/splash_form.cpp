@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace teplo {
 namespace {
@@ -57,6 +60,40 @@ TFormSplash::TFormSplash(QWidget* parent)
     timer_->setInterval(kSplashMilliseconds);
     connect(timer_, &QTimer::timeout, this, &TFormSplash::FormClick);
     timer_->start();
+    if (parent)
+        parent->window()->installEventFilter(this);
+}
+
+void TFormSplash::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Centre();
+}
+
+bool TFormSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget()->window() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        Centre();
+    return QDialog::eventFilter(watched, event);
+}
+
+// Kept on the screen, also when the window lies partly beyond it.
+void TFormSplash::Centre()
+{
+    if (!parentWidget())
+        return;
+    const QWidget* over = parentWidget()->window();
+    QRect place = frameGeometry();
+    place.moveCenter(over->frameGeometry().center());
+    if (const QScreen* screen = over->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveRight(std::min(place.right(), room.right()));
+        place.moveBottom(std::min(place.bottom(), room.bottom()));
+        place.moveLeft(std::max(place.left(), room.left()));
+        place.moveTop(std::max(place.top(), room.top()));
+    }
+    move(place.topLeft());
 }
 
 void TFormSplash::FormClick()

@@ -6,9 +6,10 @@ class QTimer;
 
 namespace teplo {
 
-// The splash window over the main window at its first showing. It closes itself
-// after five seconds, or at once on a click or a typed character, and is destroyed
-// when it closes.
+// The splash window over the main window at its first showing, centred over it whenever
+// that window moves or is resized (a maximised window takes its final size from the window
+// manager only after it is shown). It closes itself after five seconds, or at once on a
+// click or a typed character, and is destroyed when it closes.
 class TFormSplash : public QDialog {
     Q_OBJECT
 
@@ -19,12 +20,16 @@ public:
     void FormKeyPress(const QString& typed);
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormClose();
+    // Over the middle of the window it belongs to, within the screen.
+    void Centre();
 
     QTimer* timer_;
 };

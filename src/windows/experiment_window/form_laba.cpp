@@ -161,15 +161,24 @@ bool TFormLaba::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// The window shows what each step of the routine gives as soon as the step has run, so
+// a message box stands before the effects of the later steps.
+class TFormLaba::EntryReport final : public ValidationReport {
+public:
+    explicit EntryReport(TFormLaba& window) : window_(window) {}
+    void Message(const EntryMessage& message) override { window_.ShowEntryMessage(message); }
+    void Anchors(const RangeAnchors& anchors) override { window_.chart_->SetAnchors(anchors); }
+    void R(const std::string& text) override { window_.labR_->setText(QString::fromStdString(text)); }
+
+private:
+    TFormLaba& window_;
+};
+
 void TFormLaba::EditaaKeyPress(Sender sender)
 {
     const FocusExitWatcher::Suspension ownFocusMoves(*focusWatcher_);
-    const ValidationResult result = ValidateEntries(*entries_, *experiment_, sender);
-    if (result.anchors)
-        chart_->SetAnchors(*result.anchors);
-    labR_->setText(QString::fromStdString(result.rText));
-    for (const EntryMessage& message : result.messages)
-        ShowEntryMessage(message);
+    EntryReport report(*this);
+    ValidateEntries(*entries_, *experiment_, sender, report);
 }
 
 void TFormLaba::ShowEntryMessage(const EntryMessage& message)

@@ -110,6 +110,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class EntryReport;
+
     // Controls, in form_laba_pages.cpp.
     void CreateControls(EntryControls& entries);
     QWidget* CreatePageProblem(EntryControls& entries);

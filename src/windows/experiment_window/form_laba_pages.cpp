@@ -178,13 +178,16 @@ QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
     equationGrid->addWidget(b, 4, 1);
     equationGrid->setRowStretch(5, 1);
 
+    // Made one after the other, so that Tab goes from each box to its button.
     QGroupBox* source = NewGroupBox(page, "GroupBoxNeodn", "  Неоднородность  ");
-    LayOutFunctionRow(source, NewFormulaPicture(source, QStringLiteral("Image11")),
-                      NewFunctionBox(source, Box::cmbf, entries), NewDialogButton(source, "BtnCrf"));
+    QLabel* sourcePicture = NewFormulaPicture(source, QStringLiteral("Image11"));
+    QComboBox* sourceBox = NewFunctionBox(source, Box::cmbf, entries);
+    LayOutFunctionRow(source, sourcePicture, sourceBox, NewDialogButton(source, "BtnCrf"));
 
     QGroupBox* start = NewGroupBox(page, "BoxStartIf", "  Начальные условия  ");
-    LayOutFunctionRow(start, NewFormulaPicture(start, QStringLiteral("Image12")),
-                      NewFunctionBox(start, Box::cmbfi, entries), NewDialogButton(start, "BtnCrfi"));
+    QLabel* startPicture = NewFormulaPicture(start, QStringLiteral("Image12"));
+    QComboBox* startBox = NewFunctionBox(start, Box::cmbfi, entries);
+    LayOutFunctionRow(start, startPicture, startBox, NewDialogButton(start, "BtnCrfi"));
 
     QGroupBox* bounds = NewGroupBox(page, "GroupBox2", "  Граничные условия  ");
     auto* halves = new QHBoxLayout(bounds);
@@ -446,6 +449,9 @@ QPushButton* TFormLaba::NewDialogButton(QWidget* parent, const char* name)
     // As narrow as its three points.
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
+    // A click leaves the focus in the function box, whose step would otherwise report a bad
+    // text before the dialog could mend it; Tab still reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, [this, button] { BtnCrfClick(button); });
     return button;
 }

@@ -252,6 +252,9 @@ void TMainForm::CreateClientArea()
 
     mdiArea_ = new QMdiArea;
     mdiArea_->setObjectName(QStringLiteral("ClientArea"));
+    // Windows never shrink below their minimum, so some may lie beyond the area's edges.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &TMainForm::SubWindowActivated);
 
     auto* below = new QHBoxLayout;

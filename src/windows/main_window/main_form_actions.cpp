@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -31,24 +32,57 @@ const char* const kNoStatementFile = "Не найден файл, необход
 // The experiment files take their names in UTF-8.
 std::string Utf8Path(const QString& name) { return name.toStdString(); }
 
+// The area's viewport as it is without scroll bars.
+QSize ClientWithoutScrollBars(const QMdiArea& area)
+{
+    QSize client = area.viewport()->size();
+    if (area.verticalScrollBar()->isVisible())
+        client.rwidth() += area.verticalScrollBar()->width();
+    if (area.horizontalScrollBar()->isVisible())
+        client.rheight() += area.horizontalScrollBar()->height();
+    return client;
+}
+
 // Strips of the client area, one window each: one above another for horizontal tiling,
-// side by side for vertical.
+// side by side for vertical. A window is never made smaller than its minimum: where the
+// strips would be, the windows follow one another at that size and the area scrolls, its
+// scroll bar taken from the strips' breadth.
 void TileSubWindows(QMdiArea& area, Qt::Orientation direction)
 {
     QList<QMdiSubWindow*> windows = area.subWindowList();
     windows.removeIf([](const QMdiSubWindow* window) { return window->isHidden() || window->isMinimized(); });
-    const QRect client = area.viewport()->rect();
+    for (QScrollBar* bar : {area.horizontalScrollBar(), area.verticalScrollBar()})
+        bar->setValue(bar->minimum());  // the strips begin at the area's visible corner
+    const QSize client = ClientWithoutScrollBars(area);
+
+    // Sizes are handled as (along the strips' sequence, across it).
+    const bool horizontal = direction == Qt::Horizontal;
+    const auto along = [horizontal](QSize size) { return horizontal ? size.height() : size.width(); };
+    const auto across = [horizontal](QSize size) { return horizontal ? size.width() : size.height(); };
     const int count = static_cast<int>(windows.size());
+    QList<int> strips;
+    QList<int> breadths;
+    int total = 0;
     for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* window = windows[i];
-        window->showNormal();
-        if (direction == Qt::Horizontal) {
-            const int top = client.height() * i / count;
-            window->setGeometry(0, top, client.width(), client.height() * (i + 1) / count - top);
-        } else {
-            const int left = client.width() * i / count;
-            window->setGeometry(left, 0, client.width() * (i + 1) / count - left, client.height());
-        }
+        windows[i]->showNormal();
+        const QSize least = windows[i]->minimumSizeHint().expandedTo(windows[i]->minimumSize());
+        const int length = along(client);
+        strips.append(std::max(length * (i + 1) / count - length * i / count, along(least)));
+        breadths.append(across(least));
+        total += strips.back();
+    }
+    int breadth = across(client);
+    if (total > along(client))
+        breadth -= horizontal ? area.verticalScrollBar()->sizeHint().width()
+                              : area.horizontalScrollBar()->sizeHint().height();
+    int position = 0;
+    for (int i = 0; i < count; ++i) {
+        const int wide = std::max(breadth, breadths[i]);
+        if (horizontal)
+            windows[i]->setGeometry(0, position, wide, strips[i]);
+        else
+            windows[i]->setGeometry(position, 0, strips[i], wide);
+        position += strips[i];
     }
 }
 

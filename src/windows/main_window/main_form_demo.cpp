@@ -34,6 +34,10 @@ void TMainForm::ItemStartClick()
         window->BtnUpdateRaschetParamsClick();
         return;
     }
+    // The demonstration is seen where it runs, and the page reaction there takes the
+    // entries just validated as drawn: they are no changes for the first tick to report.
+    window->ShowPage(kPageDemo);
+    TickPageItem(kPageDemo);
     window->PageControlChange();
     if (experiment.t() == 0) {
         int code = 0;

@@ -1,0 +1,77 @@
+#include "experiment/runner_csv.h"
+
+#include "engine/numbers.h"
+#include "experiment/experiment.h"
+
+#include <charconv>
+#include <cstring>
+#include <ostream>
+#include <string_view>
+
+namespace teplo {
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr std::size_t kIntegerSize = 24;
+// Two integers, three doubles, five separators.
+constexpr std::size_t kRowSize = 2 * kIntegerSize + 3 * kShortestFormSize + 5;
+
+char* WriteInteger(char* out, long long value)
+{
+    return std::to_chars(out, out + kIntegerSize, value).ptr;
+}
+
+char* WriteReal(char* out, double value)
+{
+    return WriteShortest(out, value, '.');
+}
+
+}  // namespace
+
+LayerCsv::LayerCsv(std::ostream& out) : out_(out), buffer_(kBufferSize) {}
+
+bool LayerCsv::Header()
+{
+    constexpr std::string_view header = "step,t,i,x,u\n";
+    std::memcpy(buffer_.data(), header.data(), header.size());
+    return Flush(buffer_.data() + header.size());
+}
+
+bool LayerCsv::Layer(long long step, const TExperiment& experiment)
+{
+    // The row's start, step and t, is the same for every node of the layer.
+    char head[kIntegerSize + kShortestFormSize + 2];
+    char* headEnd = WriteInteger(head, step);
+    *headEnd++ = ',';
+    headEnd = WriteReal(headEnd, experiment.t());
+    *headEnd++ = ',';
+    const std::size_t headSize = static_cast<std::size_t>(headEnd - head);
+
+    const double h = experiment.h();
+    const std::int64_t count = experiment.GetCount();
+    char* const limit = buffer_.data() + buffer_.size() - kRowSize;
+    char* p = buffer_.data();
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (p > limit) {
+            if (!Flush(p))
+                return false;
+            p = buffer_.data();
+        }
+        std::memcpy(p, head, headSize);
+        p = WriteInteger(p + headSize, i);
+        *p++ = ',';
+        p = WriteReal(p, i * h);
+        *p++ = ',';
+        p = WriteReal(p, experiment.GetCur(i));
+        *p++ = '\n';
+    }
+    return Flush(p);
+}
+
+bool LayerCsv::Flush(char* end)
+{
+    out_.write(buffer_.data(), end - buffer_.data());
+    return static_cast<bool>(out_);
+}
+
+}  // namespace teplo

@@ -1,0 +1,161 @@
+#include "experiment/runner_help.h"
+
+#include "experiment/runner.h"
+#include "experiment/runner_options.h"
+#include "experiment/runner_settings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace teplo {
+namespace {
+
+struct Status {
+    int code;
+    const char* meaning;
+};
+
+const std::array<Status, 6> kStatuses{{
+    {kExitOk, "всё вычислено"},
+    {kExitUsage, "неверные аргументы; ФАЙЛ не найден или не читается, ВЫХОД.etp или стандартный вывод не "
+                 "записываются"},
+    {kExitConvergence, "r >= 0,5: метод не сходится, ничего не вычислено"},
+    {kExitCode, "при вычислении слоя встретилась ошибка (деление на ноль и т. п.); напечатанные слои остаются"},
+    {kExitFailure, "сбой при вычислении начального слоя"},
+    {kExitRejected, "записи эксперимента отклонены (см. выше): ничего не вычислено и не записано; "
+                    "с --keep-going вычисляется, и код — по вычислению"},
+}};
+
+// Characters, not bytes, so that Russian placeholders line up.
+std::size_t Width(std::string_view text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+constexpr std::size_t kLineWidth = 100;
+
+// The text after a head of `indent` characters, broken between words so that no line passes
+// kLineWidth; the lines after the first are indented as far.
+std::string Wrapped(std::string_view text, std::size_t indent)
+{
+    std::string lines;
+    std::size_t column = indent;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        if (column > indent && column + 1 + Width(word) > kLineWidth) {
+            lines += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            lines += ' ';
+            ++column;
+        }
+        lines += word;
+        column += Width(word);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+    }
+    return lines + "\n";
+}
+
+std::string OptionHead(const RunOption& option)
+{
+    std::string head = option.alias.empty() ? "" : std::string(option.alias) + ", ";
+    head += option.name;
+    if (!option.value.empty())
+        head += " " + std::string(option.value);
+    return head;
+}
+
+std::string OptionLines()
+{
+    std::size_t width = 0;
+    for (const RunOption& option : RunOptionTable())
+        width = std::max(width, Width(OptionHead(option)));
+    std::string lines;
+    for (const RunOption& option : RunOptionTable()) {
+        const std::string head = OptionHead(option);
+        lines += "  " + head + std::string(width - Width(head) + 2, ' ') + Wrapped(option.help, width + 4);
+    }
+    return lines;
+}
+
+std::string StatusLines()
+{
+    std::string lines;
+    for (const Status& status : kStatuses)
+        lines += "  " + std::to_string(status.code) + "  " + Wrapped(status.meaning, 5);
+    return lines;
+}
+
+}  // namespace
+
+std::string RunUsage()
+{
+    std::string usage = "Использование: teplo-run ФАЙЛ.etp";
+    for (const RunOption& option : RunOptionTable()) {
+        if (!option.inUsage)
+            continue;
+        usage += " [" + std::string(option.name);
+        if (!option.value.empty())
+            usage += " " + std::string(option.value);
+        usage += option.repeatable ? "]..." : "]";
+    }
+    return usage;
+}
+
+std::string RunHelp(char separator)
+{
+    const std::string sep(1, separator);
+    return RunUsage() + "\n\n"
+           "Открывает файл эксперимента ФАЙЛ.etp, как команда «Открыть» программы teplo, вычисляет начальный\n"
+           "слой и следующие слои явной разностной схемы и печатает их в стандартный вывод таблицей CSV.\n"
+           "Каждое сообщение, которое показало бы окно эксперимента, идёт в стандартный поток ошибок\n"
+           "одной строкой.\n"
+           "\n"
+           "Параметры:\n" +
+           OptionLines() +
+           "\n"
+           "Без --steps и --until в режиме «Задать T и разбиение m» вычисляются m шагов, а в режиме «Задать\n"
+           "дельта t» печатается только слой 0, о чём говорит строка в потоке ошибок. --steps и --until\n"
+           "вместе не задаются.\n"
+           "\n"
+           "--set ИМЯ=ЗНАЧЕНИЕ: ИМЯ — поле " + EntryNameList() + "\n"
+           "или имя параметра из таблицы параметров (если такого столбца нет, он добавляется). ЗНАЧЕНИЕ\n"
+           "пишется, как в поле окна: числа с десятичным разделителем локали, функции выражениями. dt\n"
+           "выбирает режим «Задать дельта t», T и m — режим «Задать T и разбиение m». Так класс перебирает\n"
+           "значения параметра циклом оболочки или через xargs -P.\n"
+           "\n"
+           "Записи эксперимента отклонены, если окно при открытии показало бы сообщение (в том числе о\n"
+           "значении из --set), если значение ключа в файле не прочиталось и взято значение по умолчанию, если\n"
+           "в файле нет ни одного из семи разделов эксперимента, если вид граничного условия не 0, 1 или 2\n"
+           "или если параметр из --set не встречается ни в одной функции. Тогда всё это печатается, и код\n"
+           "завершения 6.\n"
+           "\n"
+           "Столбцы CSV (первая строка — заголовок step,t,i,x,u):\n"
+           "  step  номер шага по времени, 0 — начальный слой\n"
+           "  t     время слоя, как его суммирует модель: t + Δt на каждом шаге\n"
+           "  i     номер узла, от 0 до n\n"
+           "  x     координата узла, i·h\n"
+           "  u     температура в узле\n"
+           "Числа пишутся с точкой, кратчайшей записью, которая читается обратно в то же число double.\n"
+           "\n"
+           "Коды завершения:\n" +
+           StatusLines() +
+           "\n"
+           "Десятичный разделитель берётся из локали: из переменной LC_ALL, если она не пуста, иначе из\n"
+           "LC_NUMERIC, иначе из LANG (LANG=ru_RU.UTF-8 даёт запятую, LANG=C — точку). Сейчас: '" + sep + "'.\n"
+           "С ним читаются числа файла и значения --set, как в окне; файл, сохранённый с другим разделителем,\n"
+           "отклоняется (код 6). Время в --until читается и с точкой, и с запятой; в CSV всегда точка.\n"
+           "\n"
+           "Примеры:\n"
+           "  teplo-run стержень.etp --until 0" + sep + "5 --every 10 > стержень.csv\n"
+           "  seq 1 8 | xargs -P 4 -I{} sh -c 'teplo-run стержень.etp --set c={} --steps 200 > c{}.csv'\n";
+}
+
+std::string RunVersion(std::string_view version)
+{
+    return "teplo-run " + std::string(version);
+}
+
+}  // namespace teplo

@@ -1,0 +1,194 @@
+#include "experiment/runner_options.h"
+
+#include "engine/numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace teplo {
+namespace {
+
+std::optional<long long> Count(std::string_view text, long long minimum)
+{
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < minimum)
+        return std::nullopt;
+    return value;
+}
+
+bool TakeSteps(std::string_view value, RunOptions& options)
+{
+    options.steps = Count(value, 0);
+    return options.steps.has_value();
+}
+
+bool TakeEvery(std::string_view value, RunOptions& options)
+{
+    const std::optional<long long> every = Count(value, 1);
+    options.every = every.value_or(0);
+    return every.has_value();
+}
+
+// A time on the command line reads with either separator, whatever the locale.
+bool TakeUntil(std::string_view value, RunOptions& options)
+{
+    options.until = ParseReal(value, {.anySeparator = true});
+    return options.until && *options.until >= 0;
+}
+
+bool TakeSetting(std::string_view value, RunOptions& options)
+{
+    const std::size_t equals = value.find('=');
+    if (equals == 0 || equals == std::string_view::npos)
+        return false;
+    options.settings.push_back({std::string(value.substr(0, equals)), std::string(value.substr(equals + 1))});
+    return true;
+}
+
+bool TakeSaveTo(std::string_view value, RunOptions& options)
+{
+    options.saveTo = value;
+    return !value.empty();
+}
+
+bool TakeKeepGoing(std::string_view, RunOptions& options)
+{
+    options.keepGoing = true;
+    return true;
+}
+
+bool TakeHelp(std::string_view, RunOptions& options)
+{
+    options.request = RunOptions::Request::Help;
+    return true;
+}
+
+bool TakeVersion(std::string_view, RunOptions& options)
+{
+    options.request = RunOptions::Request::Version;
+    return true;
+}
+
+const std::array<RunOption, 8> kOptions{{
+    {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
+     "вычислить N шагов по времени после начального слоя"},
+    {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
+     "считать, пока время t модели не достигнет T: последним печатается первый слой с t >= T"},
+    {"--every", "", "K", "целое число не меньше 1", false, true, TakeEvery,
+     "печатать каждый K-й слой (по умолчанию 1); слой 0 и последний печатаются всегда"},
+    {"--set", "", "ИМЯ=ЗНАЧЕНИЕ", "ИМЯ=ЗНАЧЕНИЕ с непустым именем", true, true, TakeSetting,
+     "после открытия ввести ЗНАЧЕНИЕ в поле ИМЯ, как в окне эксперимента, до проверки записей; "
+     "можно повторять"},
+    {"--keep-going", "", "", "", false, true, TakeKeepGoing,
+     "вычислять и тогда, когда записи эксперимента отклонены (без него код 6 и ничего не вычислено)"},
+    {"--save-to", "", "ВЫХОД.etp", "имя файла", false, true, TakeSaveTo,
+     "записать открытый эксперимент (с --set) в файл, как команда «Сохранить»"},
+    {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
+    {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
+}};
+
+const RunOption* FindOption(std::string_view name)
+{
+    const auto it = std::find_if(kOptions.begin(), kOptions.end(), [name](const RunOption& option) {
+        return option.name == name || (!option.alias.empty() && option.alias == name);
+    });
+    return it == kOptions.end() ? nullptr : &*it;
+}
+
+std::string Given(std::string_view value)
+{
+    return value.empty() ? "задана пустая строка" : "задано " + std::string(value);
+}
+
+class Parser {
+public:
+    Parser(const std::vector<std::string>& args, RunOptions& options) : args_(args), options_(options) {}
+
+    std::optional<std::string> Run()
+    {
+        bool optionsEnd = false;
+        for (next_ = 0; next_ < args_.size() && options_.request == RunOptions::Request::Run;) {
+            const std::string& arg = args_[next_++];
+            std::optional<std::string> error;
+            if (!optionsEnd && arg == "--")
+                optionsEnd = true;
+            else if (!optionsEnd && arg.size() > 1 && arg[0] == '-')
+                error = Option(arg);
+            else
+                error = File(arg);
+            if (error)
+                return error;
+        }
+        if (options_.request != RunOptions::Request::Run)
+            return std::nullopt;
+        if (options_.steps && options_.until)
+            return "--until и --steps вместе не задаются: нужно одно из двух";
+        if (options_.file.empty())
+            return "не задан файл эксперимента ФАЙЛ.etp";
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> Option(const std::string& arg)
+    {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const RunOption* option = FindOption(name);
+        if (!option)
+            return "неизвестный параметр " + name;
+        if (!option->repeatable && std::find(seen_.begin(), seen_.end(), option) != seen_.end())
+            return std::string(option->name) + ": задан дважды";
+        seen_.push_back(option);
+        if (option->value.empty()) {
+            if (equals != std::string::npos)
+                return std::string(option->name) + ": значение не нужно, " + Given(arg.substr(equals + 1));
+            option->take({}, options_);
+            return std::nullopt;
+        }
+        std::string value;
+        if (equals != std::string::npos)
+            value = arg.substr(equals + 1);
+        else if (next_ < args_.size())
+            value = args_[next_++];
+        else
+            return Expected(*option, "значение не задано");
+        if (!option->take(value, options_))
+            return Expected(*option, Given(value));
+        return std::nullopt;
+    }
+
+    static std::string Expected(const RunOption& option, const std::string& given)
+    {
+        return std::string(option.name) + ": нужно " + std::string(option.expected) + ", " + given;
+    }
+
+    std::optional<std::string> File(const std::string& arg)
+    {
+        if (!options_.file.empty())
+            return "лишний аргумент " + arg + ": файл эксперимента уже задан (" + options_.file + ")";
+        options_.file = arg;
+        return std::nullopt;
+    }
+
+    const std::vector<std::string>& args_;
+    RunOptions& options_;
+    std::size_t next_ = 0;
+    std::vector<const RunOption*> seen_;
+};
+
+}  // namespace
+
+std::span<const RunOption> RunOptionTable()
+{
+    return kOptions;
+}
+
+std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args, RunOptions& options)
+{
+    return Parser(args, options).Run();
+}
+
+}  // namespace teplo

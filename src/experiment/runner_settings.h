@@ -1,0 +1,40 @@
+#pragma once
+// teplo-run's --set NAME=VALUE: a value typed into an entry of the experiment window, named
+// as the runner names it, or into the value cell of a parameter of the table.
+
+#include "experiment/entry_boxes.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teplo {
+
+class ParamTable;
+class TExperiment;
+
+struct EntrySetting {
+    std::string name;
+    std::string value;
+    bool operator==(const EntrySetting&) const = default;
+};
+
+// The entries' names: "aa, b, L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL".
+std::string EntryNameList();
+std::optional<Box> EntryBox(std::string_view name);
+std::string_view EntryName(Box box);
+
+// Types every setting into its box or cell in order, as the user would before confirming them:
+// dt selects the mode "Задать дельта t", T and m the mode "Задать T и разбиение m"; a name
+// that is no entry is a parameter, given a column when the table has none of that name.
+// Returns the parameters whose values do not read as a real, for each of which the window
+// shows kGridValueMessage; their cells then hold the table's reset value, as in the window.
+std::vector<std::string> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
+                                      ParamTable& params);
+
+// The parameters set that none of the experiment's functions names, in the order set.
+std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings,
+                                          const TExperiment& experiment);
+
+}  // namespace teplo

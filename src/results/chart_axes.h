@@ -1,0 +1,63 @@
+#pragma once
+// The frame of the charts a run leaves (the plot of layers, the map u(x,t)): a plot area with
+// the x axis below or above it, the y axis at its left, ticks at round values labelled with the
+// locale's separator, light grid lines and the two axis titles.
+
+#include "results/round_ticks.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+namespace teplo {
+
+struct ValueRange {
+    double min = 0, max = 1;
+};
+
+// A range an axis can span: a single value gets ±1 around it, a range with no finite
+// bound 0 … 1.
+ValueRange DrawableRange(double min, double max);
+
+// A tick's label: the digits its step needs, the separator given.
+QString TickLabel(double value, const TickSpacing& spacing, char separator);
+
+// The tick values of the spacing within [min, max].
+std::vector<double> TickValues(const TickSpacing& spacing, double min, double max);
+
+// The font of every chart picture, one size for labels and titles.
+QFont ChartFont();
+
+struct AxesSpec {
+    ValueRange x, y;
+    QString xTitle, yTitle;
+    bool xOnTop = false;  // the x axis above the plot...
+    bool yDown = false;   // ...and y growing downwards, as time on the map
+    bool grid = true;     // grid lines at the ticks, behind what is drawn next
+    char separator = ',';
+};
+
+class ChartAxes {
+public:
+    // Lays the axes out in `area`, keeping `rightRoom` pixels at its right for a legend or scale.
+    ChartAxes(const AxesSpec& spec, const QRectF& area, double rightRoom);
+
+    const QRectF& Plot() const { return plot_; }
+    double PixelX(double x) const;
+    double PixelY(double y) const;
+
+    // Grid, frame, ticks, labels and titles, in the chart font.
+    void Draw(QPainter& painter) const;
+
+private:
+    AxesSpec spec_;
+    QRectF area_;
+    QRectF plot_;
+    TickSpacing xTicks_, yTicks_;
+};
+
+}  // namespace teplo

@@ -1,0 +1,99 @@
+#include "results/lab_report.h"
+
+#include "results/output_file.h"
+#include "results/report_document.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace teplo {
+namespace {
+
+constexpr double kMarginMm = 15;
+constexpr double kFooterMm = 8;  // of the page's body, for its number
+constexpr int kResolution = 600;
+
+int PageOf(double y, double pageHeight) { return static_cast<int>(std::floor(y / pageHeight)); }
+
+// A heading left alone at the foot of a page goes to the next one, with what follows it.
+void KeepHeadingsWithNext(QTextDocument& document)
+{
+    const double pageHeight = document.pageSize().height();
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlock next = block.next();
+        if (!next.isValid() || !block.blockFormat().hasProperty(kKeepWithNextProperty))
+            continue;
+        const int page = PageOf(layout->blockBoundingRect(block).top(), pageHeight);
+        if (page == PageOf(layout->blockBoundingRect(next).bottom(), pageHeight))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
+void PrintPages(QTextDocument& document, QPdfWriter& writer)
+{
+    QPainter painter(&writer);
+    const QRectF body(QPointF(0, 0), writer.pageLayout().paintRectPixels(writer.resolution()).size());
+    const double footer = kFooterMm / 25.4 * writer.resolution();
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setPageSize(QSizeF(body.width(), body.height() - footer));
+    KeepHeadingsWithNext(document);
+
+    const double pageHeight = document.pageSize().height();
+    const int pages = document.pageCount();
+    QFont numberFont(QStringLiteral("DejaVu Sans"));
+    numberFont.setPointSize(9);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.save();
+        painter.translate(0, -page * pageHeight);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, page * pageHeight, body.width(), pageHeight);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.setFont(numberFont);
+        painter.drawText(QRectF(0, body.height() - footer, body.width(), footer), Qt::AlignRight | Qt::AlignBottom,
+                         QStringLiteral("%1 из %2").arg(page + 1).arg(pages));
+    }
+}
+
+}  // namespace
+
+QByteArray LabReportPdf(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
+                        const ReportInput& input)
+{
+    QTextDocument document;
+    BuildReportDocument(document, experiment, boxes, params, input);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kResolution);
+    writer.setTitle(QStringLiteral("Отчёт о лабораторной работе: ") + input.name);
+    writer.setCreator(QStringLiteral("Teplo — численное решение уравнения теплопроводности"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+    PrintPages(document, writer);
+    return bytes;
+}
+
+void SaveLabReport(const QString& path, const TExperiment& experiment, const EntryBoxes& boxes,
+                   const ParamTable& params, const ReportInput& input)
+{
+    SaveResultFile(path, LabReportPdf(experiment, boxes, params, input));
+}
+
+}  // namespace teplo

@@ -1,0 +1,41 @@
+#include "results/layer.h"
+
+#include "experiment/experiment.h"
+
+namespace teplo {
+
+Layer CurrentLayer(const TExperiment& experiment, std::int64_t number)
+{
+    Layer layer;
+    layer.t = experiment.t();
+    layer.number = number;
+    const auto count = static_cast<std::size_t>(experiment.GetCount());
+    layer.x.reserve(count);
+    layer.u.reserve(count);
+    for (std::int32_t i = 0; i < experiment.GetCount(); ++i) {
+        layer.x.push_back(i * experiment.h());
+        layer.u.push_back(experiment.GetCur(i));
+    }
+    return layer;
+}
+
+std::vector<std::size_t> EvenlyChosen(std::size_t count, std::size_t most)
+{
+    std::vector<std::size_t> chosen;
+    if (count <= most) {
+        for (std::size_t i = 0; i < count; ++i)
+            chosen.push_back(i);
+        return chosen;
+    }
+    if (most == 0)
+        return chosen;
+    if (most == 1)
+        return {0};
+    // k·(count − 1)/(most − 1) rounded to the nearest: distinct, since the step exceeds 1.
+    const std::size_t span = count - 1, steps = most - 1;
+    for (std::size_t k = 0; k < most; ++k)
+        chosen.push_back((k * span + steps / 2) / steps);
+    return chosen;
+}
+
+}  // namespace teplo

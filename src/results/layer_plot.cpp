@@ -1,0 +1,172 @@
+#include "results/layer_plot.h"
+
+#include "results/chart_axes.h"
+#include "results/number_text.h"
+#include "results/picture_file.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace teplo {
+namespace {
+
+constexpr double kMargin = 10;
+constexpr double kPadding = 0.04;  // of the span of u, above and below the curves
+constexpr double kSwatch = 24;     // the line of a legend entry
+constexpr double kGap = 6;
+
+// The window's curve colour first, then colours apart from it and from one another.
+constexpr std::array<QRgb, kMostPlotCurves> kColours = {
+    0x008040, 0x1f77b4, 0xff7f0e, 0xd62728, 0x9467bd, 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf,
+};
+
+struct Extent {
+    double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
+    double uMin = xMin, uMax = -xMin;
+};
+
+Extent ExtentOf(const std::vector<const Layer*>& curves)
+{
+    Extent e;
+    for (const Layer* layer : curves) {
+        for (double x : layer->x)
+            if (std::isfinite(x)) {
+                e.xMin = std::min(e.xMin, x);
+                e.xMax = std::max(e.xMax, x);
+            }
+        for (double u : layer->u)
+            if (std::isfinite(u)) {
+                e.uMin = std::min(e.uMin, u);
+                e.uMax = std::max(e.uMax, u);
+            }
+    }
+    return e;
+}
+
+QString LegendText(const Layer& layer, char separator)
+{
+    return QStringLiteral("t = ") + QString::fromStdString(ShortNumber(layer.t, separator));
+}
+
+// A curve broken where u is not a number.
+QPainterPath CurvePath(const ChartAxes& axes, const Layer& layer)
+{
+    QPainterPath path;
+    bool drawing = false;
+    for (std::size_t i = 0; i < layer.x.size() && i < layer.u.size(); ++i) {
+        if (!std::isfinite(layer.u[i]) || !std::isfinite(layer.x[i])) {
+            drawing = false;
+            continue;
+        }
+        const QPointF point(axes.PixelX(layer.x[i]), axes.PixelY(layer.u[i]));
+        if (drawing)
+            path.lineTo(point);
+        else
+            path.moveTo(point);
+        drawing = true;
+    }
+    return path;
+}
+
+class Legend {
+public:
+    Legend(const std::vector<const Layer*>& curves, std::size_t total, char separator)
+    {
+        for (const Layer* layer : curves)
+            lines_.push_back(LegendText(*layer, separator));
+        if (total > curves.size())
+            note_ = QStringLiteral("%1 из %2 слоёв").arg(curves.size()).arg(total);
+        const QFontMetricsF metrics(ChartFont());
+        for (const QString& line : lines_)
+            width_ = std::max(width_, kSwatch + kGap + metrics.horizontalAdvance(line));
+        width_ = std::max(width_, metrics.horizontalAdvance(note_));
+        width_ += 2 * kGap;
+    }
+
+    double Width() const { return width_ + kGap; }
+
+    void Draw(QPainter& painter, const QRectF& plot) const
+    {
+        painter.save();
+        painter.setFont(ChartFont());
+        const double line = QFontMetricsF(painter.font()).height();
+        const double rows = lines_.size() + (note_.isEmpty() ? 0 : 1);
+        const QRectF box(plot.right() + kGap, plot.top(), width_, rows * line + 2 * kGap);
+        painter.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0));
+        painter.setBrush(Qt::white);
+        painter.drawRect(box);
+        for (std::size_t k = 0; k < lines_.size(); ++k) {
+            const double y = box.top() + kGap + k * line;
+            painter.setPen(QPen(QColor(kColours[k]), 2));
+            const double middle = y + line / 2;
+            painter.drawLine(QPointF(box.left() + kGap, middle), QPointF(box.left() + kGap + kSwatch, middle));
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(box.left() + 2 * kGap + kSwatch, y, width_, line), Qt::AlignLeft | Qt::AlignVCenter,
+                             lines_[k]);
+        }
+        if (!note_.isEmpty()) {
+            painter.setPen(QColor(0x50, 0x50, 0x50));
+            painter.drawText(QRectF(box.left() + kGap, box.top() + kGap + lines_.size() * line, width_, line),
+                             Qt::AlignLeft | Qt::AlignVCenter, note_);
+        }
+        painter.restore();
+    }
+
+private:
+    std::vector<QString> lines_;
+    QString note_;
+    double width_ = 0;
+};
+
+}  // namespace
+
+void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> layers, char separator)
+{
+    painter.fillRect(area, Qt::white);
+    std::vector<const Layer*> curves;
+    for (std::size_t k : EvenlyChosen(layers.size(), kMostPlotCurves))
+        curves.push_back(&layers[k]);
+
+    const Extent e = ExtentOf(curves);
+    ValueRange u = DrawableRange(e.uMin, e.uMax);
+    const double pad = (u.max - u.min) * kPadding;
+    u = {u.min - pad, u.max + pad};
+    const AxesSpec spec{.x = DrawableRange(e.xMin, e.xMax), .y = u, .xTitle = QStringLiteral("x"),
+                        .yTitle = QStringLiteral("u(x, t)"), .separator = separator};
+    const Legend legend(curves, layers.size(), separator);
+    const ChartAxes axes(spec, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin),
+                         curves.empty() ? 0 : legend.Width());
+    axes.Draw(painter);
+
+    painter.save();
+    painter.setClipRect(axes.Plot());
+    painter.setBrush(Qt::NoBrush);
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        painter.setPen(QPen(QColor(kColours[k]), 1.5));
+        painter.drawPath(CurvePath(axes, *curves[k]));
+    }
+    painter.restore();
+    if (!curves.empty())
+        legend.Draw(painter, axes.Plot());
+}
+
+QImage LayerPlotImage(std::span<const Layer> layers, QSize size, char separator, double pixelRatio)
+{
+    return PictureImage(size, pixelRatio, [&](QPainter& painter, const QRect& area) {
+        DrawLayerPlot(painter, area, layers, separator);
+    });
+}
+
+void SaveLayerPlot(const QString& path, std::span<const Layer> layers, QSize size, char separator, double pixelRatio)
+{
+    SavePicture(path, size, pixelRatio,
+                [&](QPainter& painter, const QRect& area) { DrawLayerPlot(painter, area, layers, separator); });
+}
+
+}  // namespace teplo

@@ -1,0 +1,31 @@
+#pragma once
+// Several layers in one chart: a curve each, a legend of their t, the axis titles "x" and
+// "u(x, t)", ticks at round values with the locale's separator. What teplo-run's plot shows
+// and its report holds.
+
+#include "results/layer.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <span>
+
+class QPainter;
+
+namespace teplo {
+
+// More layers than this are drawn as this many, evenly chosen, the first and the last among
+// them; the legend says how many there were.
+inline constexpr std::size_t kMostPlotCurves = 10;
+
+void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> layers, char separator);
+
+QImage LayerPlotImage(std::span<const Layer> layers, QSize size, char separator, double pixelRatio = 1);
+
+// PNG or SVG by the suffix. Raises ResultWriteError.
+void SaveLayerPlot(const QString& path, std::span<const Layer> layers, QSize size, char separator,
+                   double pixelRatio = 1);
+
+}  // namespace teplo

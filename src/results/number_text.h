@@ -1,0 +1,16 @@
+#pragma once
+// Numbers written for a person to read on a picture or in a table, with the locale's
+// separator: tick labels with the digits their step needs, values to a few significant digits.
+
+#include <string>
+
+namespace teplo {
+
+// Fixed-point with `decimals` digits after the separator; never "-0".
+std::string FixedForm(double value, int decimals, char separator);
+
+// `digits` significant digits, trailing zeros dropped; an exponent below 10^-4 and from
+// 10^digits on.
+std::string ShortNumber(double value, char separator, int digits = 6);
+
+}  // namespace teplo

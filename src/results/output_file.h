@@ -1,0 +1,21 @@
+#pragma once
+// Writing what a run leaves into a file in one piece: the file appears whole or not at all,
+// and an old file of that name stays as it was when writing fails.
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace teplo {
+
+// The text (UTF-8) is for the user: "Не удалось записать файл …".
+class ResultWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises ResultWriteError.
+void SaveResultFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace teplo

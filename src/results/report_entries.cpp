@@ -1,0 +1,116 @@
+#include "results/report_entries.h"
+
+#include "engine/numbers.h"
+#include "engine/param_table.h"
+#include "experiment/entry_boxes.h"
+#include "experiment/experiment.h"
+#include "results/number_text.h"
+
+#include <array>
+#include <optional>
+
+namespace teplo {
+namespace {
+
+// What the report names at each end: its kind, then the functions and coefficients of the
+// kinds, each with the kinds that use it.
+struct EndItem {
+    const char* name;
+    std::optional<SlotId> slot;             // a function...
+    double (TExperiment::*coefficient)() const;  // ...or a coefficient
+    std::array<bool, 3> usedByKind;
+};
+
+struct EndRows {
+    End end;
+    const char* kindName;
+    EndItem items[4];
+};
+
+const EndRows kEnds[] = {
+    {End::Left, "Левый конец, x = 0",
+     {{"μ(t)", SlotId::mu, nullptr, {true, false, false}},
+      {"Q0(t)", SlotId::Q0, nullptr, {false, true, true}},
+      {"k0", std::nullopt, &TExperiment::k0, {false, true, false}},
+      {"h0", std::nullopt, &TExperiment::h0, {false, false, true}}}},
+    {End::Right, "Правый конец, x = L",
+     {{"ν(t)", SlotId::nu, nullptr, {true, false, false}},
+      {"QL(t)", SlotId::QL, nullptr, {false, true, true}},
+      {"kL", std::nullopt, &TExperiment::kL, {false, true, false}},
+      {"hL", std::nullopt, &TExperiment::hL, {false, false, true}}}},
+};
+
+void AddEnd(std::vector<ReportRow>& rows, const EndRows& end, const TExperiment& experiment, int kind)
+{
+    rows.push_back({end.kindName, KindName(kind)});
+    for (const EndItem& item : end.items) {
+        std::string value = item.slot ? experiment.Slot(*item.slot).text() : RealForm((experiment.*item.coefficient)());
+        if (kind < 0 || kind > 2 || !item.usedByKind[static_cast<std::size_t>(kind)])
+            value += kUnusedMark;
+        rows.push_back({item.name, value});
+    }
+}
+
+}  // namespace
+
+std::string KindName(int kind)
+{
+    static const char* const kNames[] = {"Температура", "Тепловой поток", "Теплообмен"};
+    return kind >= 0 && kind < 3 ? kNames[kind] : "не выбрано";
+}
+
+std::vector<ReportRow> ExperimentEntries(const TExperiment& experiment, const EntryBoxes& boxes)
+{
+    std::vector<ReportRow> rows = {
+        {"Длина стержня L", RealForm(experiment.L())},
+        {"Коэффициент температуропроводности a²", RealForm(experiment.aa())},
+        {"Коэффициент теплообмена b", RealForm(experiment.b())},
+        {"Неоднородность f(x,t)", experiment.Slot(SlotId::f).text()},
+        {"Начальное условие u(x,0) = φ(x)", experiment.Slot(SlotId::fi).text()},
+    };
+    for (const EndRows& end : kEnds)
+        AddEnd(rows, end, experiment, boxes.Kind(end.end));
+    rows.push_back({"Разбиение отрезка [0;L] n", std::to_string(experiment.n())});
+    if (boxes.DeltaTMode()) {
+        rows.push_back({"Δt", RealForm(experiment.dt())});
+    } else {
+        rows.push_back({"T", RealForm(experiment.T())});
+        rows.push_back({"m", std::to_string(experiment.m())});
+        rows.push_back({"Δt = T/m", RealForm(experiment.dt())});
+    }
+    rows.push_back({"Шаг по x h = L/n", RealForm(experiment.h())});
+    rows.push_back({"Коэффициент сходимости r = a²·Δt/h²", FixedForm(experiment.GetR(), 5, DecimalSeparator())});
+    return rows;
+}
+
+std::vector<ReportRow> ParameterRows(const ParamTable& params)
+{
+    std::vector<ReportRow> rows;
+    for (int col = 1; col < params.ColCount(); ++col)
+        if (!params.Cell(col, 0).empty())
+            rows.push_back({params.Cell(col, 0), params.Cell(col, 1)});
+    return rows;
+}
+
+StatementValues StatementValuesOf(const TExperiment& experiment, const EntryBoxes& boxes)
+{
+    StatementValues values;
+    values.leftKind = boxes.Kind(End::Left);
+    values.rightKind = boxes.Kind(End::Right);
+    values.L = RealForm(experiment.L());
+    values.aa = RealForm(experiment.aa());
+    values.b = RealForm(experiment.b());
+    values.f = experiment.Slot(SlotId::f).text();
+    values.fi = experiment.Slot(SlotId::fi).text();
+    values.mu = experiment.Slot(SlotId::mu).text();
+    values.nu = experiment.Slot(SlotId::nu).text();
+    values.Q0 = boxes.Text(Box::cmbQ0);
+    values.QL = boxes.Text(Box::cmbQL);
+    values.k0 = boxes.Text(Box::Editk0);
+    values.kL = boxes.Text(Box::EditkL);
+    values.h0 = boxes.Text(Box::Edith0);
+    values.hL = boxes.Text(Box::EdithL);
+    return values;
+}
+
+}  // namespace teplo
