@@ -1,6 +1,7 @@
 #include "windows/help/statement_panel.h"
 
 #include "statement/rtf_reader.h"
+#include "windows/sunken_panel.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -156,7 +157,7 @@ StatementPanel::StatementPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("PanelPostProblem"));
     setFixedWidth(kWidth);
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetSunkenPanelFrame(*this);
     setToolTip(QStringLiteral("Постановка исходной задачи"));
 
     richEdit_->setObjectName(QStringLiteral("RichEdit"));
