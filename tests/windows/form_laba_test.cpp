@@ -666,7 +666,7 @@ private slots:
         QFETCH(int, p);
         QFETCH(double, bottom);
         QFETCH(double, top);
-        const teplo::AxisRange range = teplo::ZoomRange(mn, mx, p);
+        const teplo::ValueRange range = teplo::ZoomRange(mn, mx, p);
         QCOMPARE(range.min, bottom);
         QCOMPARE(range.max, top);
     }

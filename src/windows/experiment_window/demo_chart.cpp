@@ -27,8 +27,8 @@ constexpr int kTimeDigits = 6;
 constexpr int kTitleGap = 6;
 
 struct Bounds {
-    AxisRange x{+INFINITY, -INFINITY};
-    AxisRange y{+INFINITY, -INFINITY};
+    ValueRange x{+INFINITY, -INFINITY};
+    ValueRange y{+INFINITY, -INFINITY};
 
     void Add(const QList<QPointF>& points)
     {
@@ -40,16 +40,6 @@ struct Bounds {
         }
     }
 };
-
-// An axis needs a span to draw on; a single value is shown in the middle of one.
-AxisRange Drawable(AxisRange range)
-{
-    if (!(range.min <= range.max))
-        return {0, 1};
-    if (range.min == range.max)
-        return {range.min - 1, range.max + 1};
-    return range;
-}
 
 // The value rounded to digits significant digits; to_chars and from_chars ignore the C locale,
 // which the application sets from the user's.
@@ -74,7 +64,7 @@ bool WalkEnds(double min, double max, double interval)
 // and writes its labels after every setter of the range, the interval or the anchor, walking
 // the ticks in force at that moment: so the label format goes first, and the coarser of the old
 // and the new interval is in force while the range changes. Only what changed is set.
-void SetRangeAndTicks(QValueAxis& axis, AxisRange range, int maxTicks)
+void SetRangeAndTicks(QValueAxis& axis, ValueRange range, int maxTicks)
 {
     const TickSpacing ticks = RoundTicks(range.min, range.max, std::max(1, maxTicks));
     const bool round = WalkEnds(range.min, range.max, ticks.interval);
@@ -116,7 +106,7 @@ QLocale ChartNumberLocale()
     return locale;
 }
 
-AxisRange ZoomRange(double mn, double mx, int p)
+ValueRange ZoomRange(double mn, double mx, int p)
 {
     const double mid = (mx + mn) * 0.5;
     const double d = mx - mid;
@@ -213,13 +203,13 @@ void DemoChart::Zoom(int p)
     // A flat curve at 0 gives an empty range, which an axis cannot show: the curve is drawn in
     // the middle of a span instead, as the automatic range does.
     // Both bounds at once: the axis never sees a maximum below its minimum.
-    SetRangeAndTicks(*axisY_, Drawable(ZoomRange(empty ? 0 : curve.y.min, empty ? 0 : curve.y.max, p)),
-                     YTicks());
+    const ValueRange zoomed = ZoomRange(empty ? 0 : curve.y.min, empty ? 0 : curve.y.max, p);
+    SetRangeAndTicks(*axisY_, DrawableRange(zoomed.min, zoomed.max), YTicks());
 }
 
-AxisRange DemoChart::XRange() const { return {axisX_->min(), axisX_->max()}; }
+ValueRange DemoChart::XRange() const { return {axisX_->min(), axisX_->max()}; }
 
-AxisRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
+ValueRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
 
 void DemoChart::ShowTime(double t, std::int64_t layer)
 {
@@ -249,9 +239,9 @@ void DemoChart::UpdateAxes(const QList<QPointF>& curve)
     Bounds all;
     all.Add(curve);
     all.Add(series4_->points());
-    SetRangeAndTicks(*axisX_, Drawable(all.x), XTicks());
+    SetRangeAndTicks(*axisX_, DrawableRange(all.x.min, all.x.max), XTicks());
     if (!yManual_)
-        SetRangeAndTicks(*axisY_, Drawable(all.y), YTicks());
+        SetRangeAndTicks(*axisY_, DrawableRange(all.y.min, all.y.max), YTicks());
 }
 
 int DemoChart::XTicks() const { return width() / kPixelsPerXTick; }

@@ -5,6 +5,7 @@
 // drawn; the ticks stand at round values of whatever range the axes have.
 
 #include "experiment/validation.h"
+#include "results/chart_axes.h"
 
 #include <QChartView>
 #include <QList>
@@ -22,13 +23,9 @@ class QValueAxis;
 
 namespace teplo {
 
-struct AxisRange {
-    double min = 0, max = 0;
-};
-
 // The vertical range for zoom factor p over a curve whose values lie in [mn, mx]: p times the
 // curve's half-height around its middle, each bound widened by 2 % of its magnitude.
-AxisRange ZoomRange(double mn, double mx, int p);
+ValueRange ZoomRange(double mn, double mx, int p);
 
 // The chart's title for the layer drawn at time t: "t = 0,0123   слой 123", t to six
 // significant digits with the program's decimal separator.
@@ -56,8 +53,8 @@ public:
     // Fits the vertical axis to the current curve by factor p; the axis stays manual afterwards.
     void Zoom(int p);
 
-    AxisRange XRange() const;
-    AxisRange YRange() const;
+    ValueRange XRange() const;
+    ValueRange YRange() const;
 
     // The title: the time and the number of the layer the curve shows.
     void ShowTime(double t, std::int64_t layer);
