@@ -45,6 +45,8 @@ public:
     void SetDemoButtons(bool start, bool pause, bool stop) override { buttons = {start, pause, stop}; }
     int ExperimentWindowCount() const override { return windowCount; }
     void ChangeEnabledItemsWhereCloseExper(bool value) override { enabledItems.push_back(value); }
+    QString ChooseResultFile(QFileDialog&) override { return {}; }
+    QString StatementFile() const override { return {}; }
 
     int stops = 0;
     std::function<void()> onStop;

@@ -23,8 +23,9 @@ constexpr double kMargin = 0.02;
 constexpr int kPixelsPerXTick = 90;
 constexpr int kPixelsPerYTick = 45;
 constexpr int kTimeDigits = 6;
-// Between the title and the plot area, in pixels.
+// Between the title and the plot area, in pixels; also between the plot area and the legend.
 constexpr int kTitleGap = 6;
+const char* const kCurrentCurveName = "текущий слой";
 
 struct Bounds {
     ValueRange x{+INFINITY, -INFINITY};
@@ -89,12 +90,12 @@ void SetRangeAndTicks(QValueAxis& axis, ValueRange range, int maxTicks)
 
 }  // namespace
 
-QString TimeTitle(double t, std::int64_t layer)
+QString TimeText(double t)
 {
-    return QStringLiteral("t = %1   слой %2")
-        .arg(QString::fromStdString(RealForm(RoundToDigits(t, kTimeDigits))))
-        .arg(layer);
+    return QStringLiteral("t = ") + QString::fromStdString(RealForm(RoundToDigits(t, kTimeDigits)));
 }
+
+QString TimeTitle(double t, std::int64_t layer) { return TimeText(t) + QStringLiteral("   слой %1").arg(layer); }
 
 QLocale ChartNumberLocale()
 {
@@ -104,6 +105,16 @@ QLocale ChartNumberLocale()
         locale = separator == QLatin1Char(',') ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale;
+}
+
+QList<QPointF> LayerPoints(const Layer& layer)
+{
+    QList<QPointF> points;
+    const std::size_t count = std::min(layer.x.size(), layer.u.size());
+    points.reserve(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        points.append({layer.x[i], layer.u[i]});
+    return points;
 }
 
 ValueRange ZoomRange(double mn, double mx, int p)
@@ -133,10 +144,11 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     titleFont.setBold(true);
     title_->setFont(titleFont);
     title_->setBrush(chart->titleBrush());
-    QMargins margins = chart->margins();
-    margins.setTop(margins.top() + QFontMetrics(titleFont).height() + kTitleGap);
-    chart->setMargins(margins);
+    margins_ = chart->margins();
+    margins_.setTop(margins_.top() + QFontMetrics(titleFont).height() + kTitleGap);
+    chart->setMargins(margins_);
     connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceTitle);
+    connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceReferences);
 
     series3_ = new QLineSeries(chart);
     series3_->setObjectName(QStringLiteral("Series3"));
@@ -157,6 +169,11 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     axisY_->setTitleText(QStringLiteral("u(x, t)"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
+    referenceLines_ = new ReferenceLinesItem(chart, *axisX_, *axisY_);
+    legend_ = new ReferenceLegendItem(chart);
+    legend_->hide();
+    for (QValueAxis* axis : {axisX_, axisY_})
+        connect(axis, &QValueAxis::rangeChanged, this, [this] { referenceLines_->update(); });
     for (QXYSeries* series : {static_cast<QXYSeries*>(series3_), static_cast<QXYSeries*>(series4_)}) {
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
@@ -225,6 +242,43 @@ void DemoChart::PlaceTitle()
     const QRectF plot = chart()->plotArea();
     const QRectF text = title_->boundingRect();
     title_->setPos(plot.center().x() - text.width() / 2, plot.top() - text.height() - kTitleGap);
+}
+
+void DemoChart::SetReferences(std::vector<ReferenceLine> lines)
+{
+    references_ = std::move(lines);
+    referenceLines_->SetLines(references_);
+    std::vector<ReferenceLegendItem::Row> rows;
+    if (!references_.empty()) {
+        QPen current(kCurveColour);
+        current.setWidth(2);
+        rows.push_back({current, QString::fromUtf8(kCurrentCurveName)});
+        for (const ReferenceLine& line : references_)
+            rows.push_back({QPen(line.colour, 1, line.style), line.name});
+    }
+    legend_->SetRows(std::move(rows), axisX_->labelsFont());
+    legend_->setVisible(!references_.empty());
+    // The legend takes room at the right of the plot area, which the chart lays out anew.
+    QMargins margins = margins_;
+    if (!references_.empty())
+        margins.setRight(margins.right() + static_cast<int>(std::ceil(legend_->Size().width())) + kTitleGap);
+    if (chart()->margins() != margins)
+        chart()->setMargins(margins);
+    PlaceReferences();
+}
+
+bool DemoChart::LegendShown() const { return legend_->isVisible(); }
+
+void DemoChart::PlaceReferences()
+{
+    const QRectF plot = chart()->plotArea();
+    referenceLines_->SetPlotArea(plot);
+    legend_->setPos(plot.right() + kTitleGap, plot.top());
+}
+
+void DemoChart::Render(QPainter& painter, const QRectF& target)
+{
+    render(&painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
 }
 
 void DemoChart::resizeEvent(QResizeEvent* event)

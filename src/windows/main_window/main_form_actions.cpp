@@ -216,10 +216,12 @@ void TMainForm::ItemPostProblemClick()
     if (!window)
         return;
     panel_->Clear();
-    const QString file = FindStatementFile(StatementFiles);
+    const QString file = StatementFile();
     if (file.isEmpty() || !panel_->ShowStatement(file, StatementValuesOf(window->Experiment(), window->Entries())))
         ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromUtf8(kNoStatementFile), QMessageBox::Critical);
 }
+
+QString TMainForm::StatementFile() const { return FindStatementFile(StatementFiles); }
 
 void TMainForm::SpeedBtnClosePanelClick() { ItemPostProblemClick(); }
 
