@@ -197,6 +197,9 @@ private slots:
         texts << QStringLiteral("u(x, t)") << QStringLiteral("текущий слой") << c.ReferenceNames().front();
         for (const QString& text : texts)
             QVERIFY2(svg.contains(QStringLiteral(">") + text), qPrintable(text));
+        // The reference drawn as a line in its colour, not as a picture of the screen.
+        QVERIFY(svg.contains(QStringLiteral("stroke=\"%1\"").arg(c.Chart().References().front().colour.name())));
+        QVERIFY(!svg.contains(QStringLiteral("<image")));
 
         // A name without a suffix takes that of the file type in the dialog.
         c.Run("ItemSavePicture", QStringLiteral("plain"));

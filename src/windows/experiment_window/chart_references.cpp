@@ -31,6 +31,8 @@ ReferenceLinesItem::ReferenceLinesItem(QGraphicsItem* parent, const QValueAxis& 
     : QGraphicsItem(parent), x_(x), y_(y)
 {
     setZValue(kLinesZ);
+    // The chart repaints its plot area at every tick, the references seldom change.
+    setCacheMode(DeviceCoordinateCache);
 }
 
 void ReferenceLinesItem::SetLines(const std::vector<ReferenceLine>& lines)
@@ -42,6 +44,8 @@ void ReferenceLinesItem::SetLines(const std::vector<ReferenceLine>& lines)
 
 void ReferenceLinesItem::SetPlotArea(const QRectF& plot)
 {
+    if (plot == plot_)
+        return;
     prepareGeometryChange();
     plot_ = plot;
 }

@@ -278,7 +278,11 @@ void DemoChart::PlaceReferences()
 
 void DemoChart::Render(QPainter& painter, const QRectF& target)
 {
+    // The references as lines, not as the screen's picture of them.
+    const QGraphicsItem::CacheMode cache = referenceLines_->cacheMode();
+    referenceLines_->setCacheMode(QGraphicsItem::NoCache);
     render(&painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
+    referenceLines_->setCacheMode(cache);
 }
 
 void DemoChart::resizeEvent(QResizeEvent* event)
