@@ -56,6 +56,12 @@ class ChartSession {
 public:
     ChartSession()
     {
+        // The demonstration may go on while a dialog asks for a name.
+        s.form.ChooseFile = [this](QFileDialog& dialog) {
+            s.dialogsAsked << dialog.windowTitle();
+            Ticks(ticksInDialog);
+            return s.chosen;
+        };
         window = s.New();
         window->resize(800, 560);
         s.form.ItemParamProblemClick(s.Item("ItemRaschet"));
@@ -99,6 +105,7 @@ public:
     MainFormSession s;
     TFormLaba* window = nullptr;
     QTemporaryDir folder;
+    int ticksInDialog = 0;
 };
 
 QByteArray FileBytes(const QString& path)
@@ -189,11 +196,16 @@ private slots:
         QVERIFY(!png.isNull());
         QVERIFY(png.width() >= c.Shown().width() && png.height() >= c.Shown().height());
 
+        // The chart as it was at the command, whatever the ticks while the dialog was open.
+        const QString title = c.Chart().Title();
+        c.ticksInDialog = 3;
         c.Run("ItemSavePicture", QStringLiteral("chart.SVG"));
+        c.ticksInDialog = 0;
+        QVERIFY(c.Chart().Title() != title);
         const QString svg = QString::fromUtf8(FileBytes(c.folder.filePath(QStringLiteral("chart.SVG"))));
         QVERIFY(svg.startsWith(QStringLiteral("<?xml")));
         // As texts, the title in its two runs of script.
-        QStringList texts = c.Chart().Title().split(QStringLiteral("   "));
+        QStringList texts = title.split(QStringLiteral("   "));
         texts << QStringLiteral("u(x, t)") << QStringLiteral("текущий слой") << c.ReferenceNames().front();
         for (const QString& text : texts)
             QVERIFY2(svg.contains(QStringLiteral(">") + text), qPrintable(text));
@@ -240,7 +252,7 @@ private slots:
         QVERIFY(copied.width() >= c.Shown().width() && copied.height() >= c.Shown().height());
     }
 
-    // Every x and u reads back to the very double the chart shows.
+    // Every x and u reads back to the very double the chart showed.
     void theLayerAsCsvReadsBackExactly()
     {
         ChartSession c;
@@ -250,13 +262,16 @@ private slots:
         c.s.form.ItemStartClick();
         c.window->Timer().stop();
         c.Ticks(9);
+        const double t = c.window->Experiment().t();
+        const QList<QPointF> curve = c.Chart().Curve();
+        // The demonstration goes on while the dialog is open: the layer of the command is written.
+        c.ticksInDialog = 5;
         c.Run("ItemExportLayer", QStringLiteral("layer.csv"));
         QCOMPARE(c.s.dialogsAsked.last(), QStringLiteral("Экспорт слоя в CSV"));
+        QVERIFY(c.Chart().Curve() != curve);
         const QStringList lines =
             QString::fromUtf8(FileBytes(c.folder.filePath(QStringLiteral("layer.csv")))).split(QLatin1Char('\n'));
-        const double t = c.window->Experiment().t();
         QCOMPARE(lines.front(), QStringLiteral("# t = %1   слой 9").arg(QString::fromStdString(teplo::ShortestForm(t, ','))));
-        const QList<QPointF> curve = c.Chart().Curve();
         QCOMPARE(lines.size(), curve.size() + 2);  // the comment, the nodes and the empty end
         QCOMPARE(lines.back(), QString());
         for (qsizetype i = 0; i < curve.size(); ++i) {
@@ -273,6 +288,9 @@ private slots:
         c.Ticks(10);
         c.Command("ItemPinCurve")->trigger();
         c.Ticks(10);
+        const double t = c.window->Experiment().t();
+        const double middle = c.window->Experiment().GetCur(25);
+        c.ticksInDialog = 4;  // the report is of the moment of the command
         c.Run("ItemSaveReport", QStringLiteral("report.pdf"));
         QCOMPARE(c.s.dialogsAsked.last(), QStringLiteral("Сохранение отчёта"));
         const QString pdf = c.folder.filePath(QStringLiteral("report.pdf"));
@@ -294,11 +312,10 @@ private slots:
         // A row for each: its number, t and u at x = 0, 1, … 10, as the table writes them.
         const auto number = [](double value) { return QString::fromStdString(teplo::ShortNumber(value, ',', 5)); };
         const double pinned = c.Results().Pinned().Items().front().layer.t;
-        const QString middle = number(c.window->Experiment().GetCur(25));
         QVERIFY2(layers.contains(QStringLiteral(" 10 %1 0,6 ").arg(number(pinned))), qPrintable(layers));
-        QVERIFY2(layers.contains(QStringLiteral(" 20 %1 0,6 ").arg(number(c.window->Experiment().t()))),
-                 qPrintable(layers));
-        QVERIFY2(layers.contains(QLatin1Char(' ') + middle + QLatin1Char(' ')), qPrintable(middle));
+        QVERIFY2(layers.contains(QStringLiteral(" 20 %1 0,6 ").arg(number(t))), qPrintable(layers));
+        QVERIFY2(layers.contains(QLatin1Char(' ') + number(middle) + QLatin1Char(' ')), qPrintable(number(middle)));
+        QVERIFY(!layers.contains(QStringLiteral(" 24 ")));
     }
 
     // The references are drawn beside Series3, never in it, and the ranges follow Series3 and

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPicture>
 
 #include <algorithm>
 
@@ -36,6 +37,12 @@ const char* const kPngFilter = "Рисунок PNG (*.png)";
 const char* const kSvgFilter = "Рисунок SVG (*.svg)";
 
 QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
+
+// Draws a recorded picture over the area it was recorded for.
+DrawPicture Replay(const QPicture& picture)
+{
+    return [&picture](QPainter& painter, const QRect& area) { painter.drawPicture(area.topLeft(), picture); };
+}
 
 // The wait cursor while a long command runs, whichever way it ends.
 class WaitCursor {
@@ -174,6 +181,7 @@ void DemoResults::ShowMap()
     if (!mapWindow_) {
         mapWindow_ = new RunMapWindow(history_, &sources_.window);
         mapWindow_->setWindowTitle(QStringLiteral("Карта u(x,t) — ") + sources_.window.windowTitle());
+        mapWindow_->PlaceBeside(sources_.window);
     }
     mapWindow_->show();
     mapWindow_->raise();
@@ -204,29 +212,35 @@ void DemoResults::Writing(Write&& write)
 
 QSize DemoResults::ChartSize() const { return sources_.chart.viewport()->size(); }
 
-QImage DemoResults::ChartImage(double pixelRatio) const
+QPicture DemoResults::ChartPicture() const
 {
-    return PictureImage(ChartSize(), pixelRatio,
-                        [this](QPainter& painter, const QRect& area) { sources_.chart.Render(painter, area); });
+    QPicture picture;
+    QPainter painter(&picture);
+    sources_.chart.Render(painter, QRectF(QPointF(0, 0), ChartSize()));
+    painter.end();
+    return picture;
 }
+
+QImage DemoResults::ChartImage(double pixelRatio) const { return PictureImage(ChartSize(), pixelRatio, Replay(ChartPicture())); }
 
 // "Эксперимент №1, слой 30", for the file dialogs to propose.
-QString DemoResults::LayerFileName() const
+QString DemoResults::LayerFileName(const Layer& layer) const
 {
-    return sources_.window.windowTitle() + QStringLiteral(", слой %1").arg(current_.number);
+    return sources_.window.windowTitle() + QStringLiteral(", слой %1").arg(layer.number);
 }
 
+// What is saved is what the chart showed at the command: the demonstration may go on while the
+// dialog asks for a name.
 void DemoResults::SaveChartPicture()
 {
+    const QPicture chart = ChartPicture();
+    const QSize size = ChartSize();
     const QString path = AskFileName(pictureDialog_, "SavePictureDialog", "Сохранение изображения графика",
-                                     {FromUtf8(kPngFilter), FromUtf8(kSvgFilter)}, LayerFileName());
+                                     {FromUtf8(kPngFilter), FromUtf8(kSvgFilter)}, LayerFileName(current_));
     if (path.isEmpty())
         return;
     const double ratio = std::max(kLeastPictureRatio, sources_.chart.devicePixelRatioF());
-    Writing([&] {
-        SavePicture(path, ChartSize(), ratio,
-                    [this](QPainter& painter, const QRect& area) { sources_.chart.Render(painter, area); });
-    });
+    Writing([&] { SavePicture(path, size, ratio, Replay(chart)); });
 }
 
 void DemoResults::CopyChartPicture()
@@ -236,24 +250,20 @@ void DemoResults::CopyChartPicture()
 
 void DemoResults::ExportLayer()
 {
+    const Layer layer = current_;
     const QString path = AskFileName(layerDialog_, "ExportLayerDialog", "Экспорт слоя в CSV",
-                                     {FromUtf8("Таблица CSV (*.csv)")}, LayerFileName());
+                                     {FromUtf8("Таблица CSV (*.csv)")}, LayerFileName(layer));
     if (path.isEmpty())
         return;
-    const std::string text = LayerCsv(current_, DecimalSeparator());
+    const std::string text = LayerCsv(layer, DecimalSeparator());
     Writing([&] { SaveResultFile(path, QByteArray::fromStdString(text)); });
 }
 
-void DemoResults::SaveReport()
+ReportInput DemoResults::ReportNow() const
 {
-    const QString path = AskFileName(reportDialog_, "SaveReportDialog", "Сохранение отчёта",
-                                     {FromUtf8("Документ PDF (*.pdf)")},
-                                     sources_.window.windowTitle() + QStringLiteral(", отчёт"));
-    if (path.isEmpty())
-        return;
-    const WaitCursor drawing;
     ReportInput input;
     input.name = sources_.window.windowTitle();
+    input.made = QDateTime::currentDateTime();
     input.statementFile = sources_.host.StatementFile();
     // What the chart draws: u(x,0) when shown, the pinned curves, the current one.
     if (showInitial_->isChecked() && hasInitial_)
@@ -268,6 +278,20 @@ void DemoResults::SaveReport()
         const QSize size = mapWindow_ && mapWindow_->isVisible() ? mapWindow_->size() : kReportMapSize;
         input.map = RunMapImage(history_, size, DecimalSeparator(), kLeastPictureRatio);
     }
+    return input;
+}
+
+void DemoResults::SaveReport()
+{
+    const ReportInput input = [this] {
+        const WaitCursor drawing;
+        return ReportNow();
+    }();
+    const QString path = AskFileName(reportDialog_, "SaveReportDialog", "Сохранение отчёта",
+                                     {FromUtf8("Документ PDF (*.pdf)")}, input.name + QStringLiteral(", отчёт"));
+    if (path.isEmpty())
+        return;
+    const WaitCursor writing;
     Writing([&] { SaveLabReport(path, sources_.experiment, sources_.entries, sources_.params, input); });
 }
 

@@ -4,6 +4,7 @@
 // pinned beside it and u(x,0), the map u(x,t) of the run so far and the lab report. It keeps
 // the layer drawn and the history of the run, which starts afresh with every reset.
 
+#include "results/lab_report.h"
 #include "results/layer.h"
 #include "results/pinned_layers.h"
 #include "results/run_history.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QObject>
+#include <QPicture>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -78,9 +80,13 @@ private:
     // Runs a command that writes a file, showing the reason when it could not.
     template <class Write>
     void Writing(Write&& write);
+    // The chart as shown, recorded as drawing commands; replayed at any resolution or as vectors.
+    QPicture ChartPicture() const;
     QImage ChartImage(double pixelRatio) const;
     QSize ChartSize() const;
-    QString LayerFileName() const;
+    QString LayerFileName(const Layer& layer) const;
+    // The report of the experiment as it stands.
+    ReportInput ReportNow() const;
 
     DemoSources sources_;
     QMenu menu_;

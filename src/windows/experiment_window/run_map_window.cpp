@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -13,11 +14,12 @@ namespace {
 
 constexpr QSize kSize(640, 480);
 constexpr QSize kMinimumSize(320, 240);
+constexpr int kGap = 12;
 
 }  // namespace
 
 RunMapWindow::RunMapWindow(const RunHistory& history, QWidget* parent)
-    : QWidget(parent, Qt::Window), history_(history)
+    : QWidget(parent, Qt::Tool), history_(history)
 {
     setObjectName(QStringLiteral("RunMapWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -25,6 +27,21 @@ RunMapWindow::RunMapWindow(const RunHistory& history, QWidget* parent)
     resize(kSize);
     timer_.setInterval(kLeastRedrawMs);
     connect(&timer_, &QTimer::timeout, this, &RunMapWindow::RedrawIfChanged);
+}
+
+void RunMapWindow::PlaceBeside(const QWidget& widget)
+{
+    const QRect beside(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QRect screen = widget.screen()->availableGeometry();
+    QRect place(QPoint(beside.right() + kGap, beside.top()), frameGeometry().size());
+    if (!screen.contains(place))
+        place.moveTopLeft(beside.topLeft() + QPoint(4 * kGap, 4 * kGap));
+    // Within the screen as far as it goes, the title bar first.
+    place.moveRight(std::min(place.right(), screen.right()));
+    place.moveBottom(std::min(place.bottom(), screen.bottom()));
+    place.moveLeft(std::max(place.left(), screen.left()));
+    place.moveTop(std::max(place.top(), screen.top()));
+    move(place.topLeft());
 }
 
 void RunMapWindow::RedrawIfChanged()

@@ -22,6 +22,9 @@ public:
 
     RunMapWindow(const RunHistory& history, QWidget* parent);
 
+    // At the right of the widget on its screen where there is room, else over it a little down.
+    void PlaceBeside(const QWidget& widget);
+
     // The history has changed; the map follows at its next redraw.
     void HistoryChanged() { changed_ = true; }
     // The time between two redraws now.
