@@ -2,6 +2,7 @@
 
 #include "engine/numbers.h"
 #include "results/run_map.h"
+#include "windows/screen_room.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -36,12 +37,7 @@ void RunMapWindow::PlaceBeside(const QWidget& widget)
     QRect place(QPoint(beside.right() + kGap, beside.top()), frameGeometry().size());
     if (!screen.contains(place))
         place.moveTopLeft(beside.topLeft() + QPoint(4 * kGap, 4 * kGap));
-    // Within the screen as far as it goes, the title bar first.
-    place.moveRight(std::min(place.right(), screen.right()));
-    place.moveBottom(std::min(place.bottom(), screen.bottom()));
-    place.moveLeft(std::max(place.left(), screen.left()));
-    place.moveTop(std::max(place.top(), screen.top()));
-    move(place.topLeft());
+    move(KeptWithin(place, screen).topLeft());
 }
 
 void RunMapWindow::RedrawIfChanged()
