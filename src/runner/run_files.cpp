@@ -77,7 +77,8 @@ template <class Save> bool Written(const char* option, Save&& save, std::ostream
         return true;
     } catch (const ResultWriteError& e) {
         QString text = QString::fromUtf8(e.what());
-        text[0] = text[0].toLower();
+        if (!text.isEmpty())
+            text[0] = text[0].toLower();
         err << kProgram << option << ": " << text.toStdString() << '\n';
         return false;
     }

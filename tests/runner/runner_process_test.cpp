@@ -52,7 +52,8 @@ TEST_P(WholeProcess, HelpInRussianWithTheUsageFirstAndTheSeparatorInForce)
     EXPECT_EQ(help.out.rfind("Использование: teplo-run ФАЙЛ.etp [--steps N] [--until T]", 0), 0u) << help.out;
     EXPECT_NE(help.out.find(std::string("Сейчас: '") + Separator() + "'."), std::string::npos);
     for (const char* part : {"--steps N", "--until T", "--every K", "--set ИМЯ=ЗНАЧЕНИЕ", "--keep-going",
-                             "--save-to ВЫХОД.etp", "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:"})
+                             "--save-to ВЫХОД.etp", "--plot ГРАФИК.png", "--map КАРТА.png", "--report ОТЧЁТ.pdf",
+                             "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
     const ProcessResult shortHelp = Run({"-h"});
