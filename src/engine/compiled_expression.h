@@ -13,6 +13,7 @@
 // subexpression that does not depend on the node variable is evaluated once per
 // layer; what it met is kept and reported at its place in the program.
 
+#include "engine/compiled_program.h"
 #include "engine/containers.h"
 #include "engine/param_table.h"
 
@@ -53,58 +54,13 @@ public:
                           std::exception_ptr& failure);
 
     // Subexpressions evaluated once per layer instead of at every node.
-    int LayerInvariantCount() const { return static_cast<int>(hoisted_.size()); }
+    int LayerInvariantCount() const { return static_cast<int>(program_.hoisted.size()); }
 
 private:
     friend CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
                                       std::string_view nodeVariable);
-
-    // Operand values are rounded where they are taken, except those marked as taken
-    // from a leaf: a slot pushed as its rounded value.
-    enum class OpKind : std::uint8_t {
-        Push,          // the slot's value: the result, or a value left over
-        PushRounded,   // the slot's value as an operand takes it
-        Function,
-        FunctionOfLeaf,
-        Operator,
-        OperatorLeafLeft,
-        OperatorLeafRight,
-        OperatorOfLeaves,
-    };
-    static constexpr bool IsOperator(OpKind k)
-    {
-        return k == OpKind::Operator || k == OpKind::OperatorLeafLeft || k == OpKind::OperatorLeafRight ||
-               k == OpKind::OperatorOfLeaves;
-    }
-    struct Instr {
-        OpKind kind;
-        std::uint8_t op;     // the operator's character or the function's index
-        std::uint32_t slot;  // for the pushes
-    };
-    // A stack program. Its end follows Evaluate's: an operator or function short of
-    // operands ends it with code 3; otherwise the values left decide.
-    struct Program {
-        std::vector<Instr> code;
-        int finalDepth = 0;
-        bool shortOfOperands = false;
-    };
-    // A value ready to be pushed, or what pushing it meets.
-    struct Slot {
-        double value = 0;
-        double rounded = 0;   // the value as an operand takes it, when roundable
-        bool roundable = false;
-        int code = 0;
-        std::exception_ptr failure;
-        bool Ready() const { return code == 0 && !failure; }
-        bool Clean() const { return Ready() && roundable; }
-    };
-    enum class Source : std::uint8_t { Number, Param, LayerVar, NodeVar, Other };
-    struct Straight;
-
-    void ClassifyTokens(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                        std::string_view nodeVariable);
-    Straight Translate();
-    void SplitOffLayerParts(Straight& straight);
+    using Slot = compiled::Slot;
+    using Program = compiled::Program;
 
     // With every slot clean, nothing but the operations can fail, and leaves are taken
     // rounded; otherwise every push is checked where it stands.
@@ -128,26 +84,12 @@ private:
     std::size_t EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                             std::exception_ptr& failure);
 
-    std::size_t varCount_ = 0;
-    // Slots: numbers, parameters, layer variables, the node variable, hoisted parts.
+    compiled::CompiledProgram program_;
     std::vector<Slot> slots_;
-    std::vector<std::string> numberTexts_;  // slot i
-    std::vector<std::string> paramNames_;   // slot paramBase_ + i
-    std::vector<int> layerVarIndex_;        // slot layerBase_ + i: index into values
-    std::uint32_t paramBase_ = 0, layerBase_ = 0, nodeSlot_ = 0, hoistedBase_ = 0;
-    bool usesNodeVar_ = false;
-    std::vector<Program> hoisted_;          // slot hoistedBase_ + i
-    Program main_;
     std::vector<double> stack_;
     std::vector<double> columns_; // stack_.size() columns of kColumn values, made when first needed
 
-    // The original tokens, for a table whose values change the program's shape.
-    struct Token {
-        std::string text;
-        Source source;
-        std::uint32_t index; // parameter or variable index
-    };
-    std::vector<Token> tokens_;
+    // The value texts, for a table whose values change the program's shape.
     std::vector<std::string> paramTexts_;
     std::vector<std::string> layerVarTexts_;
     bool asText_ = false;
