@@ -295,5 +295,28 @@ TEST_F(SchemeTest, EveryFailureEndsTheStepWithCodeOneWhereItOccurs)
     }
 }
 
+// A product and the sum it goes into are two roundings: a build that fuses them into
+// one fma (GCC does so by default wherever the target has FMA) gives other layers.
+TEST_F(SchemeTest, ProductAndSumOfANodeAreRoundedApart)
+{
+    // One interior node: u1 = (0 / dt + (u0 + (u2 - 2 * 0)) * aa + f) / (1 / dt + b) with
+    // u0 = u2 = 0,3, dt = 1, b = 0, h = 1: 0,6 * 0,1 - 0,06 in two roundings.
+    model.SetN(2);
+    model.SetL(2);
+    model.SetAa(0.1);
+    model.SetB(0);
+    model.SetDt(1);
+    Compile(&TExperiment::SetFuncFi, "0,3*(1-x)^2");
+    Compile(&TExperiment::SetFuncF, "0-0,06");
+    InitLayers();
+    ASSERT_EQ(Cur(), (std::vector<double>{0.3, 0, 0.3}));
+    EXPECT_EQ(Step(), 0);
+
+    volatile double product = 0.6 * 0.1; // stored, so rounded on its own
+    const double apart = product - 0.06;
+    ASSERT_NE(apart, std::fma(0.6, 0.1, -0.06)); // the case tells the two apart
+    EXPECT_EQ(model.GetCur(1), apart);
+}
+
 } // namespace
 } // namespace teplo::testing
