@@ -17,10 +17,10 @@ namespace teplo {
 using namespace compiled;
 
 CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                           std::string_view nodeVariable)
+                           std::string_view nodeVariable, std::string_view timeVariable)
 {
     CompiledExpression c;
-    c.program_ = compiled::Translate(postfix, varNames, nodeVariable);
+    c.program_ = compiled::Translate(postfix, varNames, nodeVariable, timeVariable);
     const compiled::CompiledProgram& p = c.program_;
     c.slots_.resize(p.SlotCount());
     c.stack_.resize(p.stackDepth);
@@ -46,7 +46,10 @@ void CompiledExpression::BindLayer(const ParamTable& table, std::span<const doub
         ReadParams(table);
         changed = true;
     }
-    changed = BindLayerVars(values, separatorChanged) || changed;
+    bool steadyChanged = changed;
+    changed = BindLayerVars(values, separatorChanged, steadyChanged) || changed;
+    if (steadyChanged)
+        cache_.stale = true;
     bound_ = true;
     if (changed && !asText_ && !substitutionFailure_) {
         EvaluateHoisted();
@@ -135,112 +138,6 @@ double CompiledExpression::Finish(const Program& program, double top, int& code)
     return top;
 }
 
-std::size_t CompiledExpression::EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                                         std::exception_ptr& failure)
-{
-    if (!bound_)
-        throw std::logic_error("CompiledExpression::EvalNodes before BindLayer");
-    const auto one = [this](double x, int& code) { return Eval(x, code); };
-    if (!program_.usesNodeVar) {
-        // Every node gives what the first gives.
-        const std::size_t done = EvalEachNode(xs.first(std::min<std::size_t>(xs.size(), 1)), values, codes, failure, one);
-        if (done == 0)
-            return 0;
-        std::fill(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(xs.size()), values[0]);
-        std::fill(codes.begin() + 1, codes.begin() + static_cast<std::ptrdiff_t>(xs.size()), codes[0]);
-        return xs.size();
-    }
-    if (!layerClean_ || asText_ || substitutionFailure_)
-        return EvalEachNode(xs, values, codes, failure, one);
-    if (columns_.size() < stack_.size() * kColumn)
-        columns_.resize(stack_.size() * kColumn);
-    for (std::size_t from = 0; from < xs.size(); from += kColumn) {
-        const std::size_t count = std::min(kColumn, xs.size() - from);
-        const std::size_t done =
-            EvalColumns(xs.subspan(from, count), values.subspan(from, count), codes.subspan(from, count), failure);
-        if (done < count)
-            return from + done;
-    }
-    return xs.size();
-}
-
-namespace {
-
-// x as the node variable's slot holds it, and as an operand takes it; false when
-// either raises, which Eval reports where the texts would.
-bool CleanNodeValue(double x, double& value, double& rounded)
-{
-    try {
-        value = RoundTo15Fast(x);
-        // A normal double read back from 15 digits rounds to itself.
-        rounded = std::isnormal(value) ? value : RoundTo15Fast(value);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
-
-std::size_t CompiledExpression::EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                                           std::exception_ptr& failure)
-{
-    // Run<true> over every node at once: the layer is clean, so a node whose x is
-    // clean meets nothing but its operations.
-    const std::size_t count = xs.size();
-    std::array<NodeState, kColumn> state;
-    std::array<double, kColumn> xValue, xRounded;
-    for (std::size_t j = 0; j < count; ++j) {
-        codes[j] = kEvalOk;
-        state[j] = CleanNodeValue(xs[j], xValue[j], xRounded[j]) ? kRunning : kAlone;
-    }
-    Nodes nodes{count, state.data(), codes.data(), count, nullptr};
-    const auto column = [this](std::size_t d) { return columns_.data() + d * kColumn; };
-    std::size_t depth = 0;
-    for (const Instr& in : program_.main.code) {
-        const char op = static_cast<char>(in.op);
-        switch (in.kind) {
-        case OpKind::Push:
-        case OpKind::PushRounded: {
-            const bool rounded = in.kind == OpKind::PushRounded;
-            if (in.slot == program_.nodeSlot)
-                std::copy_n((rounded ? xRounded : xValue).begin(), count, column(depth));
-            else
-                std::fill_n(column(depth), count, rounded ? slots_[in.slot].rounded : slots_[in.slot].value);
-            ++depth;
-            break;
-        }
-        case OpKind::Function: FunctionOnColumn<false>(in.op, column(depth - 1), nodes); break;
-        case OpKind::FunctionOfLeaf: FunctionOnColumn<true>(in.op, column(depth - 1), nodes); break;
-        case OpKind::Operator: OperateOnColumns<false, false>(op, column(depth - 2), column(depth - 1), nodes); break;
-        case OpKind::OperatorLeafLeft: OperateOnColumns<true, false>(op, column(depth - 2), column(depth - 1), nodes); break;
-        case OpKind::OperatorLeafRight: OperateOnColumns<false, true>(op, column(depth - 2), column(depth - 1), nodes); break;
-        case OpKind::OperatorOfLeaves: OperateOnColumns<true, true>(op, column(depth - 2), column(depth - 1), nodes); break;
-        }
-        if (IsOperator(in.kind))
-            --depth; // two values taken, one given
-    }
-
-    const double* const result = depth > 0 ? column(depth - 1) : nullptr;
-    for (std::size_t j = 0; j < std::min(count, nodes.failedAt); ++j) {
-        switch (state[j]) {
-        case kRunning: values[j] = Finish(program_.main, result ? result[j] : 0, codes[j]); break;
-        case kStopped: values[j] = 0; break;
-        case kAlone:
-            try {
-                values[j] = Eval(xs[j], codes[j]);
-            } catch (...) {
-                nodes.Fail(j, std::current_exception());
-            }
-            break;
-        case kFailed: break;
-        }
-    }
-    if (nodes.failedAt < count)
-        failure = nodes.failure;
-    return nodes.failedAt;
-}
-
 double CompiledExpression::Raise(const Slot& slot, int& code) const
 {
     if (slot.failure)
@@ -312,7 +209,7 @@ void CompiledExpression::ReadParams(const ParamTable& table)
     }
 }
 
-bool CompiledExpression::BindLayerVars(std::span<const double> values, bool force)
+bool CompiledExpression::BindLayerVars(std::span<const double> values, bool force, bool& steadyChanged)
 {
     bool changed = false;
     for (std::size_t i = 0; i < program_.layerVarIndex.size(); ++i) {
@@ -324,6 +221,7 @@ bool CompiledExpression::BindLayerVars(std::span<const double> values, bool forc
         layerVarTexts_[i] = RealForm(v, separator_);
         Convert(slots_[program_.layerBase + i], layerVarTexts_[i]);
         changed = true;
+        steadyChanged = steadyChanged || static_cast<int>(i) != program_.timeLayerVar;
     }
     return changed;
 }

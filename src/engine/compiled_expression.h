@@ -11,8 +11,11 @@
 // Work is done as rarely as its inputs change: parameter values are read when the
 // table changes, the variables of a layer are converted once per layer, and every
 // subexpression that does not depend on the node variable is evaluated once per
-// layer; what it met is kept and reported at its place in the program.
+// layer; what it met is kept and reported at its place in the program. Over a grid
+// of nodes, every subexpression that depends on the node variable but not on the
+// time is kept per node for as long as nothing else it reads changes.
 
+#include "engine/compiled_columns.h"
 #include "engine/compiled_program.h"
 #include "engine/containers.h"
 #include "engine/param_table.h"
@@ -53,12 +56,23 @@ public:
     std::size_t EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                           std::exception_ptr& failure);
 
+    // EvalNodes at the nodes x_i = i * h of a grid of `size` nodes, for i = first ..
+    // first + values.size() - 1, as EvalNodes at those x gives. The parts that read x
+    // but not the time are kept per node of the grid and evaluated again only after the
+    // table, the decimal separator, a bound value other than the time, h or size
+    // changed; a node whose kept part met a code or a failure is evaluated whole, so
+    // that it meets them where the texts would. Requires a BindLayer first.
+    std::size_t EvalGrid(double h, std::size_t size, std::size_t first, std::span<double> values,
+                         std::span<int> codes, std::exception_ptr& failure);
+
     // Subexpressions evaluated once per layer instead of at every node.
     int LayerInvariantCount() const { return static_cast<int>(program_.hoisted.size()); }
+    // Subexpressions kept per node of a grid.
+    int NodeInvariantCount() const { return static_cast<int>(program_.cached.size()); }
 
 private:
     friend CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                                      std::string_view nodeVariable);
+                                      std::string_view nodeVariable, std::string_view timeVariable);
     using Slot = compiled::Slot;
     using Program = compiled::Program;
 
@@ -74,7 +88,8 @@ private:
     bool SlotsClean(std::uint32_t from, std::uint32_t to) const;
     void ConvertNumbers();
     void ReadParams(const ParamTable& table);
-    bool BindLayerVars(std::span<const double> values, bool force);
+    // True when a value changed; steadyChanged when one other than the time did.
+    bool BindLayerVars(std::span<const double> values, bool force, bool& steadyChanged);
     bool BindNodeVar(double x);
     void EvaluateHoisted();
     double EvalAsText(double x, int& code) const;
@@ -83,6 +98,31 @@ private:
     static constexpr std::size_t kColumn = 256;
     std::size_t EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                             std::exception_ptr& failure);
+    double* Column(std::size_t depth) { return columns_.data() + depth * kColumn; }
+    // The program over the nodes of a column whose states are set: x as the node
+    // variable takes it, the kept parts from node `first` of the grid on. The column of
+    // the result, or null for a program that leaves nothing.
+    const double* RunColumn(const Program& program, std::size_t count, const double* xValue, const double* xRounded,
+                            std::size_t first, compiled::Nodes& nodes);
+    // The values and codes of the nodes before the first that failed, each stopped,
+    // finished or, alone, evaluated whole; returns that node's index.
+    std::size_t FinishColumn(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                             std::exception_ptr& failure, compiled::Nodes& nodes, const double* result);
+    void PrepareNodeCache(double h, std::size_t size);
+    void FillNodeCache(std::size_t first, std::span<const double> xs);
+    std::size_t EvalCachedColumn(std::size_t first, std::span<const double> xs, std::span<double> values,
+                                 std::span<int> codes, std::exception_ptr& failure);
+
+    // The parts kept per node of the grid x_i = i * h, i < size.
+    struct NodeCache {
+        enum State : std::uint8_t { kUnknown, kKept, kNotKept };
+        bool stale = true; // something beside h and size changed
+        std::uint64_t hBits = 0;
+        std::size_t size = 0;
+        std::vector<State> state;
+        std::vector<double> values, rounded; // part r at node i: [r * size + i]
+    };
+    NodeCache cache_;
 
     compiled::CompiledProgram program_;
     std::vector<Slot> slots_;
@@ -122,8 +162,10 @@ std::size_t EvalEachNode(std::span<const double> xs, std::span<double> values, s
 }
 
 // The program of a postfix queue whose variables are varNames; nodeVariable names
-// the one that Eval takes (when it is not among varNames, Eval's x is not used).
+// the one that Eval takes (when it is not among varNames, Eval's x is not used);
+// timeVariable names the one among varNames that changes from layer to layer (empty
+// when none does): what does not read it is kept per node.
 CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                           std::string_view nodeVariable);
+                           std::string_view nodeVariable, std::string_view timeVariable = {});
 
 } // namespace teplo

@@ -66,8 +66,17 @@ struct Token {
     std::uint32_t index; // parameter or variable index
 };
 
+// What a subexpression's value depends on.
+enum class Dependence : std::uint8_t {
+    Constant,    // numbers and parameters only
+    Layer,       // the variables of a layer, not the node variable
+    Node,        // the node variable, not the time
+    NodeAndTime,
+};
+
 // The translated program. Slots, in order: numbers, parameters, layer variables, the
-// node variable (when used), the parts evaluated once per layer.
+// node variable (when used), the parts evaluated once per layer; past them, from
+// cachedBase on, the parts kept per node.
 struct CompiledProgram {
     std::size_t varCount = 0;
     std::vector<Token> tokens;
@@ -76,11 +85,21 @@ struct CompiledProgram {
     std::vector<int> layerVarIndex;        // slot layerBase + i: index into the bound values
     std::uint32_t paramBase = 0, layerBase = 0, nodeSlot = 0, hoistedBase = 0;
     bool usesNodeVar = false;
+    int timeLayerVar = -1;                 // the layer variable that is the time, if any
     std::vector<Program> hoisted;          // slot hoistedBase + i
     Program main;
     std::size_t stackDepth = 0;            // the deepest any program goes
 
+    // The largest parts that depend on the node variable but not on the time, each a
+    // program over the node variable and the slots above, and the main program with
+    // those parts taken as leaves, pushed from slot cachedBase + i. Empty when there
+    // are none.
+    std::vector<Program> cached;
+    Program mainOverCached;
+    bool mainOverCachedReadsNode = false;
+
     std::size_t SlotCount() const { return hoistedBase + hoisted.size(); }
+    std::uint32_t CachedBase() const { return static_cast<std::uint32_t>(SlotCount()); }
 };
 
 } // namespace teplo::compiled

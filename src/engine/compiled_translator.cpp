@@ -28,21 +28,83 @@ private:
     std::vector<Key> keys_;
 };
 
-// The program before the parts free of the node variable are split off, with, for
-// each instruction, where its subexpression starts, its operands, the instruction
-// that takes its value and whether it depends on the node variable.
+// What a value depends on, as bits: a subexpression depends on what its operands do.
+enum DependsOn : std::uint8_t { kOnLayer = 1, kOnNode = 2, kOnTime = 4 };
+
+Dependence ClassOf(std::uint8_t on)
+{
+    if (on & kOnNode)
+        return on & kOnTime ? Dependence::NodeAndTime : Dependence::Node;
+    return on ? Dependence::Layer : Dependence::Constant;
+}
+
+// The program before any part is split off, with, for each instruction, where its
+// subexpression starts, its operands, the instruction that takes its value and what
+// it depends on.
 struct Straight {
     static constexpr std::size_t kNone = SIZE_MAX;
     std::vector<Instr> code;
     std::vector<std::size_t> start, left, right, parent;
-    std::vector<char> dependent;
+    std::vector<std::uint8_t> dependsOn;
+
+    bool OnNode(std::size_t i) const { return (dependsOn[i] & kOnNode) != 0; }
+    bool IsRoot(std::size_t i) const { return parent[i] == kNone; }
 };
 
+// Sets how each instruction takes its operands: a leaf an operation takes is pushed
+// rounded, and the operation knows which of its operands are leaves.
+void MarkOperands(std::vector<Instr>& code, const Straight& s, const std::vector<char>& leaf)
+{
+    auto isLeaf = [&](std::size_t i) { return i != Straight::kNone && leaf[i]; };
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        Instr& in = code[i];
+        if (in.kind == OpKind::Push || in.kind == OpKind::PushRounded)
+            in.kind = s.IsRoot(i) ? OpKind::Push : OpKind::PushRounded;
+        else if (in.kind == OpKind::Function || in.kind == OpKind::FunctionOfLeaf)
+            in.kind = isLeaf(s.left[i]) ? OpKind::FunctionOfLeaf : OpKind::Function;
+        else
+            in.kind = isLeaf(s.left[i]) ? (isLeaf(s.right[i]) ? OpKind::OperatorOfLeaves : OpKind::OperatorLeafLeft)
+                                        : (isLeaf(s.right[i]) ? OpKind::OperatorLeafRight : OpKind::Operator);
+    }
+}
+
+// Replaces each part rooted at a marked instruction by a push of the next slot from
+// `slot` on, moving the part, without what `inside` already holds, into `parts`, and
+// marks what it held as inside.
+void SplitOff(std::vector<Instr>& code, const Straight& s, const std::vector<char>& root, std::uint32_t slot,
+              std::vector<char>& inside, std::vector<Program>& parts)
+{
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!root[i])
+            continue;
+        Program part;
+        for (std::size_t k = s.start[i]; k <= i; ++k)
+            if (!inside[k])
+                part.code.push_back(code[k]);
+        part.finalDepth = 1;
+        code[i] = {s.IsRoot(i) ? OpKind::Push : OpKind::PushRounded, 0, slot++};
+        parts.push_back(std::move(part));
+        std::fill(inside.begin() + static_cast<std::ptrdiff_t>(s.start[i]),
+                  inside.begin() + static_cast<std::ptrdiff_t>(i), 1);
+    }
+}
+
+Program Outside(const std::vector<Instr>& code, const std::vector<char>& inside, const Program& shape)
+{
+    Program p = shape;
+    p.code.clear();
+    for (std::size_t i = 0; i < code.size(); ++i)
+        if (!inside[i])
+            p.code.push_back(code[i]);
+    return p;
+}
+
 void ClassifyTokens(CompiledProgram& p, const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                    std::string_view nodeVariable)
+                    std::string_view nodeVariable, std::string_view timeVariable)
 {
     p.varCount = varNames.size();
     const int nodeIndex = IndexInList(nodeVariable, varNames);
+    const int timeIndex = timeVariable.empty() ? -1 : IndexInList(timeVariable, varNames);
     FirstSeen<std::string> numbers, params;
     FirstSeen<int> layerVars;
     for (const std::string& t : postfix) {
@@ -54,6 +116,8 @@ void ClassifyTokens(CompiledProgram& p, const TMyQueue& postfix, const std::vect
             p.usesNodeVar = true;
         } else if (v >= 0) {
             token = {t, Source::LayerVar, layerVars.IndexOf(v)};
+            if (v == timeIndex)
+                p.timeLayerVar = static_cast<int>(token.index);
         } else if (kind == kOperand && IsNotNumber(t)) {
             token = {t, Source::Param, params.IndexOf(t)};
         } else if (kind == kOperand) {
@@ -106,14 +170,17 @@ Straight TranslateTokens(CompiledProgram& p)
         s.left.push_back(Straight::kNone);
         s.right.push_back(Straight::kNone);
         s.parent.push_back(Straight::kNone);
-        s.dependent.push_back(t.source == Source::NodeVar);
+        s.dependsOn.push_back(t.source == Source::NodeVar ? kOnNode
+                              : t.source != Source::LayerVar ? 0
+                              : static_cast<int>(t.index) == p.timeLayerVar ? kOnLayer | kOnTime
+                                                                           : kOnLayer);
         for (std::size_t k = 0; k < operands; ++k) {
             const std::size_t child = open.back();
             open.pop_back();
             s.parent[child] = i;
             (k + 1 == operands ? s.left : s.right)[i] = child;
             s.start[i] = s.start[child];
-            s.dependent[i] = s.dependent[i] || s.dependent[child];
+            s.dependsOn[i] |= s.dependsOn[child];
         }
         open.push_back(i);
         p.stackDepth = std::max(p.stackDepth, open.size());
@@ -122,7 +189,7 @@ Straight TranslateTokens(CompiledProgram& p)
     return s;
 }
 
-void SplitOffLayerParts(CompiledProgram& p, Straight& s)
+void SplitOffParts(CompiledProgram& p, const Straight& s)
 {
     // Each largest subexpression free of the node variable, leaves aside, becomes a
     // program of its own, evaluated per layer, and a leaf of the main program.
@@ -130,50 +197,43 @@ void SplitOffLayerParts(CompiledProgram& p, Straight& s)
     std::vector<char> hoistRoot(n, 0), leaf(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const bool push = s.code[i].kind == OpKind::Push;
-        hoistRoot[i] = !push && !s.dependent[i] && (s.parent[i] == Straight::kNone || s.dependent[s.parent[i]]);
+        hoistRoot[i] = !push && !s.OnNode(i) && (s.IsRoot(i) || s.OnNode(s.parent[i]));
         leaf[i] = push || hoistRoot[i];
     }
-    auto isLeaf = [&](std::size_t i) { return i != Straight::kNone && leaf[i]; };
-
-    // Leaves that an operation takes are pushed rounded, and the operation knows it.
-    for (std::size_t i = 0; i < n; ++i) {
-        Instr& in = s.code[i];
-        if (in.kind == OpKind::Push && s.parent[i] != Straight::kNone)
-            in.kind = OpKind::PushRounded;
-        else if (in.kind == OpKind::Function && isLeaf(s.left[i]))
-            in.kind = OpKind::FunctionOfLeaf;
-        else if (in.kind == OpKind::Operator)
-            in.kind = isLeaf(s.left[i]) ? (isLeaf(s.right[i]) ? OpKind::OperatorOfLeaves : OpKind::OperatorLeafLeft)
-                                        : (isLeaf(s.right[i]) ? OpKind::OperatorLeafRight : OpKind::Operator);
-    }
-
+    std::vector<Instr> code = s.code;
+    MarkOperands(code, s, leaf);
     std::vector<char> inside(n, 0);
+    SplitOff(code, s, hoistRoot, p.hoistedBase, inside, p.hoisted);
+    p.main = Outside(code, inside, p.main);
+
+    // Then each largest one that reads the node variable but not the time, leaves
+    // aside, becomes a program kept per node, and a leaf of the main program over them.
+    std::vector<char> cacheRoot(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!hoistRoot[i])
-            continue;
-        const auto first = static_cast<std::ptrdiff_t>(s.start[i]), last = static_cast<std::ptrdiff_t>(i);
-        Program part;
-        part.code.assign(s.code.begin() + first, s.code.begin() + last + 1);
-        part.finalDepth = 1;
-        const auto slot = p.hoistedBase + static_cast<std::uint32_t>(p.hoisted.size());
-        s.code[i] = {s.parent[i] == Straight::kNone ? OpKind::Push : OpKind::PushRounded, 0, slot};
-        p.hoisted.push_back(std::move(part));
-        std::fill(inside.begin() + first, inside.begin() + last, 1);
+        cacheRoot[i] = !inside[i] && code[i].kind != OpKind::Push && code[i].kind != OpKind::PushRounded &&
+                       ClassOf(s.dependsOn[i]) == Dependence::Node &&
+                       (s.IsRoot(i) || ClassOf(s.dependsOn[s.parent[i]]) == Dependence::NodeAndTime);
+        leaf[i] = leaf[i] || cacheRoot[i];
     }
-    for (std::size_t i = 0; i < n; ++i)
-        if (!inside[i])
-            p.main.code.push_back(s.code[i]);
+    if (std::find(cacheRoot.begin(), cacheRoot.end(), 1) == cacheRoot.end())
+        return;
+    MarkOperands(code, s, leaf);
+    SplitOff(code, s, cacheRoot, p.CachedBase(), inside, p.cached);
+    p.mainOverCached = Outside(code, inside, p.main);
+    for (const Instr& in : p.mainOverCached.code)
+        p.mainOverCachedReadsNode = p.mainOverCachedReadsNode || (in.slot == p.nodeSlot && p.usesNodeVar &&
+                                                                  (in.kind == OpKind::Push || in.kind == OpKind::PushRounded));
 }
 
 } // namespace
 
 CompiledProgram Translate(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                          std::string_view nodeVariable)
+                          std::string_view nodeVariable, std::string_view timeVariable)
 {
     CompiledProgram p;
-    ClassifyTokens(p, postfix, varNames, nodeVariable);
-    Straight straight = TranslateTokens(p);
-    SplitOffLayerParts(p, straight);
+    ClassifyTokens(p, postfix, varNames, nodeVariable, timeVariable);
+    const Straight straight = TranslateTokens(p);
+    SplitOffParts(p, straight);
     return p;
 }
 

@@ -122,12 +122,10 @@ void TExperiment::FillPrev(double v)
 void TExperiment::CalcInitialLayer(int& code)
 {
     code = 0;
-    EvalInBatches(
-        BoundSlot(SlotId::fi, 0), uCur_.size(), [this](std::size_t i) { return static_cast<double>(i) * h_; },
-        [&](std::size_t i, double value, int nodeCode) {
-            uCur_[i] = value;
-            KeepFirstCode(code, nodeCode);
-        });
+    EvalGridInBatches(BoundSlot(SlotId::fi, 0), Grid(), 0, uCur_.size(), [&](std::size_t i, double value, int nodeCode) {
+        uCur_[i] = value;
+        KeepFirstCode(code, nodeCode);
+    });
 }
 
 void TExperiment::CopyCurToPrev()
@@ -156,13 +154,10 @@ int TExperiment::NewInterior(double time)
     const InteriorCoefficients k = MakeInteriorCoefficients(aa_, h_, dt_, b_);
     int first = 0;
     // The interior nodes are 1 .. n - 1.
-    EvalInBatches(
-        f, uCur_.size() - 2, [this](std::size_t j) { return static_cast<double>(j + 1) * h_; },
-        [&](std::size_t j, double source, int code) {
-            const std::size_t i = j + 1;
-            uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], source, k);
-            KeepFirstCode(first, code);
-        });
+    EvalGridInBatches(f, Grid(), 1, uCur_.size() - 2, [&](std::size_t i, double source, int code) {
+        uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], source, k);
+        KeepFirstCode(first, code);
+    });
     return first;
 }
 

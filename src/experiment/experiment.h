@@ -158,6 +158,7 @@ private:
     template <class Better> double FiExtreme(Better better, int& code);
     void SetCoefficient(double& field, double v, std::string_view zeroMessage);
 
+    NodeGrid Grid() const { return {h_, uCur_.size()}; }
     int NewInterior(double time);
     int NewEnd(const EndNode& end, double time);
     EndNode LeftEnd() const;

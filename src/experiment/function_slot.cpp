@@ -32,7 +32,7 @@ std::string FunctionSlot::Compile(std::string_view source, ParamTable& params)
         return std::string(kFuncBadName) + badName;
 
     postfix_ = std::move(postfix);
-    compiled_ = teplo::Compile(postfix_, varNames_, kNodeVariable);
+    compiled_ = teplo::Compile(postfix_, varNames_, kNodeVariable, kTimeVariable);
     text_ = std::move(display);
     if (AddParams(postfix_, params, varNames_) < 2)
         return {};
@@ -64,12 +64,35 @@ std::size_t FunctionSlot::EvalNodes(std::span<const double> xs, std::span<double
     if (textual_)
         return EvalEachNode(xs, values, codes, failure, [this](double x, int& code) { return EvalAt(x, code); });
     const std::size_t done = compiled_.EvalNodes(xs, values, codes, failure);
-    if (!xs.empty()) {
-        if (nodeIndex_ >= 0)
-            bound_[static_cast<std::size_t>(nodeIndex_)] = xs[std::min(done, xs.size() - 1)];
-        evaluated_ = true;
+    NoteLastNode(xs, done);
+    return done;
+}
+
+std::size_t FunctionSlot::EvalGrid(const NodeGrid& grid, std::size_t first, std::span<double> values,
+                                  std::span<int> codes, std::exception_ptr& failure)
+{
+    if (textual_) {
+        std::vector<double> xs(values.size());
+        for (std::size_t j = 0; j < xs.size(); ++j)
+            xs[j] = grid.X(first + j);
+        return EvalNodes(xs, values, codes, failure);
+    }
+    const std::size_t done = compiled_.EvalGrid(grid.h, grid.size, first, values, codes, failure);
+    if (!values.empty()) {
+        const double last = grid.X(first + std::min(done, values.size() - 1));
+        NoteLastNode({&last, 1}, 0);
     }
     return done;
+}
+
+void FunctionSlot::NoteLastNode(std::span<const double> xs, std::size_t done)
+{
+    // The node evaluated last, as node by node evaluation leaves it.
+    if (xs.empty())
+        return;
+    if (nodeIndex_ >= 0)
+        bound_[static_cast<std::size_t>(nodeIndex_)] = xs[std::min(done, xs.size() - 1)];
+    evaluated_ = true;
 }
 
 double FunctionSlot::EvalTextual(int& code)
