@@ -94,9 +94,8 @@ const double* CompiledExpression::RunColumn(const Program& program, std::size_t 
         case OpKind::PushRounded: {
             const bool rounded = in.kind == OpKind::PushRounded;
             if (in.slot >= cachedBase) {
-                const auto& kept = rounded ? cache_.rounded : cache_.values;
-                std::copy_n(kept.begin() + static_cast<std::ptrdiff_t>((in.slot - cachedBase) * cache_.size + first),
-                            count, Column(depth));
+                const double* kept = (rounded ? cache_.rounded : cache_.values).get();
+                std::copy_n(kept + (in.slot - cachedBase) * cache_.size + first, count, Column(depth));
             } else if (program_.usesNodeVar && in.slot == program_.nodeSlot) {
                 std::copy_n(rounded ? xRounded : xValue, count, Column(depth));
             } else {
@@ -122,6 +121,11 @@ std::size_t CompiledExpression::FinishColumn(std::span<const double> xs, std::sp
                                             std::exception_ptr& failure, Nodes& nodes, const double* result)
 {
     const std::size_t count = xs.size();
+    const Program& main = program_.main;
+    if (nodes.AllRunning() && !main.shortOfOperands && main.finalDepth == 1) {
+        std::copy_n(result, count, values.begin());
+        return count;
+    }
     for (std::size_t j = 0; j < std::min(count, nodes.failedAt); ++j) {
         switch (nodes.state[j]) {
         case kRunning: values[j] = Finish(program_.main, result ? result[j] : 0, codes[j]); break;
@@ -153,7 +157,7 @@ std::size_t CompiledExpression::EvalColumns(std::span<const double> xs, std::spa
         codes[j] = kEvalOk;
         state[j] = CleanNodeValue(xs[j], xValue[j], xRounded[j]) ? kRunning : kAlone;
     }
-    Nodes nodes{count, state.data(), codes.data(), count, nullptr};
+    Nodes nodes(count, state.data(), codes.data());
     const double* result = RunColumn(program_.main, count, xValue.data(), xRounded.data(), 0, nodes);
     return FinishColumn(xs, values, codes, failure, nodes, result);
 }
@@ -167,8 +171,11 @@ void CompiledExpression::PrepareNodeCache(double h, std::size_t size)
     cache_.hBits = hBits;
     cache_.size = size;
     cache_.state.assign(size, NodeCache::kUnknown);
-    cache_.values.resize(size * program_.cached.size());
-    cache_.rounded.resize(size * program_.cached.size());
+    cache_.unknown = size;
+    cache_.notKept = 0;
+    // Left uninitialised: a node's values are written before they are read.
+    cache_.values.reset(new double[size * program_.cached.size()]);
+    cache_.rounded.reset(new double[size * program_.cached.size()]);
     if (columns_.size() < stack_.size() * kColumn)
         columns_.resize(stack_.size() * kColumn);
 }
@@ -187,10 +194,10 @@ void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double
     std::fill_n(kept.begin(), count, true);
     for (std::size_t r = 0; r < program_.cached.size(); ++r) {
         std::copy_n(xState.begin(), count, state.begin());
-        Nodes nodes{count, state.data(), codes.data(), count, nullptr};
+        Nodes nodes(count, state.data(), codes.data());
         const double* result = RunColumn(program_.cached[r], count, xValue.data(), xRounded.data(), first, nodes);
-        double* values = cache_.values.data() + r * cache_.size + first;
-        double* rounded = cache_.rounded.data() + r * cache_.size + first;
+        double* values = cache_.values.get() + r * cache_.size + first;
+        double* rounded = cache_.rounded.get() + r * cache_.size + first;
         for (std::size_t j = 0; j < count; ++j) {
             kept[j] = kept[j] && state[j] == kRunning;
             if (!kept[j])
@@ -203,8 +210,12 @@ void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double
             }
         }
     }
-    for (std::size_t j = 0; j < count; ++j)
-        cache_.state[first + j] = kept[j] ? NodeCache::kKept : NodeCache::kNotKept;
+    for (std::size_t j = 0; j < count; ++j) {
+        NodeCache::State& s = cache_.state[first + j];
+        cache_.unknown -= s == NodeCache::kUnknown;
+        cache_.notKept += (s == NodeCache::kNotKept ? -1 : 0) + (kept[j] ? 0 : 1);
+        s = kept[j] ? NodeCache::kKept : NodeCache::kNotKept;
+    }
 }
 
 std::size_t CompiledExpression::EvalCachedColumn(std::size_t first, std::span<const double> xs,
@@ -213,7 +224,8 @@ std::size_t CompiledExpression::EvalCachedColumn(std::size_t first, std::span<co
 {
     const std::size_t count = xs.size();
     const auto known = cache_.state.begin() + static_cast<std::ptrdiff_t>(first);
-    if (std::find(known, known + static_cast<std::ptrdiff_t>(count), NodeCache::kUnknown) != known + static_cast<std::ptrdiff_t>(count))
+    if (cache_.unknown > 0 && std::find(known, known + static_cast<std::ptrdiff_t>(count), NodeCache::kUnknown) !=
+                                  known + static_cast<std::ptrdiff_t>(count))
         FillNodeCache(first, xs);
 
     // The main program over the kept parts: a node whose parts, or whose x where the
@@ -221,13 +233,17 @@ std::size_t CompiledExpression::EvalCachedColumn(std::size_t first, std::span<co
     std::array<NodeState, kColumn> state;
     std::array<double, kColumn> xValue, xRounded;
     const bool readsNode = program_.mainOverCachedReadsNode;
-    for (std::size_t j = 0; j < count; ++j) {
-        codes[j] = kEvalOk;
-        const bool clean = cache_.state[first + j] == NodeCache::kKept &&
-                           (!readsNode || CleanNodeValue(xs[j], xValue[j], xRounded[j]));
-        state[j] = clean ? kRunning : kAlone;
+    std::fill_n(codes.begin(), count, kEvalOk);
+    if (cache_.notKept == 0 && !readsNode) {
+        std::fill_n(state.begin(), count, kRunning);
+    } else {
+        for (std::size_t j = 0; j < count; ++j) {
+            const bool clean = cache_.state[first + j] == NodeCache::kKept &&
+                               (!readsNode || CleanNodeValue(xs[j], xValue[j], xRounded[j]));
+            state[j] = clean ? kRunning : kAlone;
+        }
     }
-    Nodes nodes{count, state.data(), codes.data(), count, nullptr};
+    Nodes nodes(count, state.data(), codes.data());
     const double* result = RunColumn(program_.mainOverCached, count, xValue.data(), xRounded.data(), first, nodes);
     return FinishColumn(xs, values, codes, failure, nodes, result);
 }

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,7 +96,7 @@ private:
     double EvalAsText(double x, int& code) const;
 
     // The nodes evaluated together, at most kColumn of them.
-    static constexpr std::size_t kColumn = 256;
+    static constexpr std::size_t kColumn = compiled::kColumnNodes;
     std::size_t EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                             std::exception_ptr& failure);
     double* Column(std::size_t depth) { return columns_.data() + depth * kColumn; }
@@ -113,14 +114,27 @@ private:
     std::size_t EvalCachedColumn(std::size_t first, std::span<const double> xs, std::span<double> values,
                                  std::span<int> codes, std::exception_ptr& failure);
 
-    // The parts kept per node of the grid x_i = i * h, i < size.
+    // The parts kept per node of the grid x_i = i * h, i < size. A copy starts empty:
+    // the values are only ever touched for the nodes evaluated, so that copies that
+    // each evaluate a part of the grid take memory only for their part.
     struct NodeCache {
         enum State : std::uint8_t { kUnknown, kKept, kNotKept };
+        NodeCache() = default;
+        NodeCache(const NodeCache&) {}
+        NodeCache& operator=(const NodeCache&)
+        {
+            *this = NodeCache();
+            return *this;
+        }
+        NodeCache(NodeCache&&) = default;
+        NodeCache& operator=(NodeCache&&) = default;
+
         bool stale = true; // something beside h and size changed
         std::uint64_t hBits = 0;
         std::size_t size = 0;
         std::vector<State> state;
-        std::vector<double> values, rounded; // part r at node i: [r * size + i]
+        std::size_t unknown = 0, notKept = 0; // nodes in those states
+        std::unique_ptr<double[]> values, rounded; // part r at node i: [r * size + i]
     };
     NodeCache cache_;
 

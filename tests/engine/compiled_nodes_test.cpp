@@ -216,7 +216,7 @@ TEST(CompiledNodes, OverAGridKeptPartsGiveWhatEachNodeGivesAlone)
             step.change(layer, h, size);
             c.BindLayer(table, layer);
             // The whole grid, the interior, and a part that starts inside a column.
-            for (const auto [first, count] : {std::pair<std::size_t, std::size_t>{0, size}, {1, size - 2}, {250, 40}}) {
+            for (const auto& [first, count] : {std::pair<std::size_t, std::size_t>{0, size}, {1, size - 2}, {250, 40}}) {
                 std::vector<double> xs;
                 for (std::size_t i = first; i < first + count; ++i)
                     xs.push_back(static_cast<double>(i) * h);
