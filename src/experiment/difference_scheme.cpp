@@ -152,13 +152,78 @@ int TExperiment::NewInterior(double time)
         return 0; // no interior node
     FunctionSlot& f = BoundSlot(SlotId::f, time);
     const InteriorCoefficients k = MakeInteriorCoefficients(aa_, h_, dt_, b_);
-    int first = 0;
+    const int threads = InteriorThreads();
+    if (threads > 1)
+        return NewInteriorOnThreads(threads, time, k);
     // The interior nodes are 1 .. n - 1.
-    EvalGridInBatches(f, Grid(), 1, uCur_.size() - 2, [&](std::size_t i, double source, int code) {
-        uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], source, k);
-        KeepFirstCode(first, code);
-    });
-    return first;
+    const InteriorRun run = NewInteriorNodes(f, 1, uCur_.size() - 1, k);
+    if (run.failure) {
+        f.NoteLastNode(Grid().X(run.failedAt)); // not the end of its batch
+        std::rethrow_exception(run.failure);
+    }
+    return run.code;
+}
+
+TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::size_t first, std::size_t end,
+                                                       const InteriorCoefficients& k)
+{
+    InteriorRun run;
+    run.failedAt = first; // the node after the last computed, once a node fails
+    try {
+        EvalGridInBatches(f, Grid(), first, end - first, [&](std::size_t i, double source, int code) {
+            uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], source, k);
+            KeepFirstCode(run.code, code);
+            run.failedAt = i + 1;
+        });
+    } catch (...) {
+        run.failure = std::current_exception();
+    }
+    return run;
+}
+
+int TExperiment::InteriorThreads() const
+{
+    const SlotId f = SlotId::f;
+    if (uCur_.size() < threadedFromNodes_ || uCur_.size() < 3 || Slot(f).textual())
+        return 1;
+    const int threads = layerThreads_ > 0 ? layerThreads_ : UsableLayerThreads();
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), uCur_.size() - 2));
+}
+
+int TExperiment::NewInteriorOnThreads(int threads, double time, const InteriorCoefficients& k)
+{
+    // Each thread takes a run of nodes with a copy of f of its own.
+    FunctionSlot& f = SlotAt(SlotId::f);
+    if (fCopies_.size() != static_cast<std::size_t>(threads) || fCopiesRevision_ != f.revision()) {
+        fCopies_.assign(static_cast<std::size_t>(threads), f);
+        fCopiesRevision_ = f.revision();
+    }
+    for (FunctionSlot& copy : fCopies_)
+        BindProblem(copy, SlotId::f, time);
+    const std::size_t interior = uCur_.size() - 2;
+    std::vector<InteriorRun> runs(fCopies_.size());
+    auto chunk = [&](int c) {
+        const auto index = static_cast<std::size_t>(c);
+        const std::size_t first = 1 + interior * index / runs.size();
+        const std::size_t end = 1 + interior * (index + 1) / runs.size();
+        runs[index] = NewInteriorNodes(fCopies_[index], first, end, k);
+    };
+    ForEachOnThreads(threads, chunk);
+
+    // The first failure in node order stands, and the nodes from it on are left as
+    // one thread leaves them: as they were on the previous layer.
+    int code = 0;
+    for (const InteriorRun& run : runs) {
+        if (run.failure) {
+            std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(run.failedAt), uPrev_.end() - 1,
+                      uCur_.begin() + static_cast<std::ptrdiff_t>(run.failedAt));
+            f.NoteLastNode(Grid().X(run.failedAt));
+            std::rethrow_exception(run.failure);
+        }
+        KeepFirstCode(code, run.code);
+    }
+    f.NoteLastNode(Grid().X(uCur_.size() - 2));
+    return code;
 }
 
 int TExperiment::NewEnd(const EndNode& end, double time)

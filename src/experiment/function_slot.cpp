@@ -33,6 +33,7 @@ std::string FunctionSlot::Compile(std::string_view source, ParamTable& params)
 
     postfix_ = std::move(postfix);
     compiled_ = teplo::Compile(postfix_, varNames_, kNodeVariable, kTimeVariable);
+    ++revision_;
     text_ = std::move(display);
     if (AddParams(postfix_, params, varNames_) < 2)
         return {};
@@ -50,9 +51,7 @@ void FunctionSlot::BindLayer(std::span<const double> values, const ParamTable& p
 
 double FunctionSlot::EvalAt(double x, int& code)
 {
-    if (nodeIndex_ >= 0)
-        bound_[static_cast<std::size_t>(nodeIndex_)] = x;
-    evaluated_ = true;
+    NoteLastNode(x);
     if (textual_)
         return EvalTextual(code);
     return compiled_.Eval(x, code);
@@ -64,7 +63,8 @@ std::size_t FunctionSlot::EvalNodes(std::span<const double> xs, std::span<double
     if (textual_)
         return EvalEachNode(xs, values, codes, failure, [this](double x, int& code) { return EvalAt(x, code); });
     const std::size_t done = compiled_.EvalNodes(xs, values, codes, failure);
-    NoteLastNode(xs, done);
+    if (!xs.empty())
+        NoteLastNode(xs[std::min(done, xs.size() - 1)]);
     return done;
 }
 
@@ -78,20 +78,15 @@ std::size_t FunctionSlot::EvalGrid(const NodeGrid& grid, std::size_t first, std:
         return EvalNodes(xs, values, codes, failure);
     }
     const std::size_t done = compiled_.EvalGrid(grid.h, grid.size, first, values, codes, failure);
-    if (!values.empty()) {
-        const double last = grid.X(first + std::min(done, values.size() - 1));
-        NoteLastNode({&last, 1}, 0);
-    }
+    if (!values.empty())
+        NoteLastNode(grid.X(first + std::min(done, values.size() - 1)));
     return done;
 }
 
-void FunctionSlot::NoteLastNode(std::span<const double> xs, std::size_t done)
+void FunctionSlot::NoteLastNode(double x)
 {
-    // The node evaluated last, as node by node evaluation leaves it.
-    if (xs.empty())
-        return;
     if (nodeIndex_ >= 0)
-        bound_[static_cast<std::size_t>(nodeIndex_)] = xs[std::min(done, xs.size() - 1)];
+        bound_[static_cast<std::size_t>(nodeIndex_)] = x;
     evaluated_ = true;
 }
 

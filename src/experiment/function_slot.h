@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <exception>
 #include <span>
@@ -66,7 +67,11 @@ public:
     // matches bit for bit, code for code and failure for failure: the program copied,
     // the values put in as the texts of their Real form by SubstituteValues, and the
     // texts evaluated.
-    void SetTextual(bool textual) { textual_ = textual; }
+    void SetTextual(bool textual)
+    {
+        textual_ = textual;
+        ++revision_;
+    }
     bool textual() const { return textual_; }
 
     const std::string& text() const { return text_; }
@@ -75,9 +80,14 @@ public:
     // The texts bound at the last evaluation, empty before the first.
     std::vector<std::string> varValues() const;
 
+    // Records x as the node evaluated last, as an evaluation there would: for nodes
+    // evaluated on copies of the slot.
+    void NoteLastNode(double x);
+    // Changes whenever the slot is compiled anew or changes road.
+    std::uint64_t revision() const { return revision_; }
+
 private:
     double EvalTextual(int& code);
-    void NoteLastNode(std::span<const double> xs, std::size_t done);
 
     TMyQueue postfix_;
     CompiledExpression compiled_;
@@ -87,6 +97,7 @@ private:
     std::string text_;
     int nodeIndex_;                     // of x in varNames_, -1 without
     bool textual_ = false;
+    std::uint64_t revision_ = 0;
 
     // The bound layer, with x of the last evaluation in its place.
     std::vector<double> bound_;

@@ -213,6 +213,9 @@ public:
         return want == got && sameValue && sameLayers;
     }
 
+    // The compiled side's layers split among threads from the smallest layer on.
+    void SplitCompiledLayers(int threads) { compiled_.model.SetLayerThreads(threads, 0); }
+
     void ChangeTables(const std::function<void(ParamTable&)>& change)
     {
         change(reference_.table);
@@ -272,7 +275,8 @@ TEST_F(CompiledModelTest, StepsAsTheTextualRoadDoesOnGeneratedExperiments)
 }
 
 // The parts of f and u(x,0) kept per node must follow every change between layers:
-// of a parameter, L, n, a, b, the separator or a kind of end. The texts meet codes and
+// of a parameter, L, n, a, b, the separator or a kind of end, on one thread and with
+// the layers split among three. The texts meet codes and
 // failures inside the kept parts at chosen nodes: with h = 0,5, x = 2,5 is node 5, and
 // exp(x*400) overflows from node 4 on.
 TEST_F(CompiledModelTest, KeptPartsFollowEveryChangeBetweenLayers)
@@ -302,6 +306,8 @@ TEST_F(CompiledModelTest, KeptPartsFollowEveryChangeBetweenLayers)
         p.texts[static_cast<std::size_t>(SlotId::f)] = sources[static_cast<std::size_t>(e) % sources.size()];
         p.texts[static_cast<std::size_t>(SlotId::fi)] = initials[static_cast<std::size_t>(e / 8) % initials.size()];
         SideBySide both(p, "experiment " + std::to_string(e));
+        if (e % 2)
+            both.SplitCompiledLayers(3);
         bool same = both.Compare("InitLayers", [](TExperiment& m, int& code) {
             m.InitLayers(code);
             return m.t();
