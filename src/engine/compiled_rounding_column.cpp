@@ -78,17 +78,14 @@ __attribute__((target("avx2,fma"))) std::size_t VectorRoad(const double* in, dou
         const __m256d hi = _mm256_mul_pd(a, p);
         const __m256d n = _mm256_sub_pd(_mm256_add_pd(hi, shift), shift);
         const __m256d halfway = _mm256_cmp_pd(_mm256_andnot_pd(signBit, _mm256_sub_pd(hi, n)), half, _CMP_EQ_OQ);
-        __m256d digits = n;
-        int ties = 0;
-        if (_mm256_movemask_pd(halfway) != 0) {
-            // The sign of hi's exact error decides, as in RoundFromHalfway; an exact tie
-            // is the text's to round.
-            const __m256d error = _mm256_fmsub_pd(a, p, hi);
-            const __m256d up = _mm256_cmp_pd(error, _mm256_setzero_pd(), _CMP_GT_OQ);
-            const __m256d away = _mm256_blendv_pd(_mm256_sub_pd(hi, half), _mm256_add_pd(hi, half), up);
-            digits = _mm256_blendv_pd(n, away, halfway);
-            ties = _mm256_movemask_pd(_mm256_and_pd(halfway, _mm256_cmp_pd(error, _mm256_setzero_pd(), _CMP_EQ_OQ)));
-        }
+        // On the halfway lanes the sign of hi's exact error decides, as in
+        // RoundFromHalfway, without a branch; an exact tie is the text's to round.
+        const __m256d error = _mm256_fmsub_pd(a, p, hi);
+        const __m256d up = _mm256_cmp_pd(error, _mm256_setzero_pd(), _CMP_GT_OQ);
+        const __m256d away = _mm256_blendv_pd(_mm256_sub_pd(hi, half), _mm256_add_pd(hi, half), up);
+        const __m256d digits = _mm256_blendv_pd(n, away, halfway);
+        const int ties =
+            _mm256_movemask_pd(_mm256_and_pd(halfway, _mm256_cmp_pd(error, _mm256_setzero_pd(), _CMP_EQ_OQ)));
         const __m256d rounded = _mm256_or_pd(_mm256_div_pd(digits, p), _mm256_and_pd(signBit, v));
         if (ties == 0) {
             _mm256_storeu_pd(out + i, rounded);

@@ -4,10 +4,13 @@
 #include "experiment/experiment.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <immintrin.h>
 #include <unistd.h>
 
 namespace teplo {
@@ -38,7 +41,60 @@ std::uint64_t PhysicalMemory()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
+// The value of an interior node, finite or not.
+double InteriorValue(double left, double mid, double right, double f, const InteriorCoefficients& k)
+{
+    const double a = right - 2 * mid;
+    const double rhs = (left + a) * k.diffusion + f;
+    return (mid / k.dt + rhs) / k.denominator;
+}
+
+std::size_t ScalarInteriorNodes(const double* prev, double* cur, const double* f, std::size_t first,
+                                std::size_t count, const InteriorCoefficients& k)
+{
+    std::size_t bad = first + count;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = first + j;
+        cur[i] = InteriorValue(prev[i - 1], prev[i], prev[i + 1], f[j], k);
+        if (!std::isfinite(cur[i]) && bad == first + count)
+            bad = i;
+    }
+    return bad;
+}
+
+__attribute__((target("avx2"))) std::size_t VectorInteriorNodes(const double* prev, double* cur, const double* f,
+                                                                std::size_t first, std::size_t count,
+                                                                const InteriorCoefficients& k)
+{
+    const __m256d two = _mm256_set1_pd(2), diffusion = _mm256_set1_pd(k.diffusion), dt = _mm256_set1_pd(k.dt);
+    const __m256d denominator = _mm256_set1_pd(k.denominator);
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL), signBit = _mm256_set1_pd(-0.0);
+    std::size_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const std::size_t i = first + j;
+        const __m256d left = _mm256_loadu_pd(prev + i - 1), mid = _mm256_loadu_pd(prev + i);
+        const __m256d right = _mm256_loadu_pd(prev + i + 1);
+        const __m256d a = _mm256_sub_pd(right, _mm256_mul_pd(two, mid));
+        const __m256d rhs = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(left, a), diffusion), _mm256_loadu_pd(f + j));
+        const __m256d u = _mm256_div_pd(_mm256_add_pd(_mm256_div_pd(mid, dt), rhs), denominator);
+        _mm256_storeu_pd(cur + i, u);
+        const int finite = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(signBit, u), infinity, _CMP_LT_OQ));
+        if (finite != 0xF)
+            return i + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(finite)));
+    }
+    return ScalarInteriorNodes(prev, cur, f + j, first + j, count - j, k);
+}
+
+const bool kVectorScheme = __builtin_cpu_supports("avx2");
+
 } // namespace
+
+std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first, std::size_t count,
+                          const InteriorCoefficients& k)
+{
+    return kVectorScheme ? VectorInteriorNodes(prev, cur, f, first, count, k)
+                         : ScalarInteriorNodes(prev, cur, f, first, count, k);
+}
 
 void RaiseNotFinite(double v)
 {
@@ -167,14 +223,33 @@ int TExperiment::NewInterior(double time)
 TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::size_t first, std::size_t end,
                                                        const InteriorCoefficients& k)
 {
+    // A batch of sources, then the batch of nodes; a node that fails, on either, ends
+    // the run, the nodes from it on as they were.
     InteriorRun run;
-    run.failedAt = first; // the node after the last computed, once a node fails
+    std::array<double, kNodeBatch> sources;
+    std::array<int, kNodeBatch> codes;
     try {
-        EvalGridInBatches(f, Grid(), first, end - first, [&](std::size_t i, double source, int code) {
-            uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], source, k);
-            KeepFirstCode(run.code, code);
-            run.failedAt = i + 1;
-        });
+        for (std::size_t from = first; from < end; from += kNodeBatch) {
+            run.failedAt = from;
+            const std::size_t count = std::min(kNodeBatch, end - from);
+            std::exception_ptr failure;
+            const std::size_t done = f.EvalGrid(Grid(), from, {sources.data(), count}, codes, failure);
+            const std::size_t bad = InteriorNodes(uPrev_.data(), uCur_.data(), sources.data(), from, done, k);
+            for (std::size_t j = 0; j < bad - from; ++j)
+                KeepFirstCode(run.code, codes[j]);
+            if (bad < from + done) {
+                const double u = uCur_[bad];
+                std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(bad),
+                          uPrev_.begin() + static_cast<std::ptrdiff_t>(from + done),
+                          uCur_.begin() + static_cast<std::ptrdiff_t>(bad));
+                run.failedAt = bad;
+                RaiseNotFinite(u);
+            }
+            if (failure) {
+                run.failedAt = from + done;
+                std::rethrow_exception(failure);
+            }
+        }
     } catch (...) {
         run.failure = std::current_exception();
     }
