@@ -94,8 +94,7 @@ const double* CompiledExpression::RunColumn(const Program& program, std::size_t 
         case OpKind::PushRounded: {
             const bool rounded = in.kind == OpKind::PushRounded;
             if (in.slot >= cachedBase) {
-                const double* kept = (rounded ? cache_.rounded : cache_.values).get();
-                std::copy_n(kept + (in.slot - cachedBase) * cache_.size + first, count, Column(depth));
+                std::copy_n(cache_.values.get() + (in.slot - cachedBase) * cache_.size + first, count, Column(depth));
             } else if (program_.usesNodeVar && in.slot == program_.nodeSlot) {
                 std::copy_n(rounded ? xRounded : xValue, count, Column(depth));
             } else {
@@ -175,7 +174,6 @@ void CompiledExpression::PrepareNodeCache(double h, std::size_t size)
     cache_.notKept = 0;
     // Left uninitialised: a node's values are written before they are read.
     cache_.values.reset(new double[size * program_.cached.size()]);
-    cache_.rounded.reset(new double[size * program_.cached.size()]);
     if (columns_.size() < stack_.size() * kColumn)
         columns_.resize(stack_.size() * kColumn);
 }
@@ -183,7 +181,7 @@ void CompiledExpression::PrepareNodeCache(double h, std::size_t size)
 void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double> xs)
 {
     // A node is kept when x and every kept part meet nothing, the parts' values
-    // rounding as an operand takes them.
+    // rounding where an operand takes them.
     const std::size_t count = xs.size();
     std::array<NodeState, kColumn> xState, state;
     std::array<double, kColumn> xValue, xRounded;
@@ -197,14 +195,13 @@ void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double
         Nodes nodes(count, state.data(), codes.data());
         const double* result = RunColumn(program_.cached[r], count, xValue.data(), xRounded.data(), first, nodes);
         double* values = cache_.values.get() + r * cache_.size + first;
-        double* rounded = cache_.rounded.get() + r * cache_.size + first;
+        const bool rounded = program_.cachedRounded[r] != 0;
         for (std::size_t j = 0; j < count; ++j) {
             kept[j] = kept[j] && state[j] == kRunning;
             if (!kept[j])
                 continue;
-            values[j] = result[j];
             try {
-                rounded[j] = RoundTo15Fast(result[j]);
+                values[j] = rounded ? RoundTo15Fast(result[j]) : result[j];
             } catch (...) {
                 kept[j] = false;
             }

@@ -134,7 +134,8 @@ private:
         std::size_t size = 0;
         std::vector<State> state;
         std::size_t unknown = 0, notKept = 0; // nodes in those states
-        std::unique_ptr<double[]> values, rounded; // part r at node i: [r * size + i]
+        // Part r at node i, [r * size + i], as the main program takes it: rounded or not.
+        std::unique_ptr<double[]> values;
     };
     NodeCache cache_;
 

@@ -95,6 +95,7 @@ struct CompiledProgram {
     // those parts taken as leaves, pushed from slot cachedBase + i. Empty when there
     // are none.
     std::vector<Program> cached;
+    std::vector<char> cachedRounded; // the part is taken rounded, as an operand
     Program mainOverCached;
     bool mainOverCachedReadsNode = false;
 

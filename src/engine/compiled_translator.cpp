@@ -220,9 +220,15 @@ void SplitOffParts(CompiledProgram& p, const Straight& s)
     MarkOperands(code, s, leaf);
     SplitOff(code, s, cacheRoot, p.CachedBase(), inside, p.cached);
     p.mainOverCached = Outside(code, inside, p.main);
-    for (const Instr& in : p.mainOverCached.code)
-        p.mainOverCachedReadsNode = p.mainOverCachedReadsNode || (in.slot == p.nodeSlot && p.usesNodeVar &&
-                                                                  (in.kind == OpKind::Push || in.kind == OpKind::PushRounded));
+    p.cachedRounded.resize(p.cached.size());
+    for (const Instr& in : p.mainOverCached.code) {
+        if (in.kind != OpKind::Push && in.kind != OpKind::PushRounded)
+            continue;
+        if (in.slot >= p.CachedBase())
+            p.cachedRounded[in.slot - p.CachedBase()] = in.kind == OpKind::PushRounded;
+        else if (p.usesNodeVar && in.slot == p.nodeSlot)
+            p.mainOverCachedReadsNode = true;
+    }
 }
 
 } // namespace

@@ -186,7 +186,19 @@ void TExperiment::CalcInitialLayer(int& code)
 
 void TExperiment::CopyCurToPrev()
 {
-    uPrev_ = uCur_;
+    // A large layer is copied by the threads that compute it, each its own run.
+    const int threads = InteriorThreads();
+    if (threads == 1 || uCur_.size() < kThreadedCopyNodes) {
+        std::copy(uCur_.begin(), uCur_.end(), uPrev_.begin());
+        return;
+    }
+    auto chunk = [&](int c) {
+        const std::size_t count = uCur_.size(), index = static_cast<std::size_t>(c);
+        const auto first = static_cast<std::ptrdiff_t>(count * index / static_cast<std::size_t>(threads));
+        const auto end = static_cast<std::ptrdiff_t>(count * (index + 1) / static_cast<std::size_t>(threads));
+        std::copy(uCur_.begin() + first, uCur_.begin() + end, uPrev_.begin() + first);
+    };
+    ForEachOnThreads(threads, chunk);
 }
 
 void TExperiment::CalcNewLayer(int& code)
@@ -258,10 +270,9 @@ TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::siz
 
 int TExperiment::InteriorThreads() const
 {
-    const SlotId f = SlotId::f;
-    if (uCur_.size() < threadedFromNodes_ || uCur_.size() < 3 || Slot(f).textual())
+    if (uCur_.size() < threadedFromNodes_ || uCur_.size() < 3 || Slot(SlotId::f).textual())
         return 1;
-    const int threads = layerThreads_ > 0 ? layerThreads_ : UsableLayerThreads();
+    const int threads = layerThreads_ > 0 ? layerThreads_ : ThreadsForNodes(uCur_.size(), UsableLayerThreads());
     return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), uCur_.size() - 2));
 }
 

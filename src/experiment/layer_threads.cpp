@@ -64,6 +64,14 @@ int UsableLayerThreads()
 #endif
 }
 
+int ThreadsForNodes(std::size_t nodes, int usable)
+{
+    if (nodes < kThreadedLayerNodes)
+        return 1;
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(usable, 1)),
+                                                   std::max<std::size_t>(2, nodes / kNodesPerThread)));
+}
+
 void RunOnThreads(int count, void (*body)(int c, void* context), void* context)
 {
 #ifdef _OPENMP

@@ -10,8 +10,16 @@ namespace teplo {
 int UsableLayerThreads();
 
 // From this many nodes on a layer is split among threads; below it one thread is
-// faster, the start of the others costing more than they save.
+// faster, waking the others costing more than they save. Each thread takes at
+// least kNodesPerThread nodes, as far as there are threads (layer_threads_bench).
 inline constexpr std::size_t kThreadedLayerNodes = 30000;
+inline constexpr std::size_t kNodesPerThread = 15000;
+
+// From this many nodes on the threads copy a layer too.
+inline constexpr std::size_t kThreadedCopyNodes = 50000;
+
+// The threads for a layer of `nodes` nodes, at most `usable`.
+int ThreadsForNodes(std::size_t nodes, int usable);
 
 // Runs body(c) for c = 0 .. count - 1, each on a thread of its own where there are
 // count threads. body must raise nothing.
