@@ -29,16 +29,17 @@ struct Steps {
 
 std::ostream& operator<<(std::ostream& os, const Steps& r) { return os << testing::PrintToString(r.codes); }
 
-// Four layers of the problem with u(x,0) = fi and the source f, interior on `threads`.
-Steps Layers(const std::string& fi, const std::string& f, int threads, bool textual = false)
+// Four layers of the problem with u(x,0) = fi and the source f, interior on `threads`,
+// h = 1.
+Steps Layers(const std::string& fi, const std::string& f, int threads, bool textual = false, std::int32_t n = kN)
 {
     PlainParamTable table;
     InitParamTable(table);
     TExperiment model(table);
     model.SetTextualEvaluation(textual);
     model.SetLayerThreads(threads, 0);
-    model.SetN(kN);
-    model.SetL(kN);
+    model.SetN(n);
+    model.SetL(n);
     model.SetAa(0.25);
     model.SetB(0);
     model.SetDt(1);
@@ -53,8 +54,10 @@ Steps Layers(const std::string& fi, const std::string& f, int threads, bool text
     for (int s = 0; s < 4; ++s) {
         model.NextLayer(code);
         run.codes.push_back(code);
-        for (std::int32_t i = 0; i < model.GetCount(); ++i)
+        for (std::int32_t i = 0; i < model.GetCount(); ++i) {
+            run.layers.push_back(std::bit_cast<std::uint64_t>(model.GetPrev(i)));
             run.layers.push_back(std::bit_cast<std::uint64_t>(model.GetCur(i)));
+        }
     }
     return run;
 }
@@ -98,6 +101,14 @@ TEST(ThreadedLayer, GivesWhatTheTextualRoadGives)
     SetDecimalSeparator(',');
     for (const char* f : {"c*sin(x)*exp(-t)+x^2/l", "exp(1000*(x-30))", "1/(x-45)+sqrt(20-x)"})
         EXPECT_EQ(Layers("f2(x/l*2-1)", f, 4), Layers("f2(x/l*2-1)", f, 1, true)) << f;
+}
+
+TEST(ThreadedLayer, LargeLayersCopiedByTheThreadsToo)
+{
+    SetDecimalSeparator(',');
+    const auto n = static_cast<std::int32_t>(kThreadedCopyNodes);
+    for (const char* f : {"sin(x/1000)*exp(-t)+x^2/l", "exp(1000*(x-40000))"})
+        EXPECT_EQ(Layers("f2(x/l*2-1)", f, 3, false, n), Layers("f2(x/l*2-1)", f, 1, false, n)) << f;
 }
 
 TEST(ThreadedLayer, IdleThreadsWaitAsleep)
