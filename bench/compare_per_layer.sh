@@ -5,7 +5,8 @@
 # layers, printing only layer 0 and the last, so that printing does not count; the cost
 # of a layer is (T(S) - T(1)) / (S - 1), T the median wall time of RUNS runs. teplo-run
 # runs twice: with the threads it takes by itself and with one (OMP_NUM_THREADS=1).
-# Usage: bench/compare_per_layer.sh TEPLO_RUN [RUNS]   (RUNS: 5)
+# Usage: bench/compare_per_layer.sh TEPLO_RUN [RUNS]   (RUNS: 5; TEPLO_BENCH_N="20000" for
+# some of the n only)
 set -euo pipefail
 
 run=${1:?usage: $0 TEPLO_RUN [RUNS]}
@@ -42,10 +43,10 @@ echo "per layer in ms, median of $runs runs; teplo-run takes $threads threads ($
 printf '%-9s %6s %12s %12s %10s %10s %14s\n' n layers teplo-run "1 thread" numpy C teplo/numpy
 for n in ${TEPLO_BENCH_N:-1000 20000 100000 1000000}; do
     case $n in
-    1000) layers=10001 ;;
-    20000) layers=1001 ;;
-    100000) layers=201 ;;
-    *) layers=21 ;;
+    1000) layers=50001 ;;
+    20000) layers=5001 ;;
+    100000) layers=1001 ;;
+    *) layers=201 ;;
     esac
     dt=$(awk -v n="$n" 'BEGIN { h = 10 / n; printf "%.15g", 0.4 * h * h }' | tr 'e.' 'E,')
     sed -e "s/^n=.*/n=$n/" -e "s/^dt=.*/dt=$dt/" "$here/speed_case.etp" > "$out/case.etp"

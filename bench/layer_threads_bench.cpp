@@ -1,16 +1,17 @@
 // One time step (NextLayer) of the speed case, f(x,t) = c*sin(x)*exp(-t)+x^2/l with
 // u(x,0) = f2(x/l*2-1), c = 0,5, r = 0.4, on one thread and with the interior split
-// among 2, 4 and all the usable threads, from n = 2000 to 1000000: where splitting
-// starts to pay is the threshold kThreadedLayerNodes.
+// among 2, 4 and all the usable threads ("all", counter threads), from n = 2000 to
+// 1000000: where splitting starts to pay is the threshold kThreadedLayerNodes.
 
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "experiment/layer_threads.h"
 
-#include <benchmark/benchmark.h>
+#include "ratio_reporter.h"
 
 #include <string>
+#include <utility>
 
 namespace teplo::bench {
 namespace {
@@ -42,12 +43,14 @@ void Step(benchmark::State& state, int n, int threads)
 void Register()
 {
     const int usable = UsableLayerThreads();
-    for (int n : {2000, 5000, 10000, 20000, 30000, 50000, 100000, 1000000})
-        for (int threads : {1, 2, 4, usable})
-            if (threads <= usable && (threads != usable || (usable != 1 && usable != 2 && usable != 4)))
-                benchmark::RegisterBenchmark(
-                    ("Layer/n:" + std::to_string(n) + "/threads:" + std::to_string(threads)).c_str(), Step, n, threads)
+    for (int n : {2000, 5000, 10000, 20000, 30000, 50000, 100000, 1000000}) {
+        const std::pair<const char*, int> variants[] = {{"threads1", 1}, {"threads2", 2}, {"threads4", 4}, {"all", usable}};
+        for (const auto& [name, threads] : variants)
+            if (threads <= usable)
+                benchmark::RegisterBenchmark(("Layer/" + std::string(name) + "/n" + std::to_string(n)).c_str(), Step,
+                                             n, threads)
                     ->Unit(benchmark::kMicrosecond);
+    }
 }
 
 } // namespace
@@ -56,8 +59,6 @@ void Register()
 int main(int argc, char** argv)
 {
     teplo::bench::Register();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return teplo::bench::RunAndPrintRatios(argc, argv,
+                                           {{"threads2", "threads1"}, {"threads4", "threads1"}, {"all", "threads1"}});
 }

@@ -63,22 +63,29 @@ NodesOutcome OneByOne(CompiledExpression& c, const std::vector<double>& xs)
     return out;
 }
 
+// What a run over the nodes that stopped at `done` left.
+NodesOutcome Left(const std::vector<double>& values, const std::vector<int>& codes, std::size_t done,
+                  const std::exception_ptr& failure)
+{
+    NodesOutcome out;
+    for (std::size_t i = 0; i < done; ++i) {
+        out.bits.push_back(std::bit_cast<std::uint64_t>(values[i]));
+        out.codes.push_back(codes[i]);
+    }
+    if (done < values.size())
+        out.failure = failure ? TextOf(failure) : "no failure given";
+    else if (failure)
+        out.failure = "a failure without a failing node";
+    return out;
+}
+
 NodesOutcome Together(CompiledExpression& c, const std::vector<double>& xs)
 {
     std::vector<double> values(xs.size(), -1);
     std::vector<int> codes(xs.size(), -1);
     std::exception_ptr failure;
     const std::size_t done = c.EvalNodes(xs, values, codes, failure);
-    NodesOutcome out;
-    for (std::size_t i = 0; i < done; ++i) {
-        out.bits.push_back(std::bit_cast<std::uint64_t>(values[i]));
-        out.codes.push_back(codes[i]);
-    }
-    if (done < xs.size())
-        out.failure = failure ? TextOf(failure) : "no failure given";
-    else if (failure)
-        out.failure = "a failure without a failing node";
-    return out;
+    return Left(values, codes, done, failure);
 }
 
 TEST(CompiledNodes, EvaluatedTogetherGiveWhatEachGivesAlone)
@@ -134,16 +141,7 @@ NodesOutcome OverGrid(CompiledExpression& c, double h, std::size_t size, std::si
     std::vector<int> codes(count, -1);
     std::exception_ptr failure;
     const std::size_t done = c.EvalGrid(h, size, first, values, codes, failure);
-    NodesOutcome out;
-    for (std::size_t i = 0; i < done; ++i) {
-        out.bits.push_back(std::bit_cast<std::uint64_t>(values[i]));
-        out.codes.push_back(codes[i]);
-    }
-    if (done < count)
-        out.failure = failure ? TextOf(failure) : "no failure given";
-    else if (failure)
-        out.failure = "a failure without a failing node";
-    return out;
+    return Left(values, codes, done, failure);
 }
 
 TEST(CompiledNodes, KeptPartsCountTheLargestThatReadXButNotT)
