@@ -37,9 +37,9 @@ numpy() { env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 "$here/n
 
 per_layer() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.4f", (b - a) / (s - 1) }'; }
 
-threads=$(nproc)
+threads=$(env -u OMP_NUM_THREADS nproc)
 [ -n "${OMP_NUM_THREADS:-}" ] && threads=$((OMP_NUM_THREADS < threads ? OMP_NUM_THREADS : threads))
-echo "per layer in ms, median of $runs runs; teplo-run takes $threads threads ($(nproc) cores usable)"
+echo "per layer in ms, median of $runs runs; teplo-run takes $threads threads ($(env -u OMP_NUM_THREADS nproc) cores usable)"
 printf '%-9s %6s %12s %12s %10s %10s %14s\n' n layers teplo-run "1 thread" numpy C teplo/numpy
 for n in ${TEPLO_BENCH_N:-1000 20000 100000 1000000}; do
     case $n in
