@@ -3,6 +3,8 @@
 #include "engine/numbers.h"
 #include "windows/message_box.h"
 
+#include <QLibraryInfo>
+
 namespace teplo {
 
 void ReportError(const std::exception& error)
@@ -11,9 +13,14 @@ void ReportError(const std::exception& error)
                 QMessageBox::Critical);
 }
 
+QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     SetDecimalSeparator(LocaleDecimalSeparator(QLocale::system()));
+    qtTranslated_ = qtTranslator_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                                       QStringLiteral("_"), QtTranslationsFolder()) &&
+                    installTranslator(&qtTranslator_);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

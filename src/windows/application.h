@@ -1,11 +1,13 @@
 #pragma once
 // The application object: the decimal separator of the user's locale, taken once at start,
-// and the general error report for errors that escape a command.
+// Qt's own Russian texts, and the general error report for errors that escape a command.
 
 #include <QApplication>
 #include "windows/locale_separator.h"
 
 #include <QLocale>
+#include <QString>
+#include <QTranslator>
 
 #include <exception>
 
@@ -28,15 +30,27 @@ void RunReportingErrors(Command&& command)
     }
 }
 
+// Where Qt's own Russian translation (qtbase_ru.qm) is looked for: Qt's translations folder.
+QString QtTranslationsFolder();
+
 class Application final : public QApplication {
     Q_OBJECT
 
 public:
-    // Sets the program's decimal separator from the system locale.
+    // Sets the program's decimal separator from the system locale and installs Qt's Russian
+    // texts (file dialogs, context menus, standard buttons): the program speaks Russian
+    // whatever the locale. Without the translation file Qt's texts stay English.
     Application(int& argc, char** argv);
+
+    // Whether Qt's Russian translation was found and installed.
+    bool QtTranslated() const { return qtTranslated_; }
 
     // An error that escapes an event handler is reported and the program goes on.
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator qtTranslator_;
+    bool qtTranslated_ = false;
 };
 
 }  // namespace teplo

@@ -4,8 +4,17 @@
 
 #include "engine/numbers.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <stdexcept>
 
@@ -55,6 +64,31 @@ private slots:
         QCOMPARE(teplo::LocaleDecimalSeparator(locale), separator);
         if (locale.language() == QLocale::Persian)
             QCOMPARE(locale.decimalPoint(), QStringLiteral("٫"));  // neither of the two
+    }
+
+    // Whatever the locale, the texts Qt itself shows are Russian as the program's own are.
+    void qtsOwnTextsAreRussian()
+    {
+        if (!QFile::exists(QDir(teplo::QtTranslationsFolder()).filePath(QStringLiteral("qtbase_ru.qm"))))
+            QSKIP("Qt's Russian translation (qt6-translations-l10n) is not installed");
+        QVERIFY(static_cast<teplo::Application*>(QCoreApplication::instance())->QtTranslated());
+
+        MainFormSession s;
+        QFileDialog& dialog = s.form.SaveDialog();
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+        QCOMPARE(buttons->button(QDialogButtonBox::Save)->text(), QStringLiteral("&Сохранить"));
+
+        QLineEdit edit;
+        const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(texts.contains(QStringLiteral("Выделить всё")), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(!texts.contains(QStringLiteral("Select All")), qPrintable(texts.join(QLatin1Char('|'))));
     }
 
     void anErrorEscapingAHandlerIsReportedAndTheProgramGoesOn()

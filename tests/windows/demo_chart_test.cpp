@@ -1,9 +1,19 @@
 // The chart of the demonstration page: each new curve is shown and fits the automatic ranges
-// together with the anchors, wherever the previous curve lay.
+// together with the anchors, wherever the previous curve lay; the ticks stand at round values
+// of those very ranges, labelled with the program's separator; the title tells the time and
+// the layer of the curve drawn.
 
 #include "windows/experiment_window/demo_chart.h"
 
+#include "engine/numbers.h"
+#include "main_form_fixture.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QTest>
+#include <QValueAxis>
+
+#include <cmath>
 
 using teplo::AxisRange;
 using teplo::DemoChart;
@@ -12,12 +22,53 @@ namespace {
 
 bool operator==(const AxisRange& a, const AxisRange& b) { return a.min == b.min && a.max == b.max; }
 
+const QColor kCurveColour(0, 128, 64);
+
+// The texts the chart shows: title, axis titles and tick labels.
+QStringList ShownTexts(DemoChart& chart)
+{
+    chart.grab();  // lays the chart out
+    QStringList texts;
+    for (QGraphicsItem* item : chart.scene()->items())
+        if (!item->isVisible())
+            continue;
+        else if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            texts << text->toPlainText();
+        else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            texts << simple->text();
+    return texts;
+}
+
+int CurvePixels(DemoChart& chart)
+{
+    const QImage image = chart.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == kCurveColour;
+    return count;
+}
+
+// 1, 2 or 5 times a power of ten.
+bool IsRoundStep(double interval)
+{
+    const double mantissa = interval / std::pow(10.0, std::floor(std::log10(interval)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (std::abs(mantissa - m) < 1e-9)
+            return true;
+    return false;
+}
+
+const QString kGap = QStringLiteral("   ");
+
 }  // namespace
 
 class DemoChartTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { teplo::SetDecimalSeparator(','); }
+
     void rangesFollowEachNewCurveAndTheAnchors()
     {
         DemoChart chart;
@@ -41,6 +92,130 @@ private slots:
             QVERIFY(chart.XRange() == step.x);
             QVERIFY(chart.YRange() == step.y);
         }
+    }
+
+    void ticksAreRoundAndLabelledWithTheProgramsSeparator()
+    {
+        DemoChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        chart.SetCurve({{0, 0.1}, {5, 1.1}, {10, 0.6}});
+        QVERIFY(chart.XRange() == (AxisRange{0, 10}));
+        QVERIFY(chart.YRange() == (AxisRange{0.1, 1.1}));
+        const QStringList texts = ShownTexts(chart);
+        for (const char* label : {"0", "2", "4", "6", "8", "10", "0,2", "0,4", "0,6", "0,8", "1,0", "x", "u(x, t)"})
+            QVERIFY2(texts.contains(QString::fromUtf8(label)), label);
+        QVERIFY(!texts.contains(QStringLiteral("0,1")));  // the range's own odd end carries no tick
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(QLatin1Char('.')), qPrintable(text));
+        QVERIFY(texts.contains(QStringLiteral("t = 0   слой 0")));
+        // The title stands above the plot area, centred, inside the chart.
+        chart.ShowTime(0.0123, 123);
+        chart.grab();
+        const QRectF plot = chart.chart()->plotArea();
+        for (QGraphicsItem* item : chart.scene()->items()) {
+            auto* title = dynamic_cast<QGraphicsSimpleTextItem*>(item);
+            if (!title || title->text() != chart.Title())
+                continue;
+            const QRectF place = title->sceneBoundingRect();
+            QVERIFY(chart.sceneRect().contains(place));
+            QVERIFY(place.bottom() <= plot.top());
+            QVERIFY(std::abs(place.center().x() - plot.center().x()) < 1);
+        }
+    }
+
+    // From range to range the ticks stay few and round; a range too narrow for its magnitude
+    // to step through falls back to fixed ticks instead of stepping without end.
+    void ticksFollowEveryRange()
+    {
+        DemoChart chart;
+        chart.resize(500, 300);
+        chart.show();
+        const AxisRange ranges[] = {{0, 1}, {0, 1e10}, {0, 1}, {-3.7, 12.2}, {1e-9, 3e-9}, {1e20, 1e20 + 1e5}, {0, 10}};
+        for (const AxisRange& range : ranges) {
+            chart.SetAnchors({range.min, range.min, range.max, range.max});
+            QVERIFY(chart.XRange() == range);
+            QVERIFY(chart.YRange() == range);
+            chart.grab();
+            for (const QValueAxis* axis : {&chart.AxisX(), &chart.AxisY()}) {
+                if (range.min == 1e20) {
+                    QCOMPARE(axis->tickType(), QValueAxis::TicksFixed);
+                    continue;
+                }
+                QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+                QVERIFY(IsRoundStep(axis->tickInterval()));
+                const double steps = (range.max - range.min) / axis->tickInterval();
+                QVERIFY2(steps >= 1 && steps <= 12, qPrintable(QString::number(steps)));
+                const double anchorSteps = axis->tickAnchor() / axis->tickInterval();
+                QCOMPARE(anchorSteps, std::round(anchorSteps));
+            }
+        }
+    }
+
+    // A flat curve at 0 zooms to the empty range 0 … 0, which no axis can show: the curve is
+    // drawn in the middle of a span.
+    void flatCurveAfterZoomIsDrawn()
+    {
+        DemoChart chart;
+        chart.resize(500, 300);
+        chart.show();
+        chart.SetCurve({{0, 5}, {10, 5}});
+        chart.SetCurve({{0, 0}, {5, 0}, {10, 0}});
+        chart.Zoom(1);
+        QVERIFY(chart.YRange().min < 0 && chart.YRange().max > 0);
+        QVERIFY(CurvePixels(chart) > 200);
+        chart.Zoom(3);
+        QVERIFY(chart.YRange().min < 0 && chart.YRange().max > 0);
+        QVERIFY(CurvePixels(chart) > 200);
+    }
+
+    void titleTellsTimeAndLayer_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<qint64>("layer");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("start") << 0.0 << qint64(0) << "0";
+        QTest::newRow("six digits") << 37 * (0.1 / 30) << qint64(37) << "0,123333";
+        QTest::newRow("small") << 1e-5 << qint64(3) << "1E-5";
+        QTest::newRow("whole") << 1234567.89 << qint64(123456789) << "1234570";
+    }
+
+    void titleTellsTimeAndLayer()
+    {
+        QFETCH(double, t);
+        QFETCH(qint64, layer);
+        QFETCH(QString, time);
+        DemoChart chart;
+        chart.ShowTime(t, layer);
+        QCOMPARE(chart.Title(), QStringLiteral("t = ") + time + kGap + QStringLiteral("слой ") + QString::number(layer));
+    }
+
+    // Every tick draws a layer and tells its time; Stop goes back to the initial layer, and a
+    // pause keeps the count.
+    void titleFollowsTheDemonstration()
+    {
+        MainFormSession s;
+        teplo::TFormLaba* window = s.New();
+        s.form.ItemParamProblemClick(s.Item("ItemRaschet"));
+        const QString initial = QStringLiteral("t = 0") + kGap + QStringLiteral("слой 0");
+        QCOMPARE(window->Chart().Title(), initial);
+        s.form.ItemStartClick();
+        window->Timer().stop();
+        for (int i = 0; i < 7; ++i)
+            Tick(window);
+        QCOMPARE(window->Chart().Title(), QStringLiteral("t = 0,0233333") + kGap + QStringLiteral("слой 7"));
+        s.form.ItemPauseClick();
+        s.form.ItemStartClick();
+        window->Timer().stop();
+        Tick(window);
+        QCOMPARE(window->Chart().Title(), QStringLiteral("t = 0,0266667") + kGap + QStringLiteral("слой 8"));
+        s.form.ItemStopClick();
+        QCOMPARE(window->Chart().Title(), initial);
+        s.form.ItemStartClick();
+        window->Timer().stop();
+        Tick(window);
+        QCOMPARE(window->Chart().Title(), QStringLiteral("t = 0,00333333") + kGap + QStringLiteral("слой 1"));
+        QVERIFY(s.messages.messages.isEmpty());
     }
 };
 

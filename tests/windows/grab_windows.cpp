@@ -1,13 +1,25 @@
-// Renders the windows offscreen to PNG files, so a person can look at every page:
+// Renders the windows offscreen to PNG files, so a person can look at every window and page at
+// the smallest size and at a large one:
 //   QT_QPA_PLATFORM=offscreen build/tests/windows/teplo-grab OUT_FOLDER
-#include "windows/dialogs/about_form.h"
+// With --readme only the pictures of the README, in the form they are kept under docs/:
+//   LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen build/tests/windows/teplo-grab --readme docs
+#include "engine/numbers.h"
 #include "windows/application.h"
-#include "windows/experiment_window/form_laba.h"
+#include "windows/dialogs/about_form.h"
 #include "windows/dialogs/input_exp_form.h"
+#include "windows/dialogs/splash_form.h"
+#include "windows/experiment_window/form_laba.h"
+#include "windows/experiment_window/param_grid.h"
 #include "windows/main_window/main_form.h"
+#include "windows/message_box.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -15,12 +27,106 @@
 
 namespace {
 
-void Save(QWidget& widget, const QDir& folder, const QString& name)
+using teplo::Box;
+using teplo::TFormLaba;
+using teplo::TMainForm;
+
+constexpr QSize kLarge(1600, 1000);
+constexpr QSize kNormal(1024, 720);
+
+class Grabber {
+public:
+    Grabber(const QDir& folder, bool readmeOnly) : folder_(folder), readmeOnly_(readmeOnly) {}
+
+    // Pictures of the README are written in both modes, the others only without --readme.
+    void Save(QWidget& widget, const QString& name, bool readme = false)
+    {
+        if (readmeOnly_ && !readme)
+            return;
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const QString path = folder_.filePath(name + QStringLiteral(".png"));
+        // Quality 0: the strongest compression, so that the pictures kept stay small.
+        if (!widget.grab().save(path, "PNG", 0))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    }
+
+private:
+    QDir folder_;
+    bool readmeOnly_;
+};
+
+QString WithSeparator(const char* text)
 {
-    QCoreApplication::processEvents();
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (!widget.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return QString::fromLatin1(text).replace(QLatin1Char(','), QLatin1Char(teplo::DecimalSeparator()));
+}
+
+void Confirm(TFormLaba& window, Box box, const QString& text)
+{
+    window.Entries().SetText(box, text.toStdString());
+    window.EditaaKeyPress(teplo::Sender::Entry(box));
+}
+
+// A main window of the given outer size, not maximised, with one experiment window: a source
+// with a free parameter, so that the parameter page has something to show.
+struct Session {
+    explicit Session(QSize size)
+    {
+        main.setWindowState(Qt::WindowNoState);
+        main.resize(size);
+        main.show();
+        main.SetInputExpForm(new teplo::TInputExpForm(&main));
+        main.ItemNewClick();
+        window = main.ActiveExperiment();
+        Confirm(*window, Box::cmbf, WithSeparator("c*sin(3,14*x/l)"));
+        window->Params().SetCell(1, 1, WithSeparator("0,5").toStdString());
+        window->ParamsChanged = true;
+    }
+
+    QMdiSubWindow& Frame() const { return *qobject_cast<QMdiSubWindow*>(window->parentWidget()); }
+
+    void ShowPage(int page)
+    {
+        window->PageControl().setCurrentIndex(page);  // the user's choice, with its reaction
+    }
+
+    // Start from the chart page, then as many ticks as given; the timer is left off, so the
+    // picture stays as it was taken.
+    void Run(int ticks)
+    {
+        ShowPage(teplo::kPageDemo);
+        main.ItemStartClick();
+        window->Timer().stop();
+        for (int i = 0; i < ticks; ++i)
+            QMetaObject::invokeMethod(&window->Timer(), "timeout");
+    }
+
+    TMainForm main;
+    TFormLaba* window = nullptr;
+};
+
+// The pages of the experiment window at one size, the kinds 1 and 2 of the ends and the T and m
+// mode included.
+void GrabPages(Grabber& grab, Session& s, const QString& size, bool readme)
+{
+    for (int page = 0; page < s.window->PageControl().count(); ++page) {
+        s.ShowPage(page);
+        grab.Save(*s.window, QStringLiteral("experiment-%1-page%2").arg(size).arg(page), readme);
+    }
+    s.ShowPage(teplo::kPageProblem);
+    s.window->Entries().SetKind(teplo::End::Left, 1);
+    s.window->ComboBoxLeftChange();
+    s.window->Entries().SetKind(teplo::End::Right, 2);
+    s.window->ComboBoxRightChange();
+    grab.Save(*s.window, QStringLiteral("experiment-%1-page0-kinds12").arg(size));
+    s.ShowPage(teplo::kPageRaschet);
+    s.window->Entries().SetDeltaTMode(false);
+    grab.Save(*s.window, QStringLiteral("experiment-%1-page2-tm").arg(size));
+    s.window->Entries().SetDeltaTMode(true);
+    for (teplo::End end : {teplo::End::Left, teplo::End::Right})
+        s.window->Entries().SetKind(end, 0);
+    s.window->ComboBoxLeftChange();
+    s.window->ComboBoxRightChange();
 }
 
 }  // namespace
@@ -28,31 +134,51 @@ void Save(QWidget& widget, const QDir& folder, const QString& name)
 int main(int argc, char** argv)
 {
     teplo::Application app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: teplo-grab OUT_FOLDER\n");
+    const bool readme = argc == 3 && QByteArray(argv[1]) == "--readme";
+    if (argc != 2 && !readme) {
+        std::fprintf(stderr, "usage: teplo-grab [--readme] OUT_FOLDER\n");
         return 2;
     }
-    QDir folder(QString::fromLocal8Bit(argv[1]));
+    QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     folder.mkpath(QStringLiteral("."));
+    Grabber grab(folder, readme);
+    // A message box would wait for a person: none is expected, any is told.
+    teplo::SetMessageHandler([](QWidget*, const QString& caption, const QString& text, QMessageBox::Icon,
+                                QMessageBox::StandardButtons) {
+        std::fprintf(stderr, "message %s: %s\n", qPrintable(caption), qPrintable(text));
+        return QMessageBox::Ok;
+    });
 
-    teplo::TMainForm main;
-    main.resize(1100, 700);
-    main.show();
-    main.SetInputExpForm(new teplo::TInputExpForm(&main));
-    main.ItemNewClick();
-    teplo::TFormLaba* window = main.ActiveExperiment();
-    window->parentWidget()->resize(640, 470);
-    main.ItemPostProblemClick();
-    Save(main, folder, QStringLiteral("main"));
-    for (int page = 0; page < window->PageControl().count(); ++page) {
-        window->ShowPage(page);
-        Save(*window, folder, QStringLiteral("experiment-page%1").arg(page));
+    {
+        // The experiment window at its smallest, in the main window of its normal size.
+        Session s(kNormal);
+        s.Frame().resize(s.Frame().minimumSizeHint());
+        GrabPages(grab, s, QStringLiteral("min"), true);
+        s.Frame().showMaximized();
+        s.Run(60);
+        grab.Save(s.main, QStringLiteral("main-running"), true);
     }
+    {
+        // Maximised in a large main window.
+        Session s(kLarge);
+        s.Frame().showMaximized();
+        GrabPages(grab, s, QStringLiteral("large"), false);
+        s.Run(120);
+        grab.Save(s.main, QStringLiteral("main-large-running"));
+        s.main.ItemStopClick();
+        grab.Save(*s.window, QStringLiteral("experiment-large-stopped"));
+    }
+
     teplo::TInputExpForm dialog;
+    dialog.ExpEdit()->setText(WithSeparator("0,3*sin(3,14*x/l)+0,1*x+0,1"));
     dialog.show();
-    Save(dialog, folder, QStringLiteral("expression-dialog"));
+    grab.Save(dialog, QStringLiteral("expression-dialog"), true);
     teplo::TFormAbout about;
     about.show();
-    Save(about, folder, QStringLiteral("about"));
+    grab.Save(about, QStringLiteral("about"));
+    auto* splash = new teplo::TFormSplash;
+    splash->show();
+    grab.Save(*splash, QStringLiteral("splash"));
+    splash->close();
     return 0;
 }

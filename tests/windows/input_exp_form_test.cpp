@@ -345,19 +345,49 @@ private slots:
         QVERIFY(!form->isVisible());
     }
 
-    void enterInTheEditClosesNothing()
+    void enterAcceptsFromTheEditAndPressesTheFocusedButton()
     {
-        edit->setText(QStringLiteral("x"));
-        bool openAfterEnter = false;
-        const int tag = RunModal([&] {
-            edit->setFocus();
-            QTest::keyClick(edit, Qt::Key_Return);
-            openAfterEnter = form->isVisible();
-            QTest::mouseClick(Control<QPushButton>(*form, "OkBtn"), Qt::LeftButton);
+        // The key given to control once the dialog is up; a dialog that stays open is cancelled,
+        // so that the check fails rather than waits.
+        const auto enterIn = [this](const char* name, Qt::Key key) {
+            return [this, name, key] {
+                QWidget* control = Control<QWidget>(*form, name);
+                control->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(control, key);
+                if (form->isVisible())
+                    form->reject();
+            };
+        };
+        edit->setText(QStringLiteral("x+1"));
+        QCOMPARE(RunModal(enterIn("ExpEdit", Qt::Key_Return)), 1);
+        QCOMPARE(edit->text(), QStringLiteral("x+1"));
+        QCOMPARE(RunModal(enterIn("ExpEdit", Qt::Key_Enter)), 1);
+        QCOMPARE(RunModal(enterIn("CancelBtn", Qt::Key_Return)), 0);
+        QCOMPARE(RunModal(enterIn("OkBtn", Qt::Key_Return)), 1);
+        QCOMPARE(RunModal(enterIn("ExpEdit", Qt::Key_Escape)), 0);
+        QVERIFY(!form->isVisible());
+        // Whichever control the dialog last left the focus in (the window system may give it
+        // back at the next showing), a call starts in the edit box, where Enter accepts.
+        Control<QPushButton>(*form, "CancelBtn")->setFocus(Qt::TabFocusReason);
+        const QWidget* focusAtShow = nullptr;
+        RunModal([&] {
+            focusAtShow = form->focusWidget();
+            form->reject();
         });
-        QVERIFY(openAfterEnter);
-        QCOMPARE(tag, 1);
-        QCOMPARE(edit->text(), QStringLiteral("x"));
+        QCOMPARE(focusAtShow, edit);
+    }
+
+    void flatButtonsShowTheKeyboardFocus()
+    {
+        ShowForEditing(QStringLiteral("x"));
+        for (const char* name : {"OkBtn", "CancelBtn"}) {
+            auto* button = Control<QPushButton>(*form, name);
+            edit->setFocus(Qt::TabFocusReason);
+            const QImage unfocused = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(button->hasFocus());
+            QVERIFY2(button->grab().toImage() != unfocused, name);
+        }
     }
 
     void highlightFollowsTheMouse()

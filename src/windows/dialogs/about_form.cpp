@@ -1,6 +1,7 @@
 #include "windows/dialogs/about_form.h"
 
 #include "windows/icons.h"
+#include "windows/sunken_panel.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -98,7 +99,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     // A picture frame that holds no picture.
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel"));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetSunkenPanelFrame(*panel);
     panel->setGeometry(8, 8, 68, 68);
     auto* image = new QLabel(panel);
     image->setObjectName(QStringLiteral("Image1"));

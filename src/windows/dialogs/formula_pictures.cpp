@@ -49,14 +49,12 @@ QString FormulaHtml(const QString& objectName)
     return Formulas().value(objectName);
 }
 
-QLabel* NewFormulaPicture(QWidget* parent, const QString& objectName, int x, int y)
+QLabel* NewFormulaPicture(QWidget* parent, const QString& objectName)
 {
     auto* picture = new QLabel(parent);
     picture->setObjectName(objectName);
     picture->setTextFormat(Qt::RichText);
     picture->setText(FormulaHtml(objectName));
-    picture->adjustSize();
-    picture->move(x, y);
     return picture;
 }
 

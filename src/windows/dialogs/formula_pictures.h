@@ -11,7 +11,7 @@ namespace teplo {
 // The rich text of the picture control named objectName; empty for an unknown name.
 QString FormulaHtml(const QString& objectName);
 
-// A label named objectName showing its formula, placed at x, y in parent.
-QLabel* NewFormulaPicture(QWidget* parent, const QString& objectName, int x, int y);
+// A label named objectName showing its formula, in parent.
+QLabel* NewFormulaPicture(QWidget* parent, const QString& objectName);
 
 }  // namespace teplo

@@ -112,8 +112,14 @@ QPushButton* NewFlatButton(QWidget* parent, const char* objectName, const QStrin
     auto* button = new QPushButton(icon, caption, parent);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setFlat(true);
-    // Enter in the edit box neither accepts nor cancels: only the buttons and Escape close.
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus.
+    button->setAutoDefault(true);
+    // Flat, with a frame in the highlight colour while it has the focus, which the flat
+    // button of the style does not show.
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid transparent; border-radius: 3px; }"
+                                         "QPushButton:hover { border-color: palette(mid); }"
+                                         "QPushButton:pressed { background: palette(midlight); }"
+                                         "QPushButton:focus { border-color: palette(highlight); }"));
     button->setGeometry(geometry);
     return button;
 }
@@ -170,11 +176,11 @@ void TInputExpForm::CreateControls()
     labelFont.setStyleHint(QFont::Serif);
     labelFont.setItalic(true);
     expresLab->setFont(labelFont);
-    expresLab->setGeometry(8, 10, 80, 20);
+    expresLab->setGeometry(QRect(QPoint(8, 10), expresLab->sizeHint().expandedTo(QSize(0, 20))));
 
     expEdit_ = new ExpressionEdit(this);
     expEdit_->setObjectName(QStringLiteral("ExpEdit"));
-    expEdit_->setGeometry(90, 8, 359, 22);
+    expEdit_->setGeometry(QRect(QPoint(expresLab->geometry().right() + 4, 8), QPoint(448, 29)));  // after the label, whatever its font
     connect(expEdit_, &QLineEdit::textChanged, this, &TInputExpForm::ExpEditChange);
 
     auto* funcsBox = NewGroupBox(this, "FuncsBox", QStringLiteral(" Функции "), QRect(8, 34, 225, 48));
@@ -206,6 +212,8 @@ void TInputExpForm::CreateControls()
                                ButtonIcon(QStringLiteral("cancel"), QStyle::SP_DialogCancelButton, style()),
                                QRect(240, 115, 209, 25));
     connect(cancelBtn_, &QPushButton::clicked, this, &TInputExpForm::CancelBtnClick);
+    // Enter in the edit box (or a list) accepts, as "Готово" does.
+    okBtn_->setDefault(true);
 }
 
 void TInputExpForm::CreateSignImages()
@@ -288,6 +296,9 @@ void TInputExpForm::FormShow()
     SetListParams(ParamGrid, cmbParams_);
     cmbParams_->setCurrentIndex(-1);
     comboBoxFuncs_->setCurrentIndex(-1);
+    // Every call starts in the edit box, whichever control had the focus when the dialog last
+    // closed, so that typing and Enter go to the expression.
+    expEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 void TInputExpForm::FormKeyPress(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #include "windows/dialogs/splash_form.h"
 
 #include "windows/icons.h"
+#include "windows/sunken_panel.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kSplashMilliseconds = 5000;
 constexpr QSize kPictureSize(266, 200);
+constexpr QPoint kTextPlace(160, 8);
+constexpr int kTextMargin = 4;
+const QColor kTextColour(20, 40, 90);
 
 }  // namespace
 
@@ -29,7 +33,7 @@ TFormSplash::TFormSplash(QWidget* parent)
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetSunkenPanelFrame(*panel);
     panel->setGeometry(rect());
 
     // Clicks on the picture and the text are left to the window: labels do not take them.
@@ -38,16 +42,19 @@ TFormSplash::TFormSplash(QWidget* parent)
     image->setGeometry(QRect(QPoint(3, 3), kPictureSize));
     image->setPixmap(SplashPixmap());
 
+    // Dark on the light picture, and wrapped at the picture's right edge so nothing is cut.
     auto* label = new QLabel(QStringLiteral("Здесь будет Splash"), panel);
     label->setObjectName(QStringLiteral("Label1"));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::WindowText, kTextColour);
     label->setPalette(palette);
     QFont font = label->font();
-    font.setPixelSize(11);  // small enough to stay inside the window from its place
+    font.setPixelSize(12);
+    font.setBold(true);
     label->setFont(font);
-    label->move(160, 8);
-    label->adjustSize();
+    label->setWordWrap(true);
+    const int width = image->geometry().right() - kTextMargin - kTextPlace.x();
+    label->setGeometry(QRect(kTextPlace, QSize(width, label->heightForWidth(width))));
 
     timer_->setObjectName(QStringLiteral("Timer"));
     timer_->setInterval(kSplashMilliseconds);

@@ -1,10 +1,17 @@
 #include "windows/experiment_window/demo_chart.h"
 
+#include "engine/numbers.h"
+#include "results/round_ticks.h"
+
+#include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace teplo {
@@ -12,6 +19,12 @@ namespace {
 
 const QColor kCurveColour(0, 128, 64);
 constexpr double kMargin = 0.02;
+// Room for one tick label along each axis, in pixels of the chart.
+constexpr int kPixelsPerXTick = 90;
+constexpr int kPixelsPerYTick = 45;
+constexpr int kTimeDigits = 6;
+// Between the title and the plot area, in pixels.
+constexpr int kTitleGap = 6;
 
 struct Bounds {
     AxisRange x{+INFINITY, -INFINITY};
@@ -38,7 +51,70 @@ AxisRange Drawable(AxisRange range)
     return range;
 }
 
+// The value rounded to digits significant digits; to_chars and from_chars ignore the C locale,
+// which the application sets from the user's.
+double RoundToDigits(double value, int digits)
+{
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+    double rounded = value;
+    std::from_chars(text, written.ptr, rounded);
+    return rounded;
+}
+
+// Qt walks from tick to tick by adding the interval. Where the interval is lost in the rounding
+// of the values (a range very narrow for its magnitude, or none at all), that walk never ends.
+bool WalkEnds(double min, double max, double interval)
+{
+    return max > min && interval > std::max(std::abs(min), std::abs(max)) * 1e-12;
+}
+
+// Sets the axis's range with round ticks over it, at most maxTicks steps, labelled with the
+// decimals the step needs; Qt's fixed ticks where the walk would not end. Qt lays the axis out
+// and writes its labels after every setter of the range, the interval or the anchor, walking
+// the ticks in force at that moment: so the label format goes first, and the coarser of the old
+// and the new interval is in force while the range changes. Only what changed is set.
+void SetRangeAndTicks(QValueAxis& axis, AxisRange range, int maxTicks)
+{
+    const TickSpacing ticks = RoundTicks(range.min, range.max, std::max(1, maxTicks));
+    const bool round = WalkEnds(range.min, range.max, ticks.interval);
+    const QString format = round ? QStringLiteral("%.%1f").arg(ticks.decimals) : QStringLiteral("%g");
+    if (axis.labelFormat() != format)
+        axis.setLabelFormat(format);
+    const bool dynamic = axis.tickType() == QValueAxis::TicksDynamic;
+    if (dynamic && !round)
+        axis.setTickType(QValueAxis::TicksFixed);
+    else if (dynamic && ticks.interval > axis.tickInterval())
+        axis.setTickInterval(ticks.interval);
+    axis.setRange(range.min, range.max);
+    if (!round)
+        return;
+    if (axis.tickAnchor() != ticks.anchor)
+        axis.setTickAnchor(ticks.anchor);
+    if (axis.tickInterval() != ticks.interval)
+        axis.setTickInterval(ticks.interval);
+    if (!dynamic)
+        axis.setTickType(QValueAxis::TicksDynamic);
+}
+
 }  // namespace
+
+QString TimeTitle(double t, std::int64_t layer)
+{
+    return QStringLiteral("t = %1   слой %2")
+        .arg(QString::fromStdString(RealForm(RoundToDigits(t, kTimeDigits))))
+        .arg(layer);
+}
+
+QLocale ChartNumberLocale()
+{
+    const QChar separator = QLatin1Char(DecimalSeparator());
+    QLocale locale = QLocale::system();
+    if (locale.decimalPoint() != QString(separator))
+        locale = separator == QLatin1Char(',') ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
 
 AxisRange ZoomRange(double mn, double mx, int p)
 {
@@ -57,6 +133,20 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     QChart* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
+    chart->setLocale(ChartNumberLocale());
+    chart->setLocalizeNumbers(true);
+    // The title changes with every tick. The chart's own title lays the whole chart out anew
+    // at each change, axes and labels included, which more than doubles the cost of a tick: a
+    // text of its own above the plot area is only repainted.
+    title_ = new QGraphicsSimpleTextItem(chart);
+    QFont titleFont = chart->titleFont();
+    titleFont.setBold(true);
+    title_->setFont(titleFont);
+    title_->setBrush(chart->titleBrush());
+    QMargins margins = chart->margins();
+    margins.setTop(margins.top() + QFontMetrics(titleFont).height() + kTitleGap);
+    chart->setMargins(margins);
+    connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceTitle);
 
     series3_ = new QLineSeries(chart);
     series3_->setObjectName(QStringLiteral("Series3"));
@@ -73,6 +163,8 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     chart->addSeries(series4_);
     axisX_ = new QValueAxis(chart);
     axisY_ = new QValueAxis(chart);
+    axisX_->setTitleText(QStringLiteral("x"));
+    axisY_->setTitleText(QStringLiteral("u(x, t)"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
     for (QXYSeries* series : {static_cast<QXYSeries*>(series3_), static_cast<QXYSeries*>(series4_)}) {
@@ -84,6 +176,7 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     setChart(chart);
     delete own;
     UpdateAxes({});
+    ShowTime(0, 0);
 }
 
 // The chart lays a line out anew, stroke and all, whenever its points or the axis ranges
@@ -117,26 +210,52 @@ void DemoChart::Zoom(int p)
     Bounds curve;
     curve.Add(series3_->points());
     const bool empty = series3_->count() == 0;
-    const AxisRange range = ZoomRange(empty ? 0 : curve.y.min, empty ? 0 : curve.y.max, p);
+    // A flat curve at 0 gives an empty range, which an axis cannot show: the curve is drawn in
+    // the middle of a span instead, as the automatic range does.
     // Both bounds at once: the axis never sees a maximum below its minimum.
-    axisY_->setRange(range.min, range.max);
+    SetRangeAndTicks(*axisY_, Drawable(ZoomRange(empty ? 0 : curve.y.min, empty ? 0 : curve.y.max, p)),
+                     YTicks());
 }
 
 AxisRange DemoChart::XRange() const { return {axisX_->min(), axisX_->max()}; }
 
 AxisRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
 
+void DemoChart::ShowTime(double t, std::int64_t layer)
+{
+    title_->setText(TimeTitle(t, layer));
+    PlaceTitle();
+}
+
+QString DemoChart::Title() const { return title_->text(); }
+
+// Centred over the plot area, in the room the margins keep above it.
+void DemoChart::PlaceTitle()
+{
+    const QRectF plot = chart()->plotArea();
+    const QRectF text = title_->boundingRect();
+    title_->setPos(plot.center().x() - text.width() / 2, plot.top() - text.height() - kTitleGap);
+}
+
+void DemoChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    SetRangeAndTicks(*axisX_, XRange(), XTicks());
+    SetRangeAndTicks(*axisY_, YRange(), YTicks());
+}
+
 void DemoChart::UpdateAxes(const QList<QPointF>& curve)
 {
     Bounds all;
     all.Add(curve);
     all.Add(series4_->points());
-    const AxisRange x = Drawable(all.x);
-    axisX_->setRange(x.min, x.max);
-    if (yManual_)
-        return;
-    const AxisRange y = Drawable(all.y);
-    axisY_->setRange(y.min, y.max);
+    SetRangeAndTicks(*axisX_, Drawable(all.x), XTicks());
+    if (!yManual_)
+        SetRangeAndTicks(*axisY_, Drawable(all.y), YTicks());
 }
+
+int DemoChart::XTicks() const { return width() / kPixelsPerXTick; }
+
+int DemoChart::YTicks() const { return height() / kPixelsPerYTick; }
 
 }  // namespace teplo

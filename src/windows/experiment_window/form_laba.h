@@ -16,6 +16,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -94,7 +95,7 @@ public:
     // For Start, Pause and Stop.
     // Shows page index without the page reaction, as the program's own choice.
     void ShowPage(int index);
-    // Series3 becomes the experiment's current layer.
+    // Series3 becomes the experiment's current layer; the chart's title tells its time and number.
     void DrawCurrentLayer();
     // Stop's work on this window: the timer off, the initial layer computed and drawn,
     // DemoState stopped. False, with state and chart as they were, when the initial layer
@@ -114,13 +115,13 @@ private:
     // Controls, in form_laba_pages.cpp.
     void CreateControls(EntryControls& entries);
     QWidget* CreatePageProblem(EntryControls& entries);
-    void CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& entries);
+    QLayout* CreateEndHalf(QGroupBox* group, int end, EntryControls& entries);
     QWidget* CreatePageFunction();
     QWidget* CreatePageRaschet(EntryControls& entries);
     QWidget* CreatePageDemo();
-    QLineEdit* NewEdit(QWidget* parent, Box box, const QRect& place, EntryControls& entries);
-    QComboBox* NewFunctionBox(QWidget* parent, Box box, const QRect& place, EntryControls& entries);
-    QPushButton* NewDialogButton(QWidget* parent, const char* name, const QRect& place);
+    QLineEdit* NewEdit(QWidget* parent, Box box, EntryControls& entries);
+    QComboBox* NewFunctionBox(QWidget* parent, Box box, EntryControls& entries);
+    QPushButton* NewDialogButton(QWidget* parent, const char* name);
     void ConnectEntry(QWidget* control, Box box);
 
     void FormCreate();
@@ -156,6 +157,8 @@ private:
     FocusExitWatcher* focusWatcher_ = nullptr;
     std::unique_ptr<WidgetEntryBoxes> entries_;
     std::unique_ptr<TExperiment> experiment_;
+    // The number of the layer drawn: 0 for the initial one, one more with every tick.
+    std::int64_t layer_ = 0;
     bool shown_ = false;
 };
 

@@ -38,6 +38,7 @@ void TFormLaba::TimerTimer()
         ShowMessage(this, QString::fromUtf8(kCaptionDemoError), QString::fromUtf8(kDemoHalted), QMessageBox::NoIcon);
         return;
     }
+    ++layer_;
     DrawCurrentLayer();
 }
 
@@ -48,6 +49,7 @@ bool TFormLaba::ResetDemonstration()
     experiment_->InitLayers(code);
     if (ShowMessageWrongFuncWhenStart(code))
         return false;
+    layer_ = 0;
     DrawCurrentLayer();
     DemoState = kDemoStopped;
     return true;
@@ -62,6 +64,7 @@ void TFormLaba::DrawCurrentLayer()
     for (std::int32_t i = 0; i < count; ++i)
         points.append({i * h, experiment_->GetCur(i)});
     chart_->SetCurve(points);
+    chart_->ShowTime(experiment_->t(), layer_);
 }
 
 void TFormLaba::TrackBarScoreChange(int position) { timer_.setInterval(10 * position + 5); }

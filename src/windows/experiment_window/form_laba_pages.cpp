@@ -7,6 +7,7 @@
 #include "windows/dialogs/formula_pictures.h"
 #include "windows/experiment_window/param_grid.h"
 #include "windows/experiment_window/widget_entry_boxes.h"
+#include "windows/sunken_panel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,40 +19,43 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace teplo {
 namespace {
 
-constexpr int kEditHeight = 18;
-constexpr int kComboHeight = 21;
-// The boundary conditions' box fits the smallest window, so both "..." buttons show.
-constexpr int kHalfWidth = 276;
+// Room between the groups of a page and around them.
+constexpr int kSpacing = 6;
+constexpr int kMinPanelHeight = 57;
+// An edit box of the calculation page shows a number of 15 digits in its longest form whole.
+const char* const kLongestNumber = "-0,000333333333333333";
+// The calculation page is one column of entries, as wide as the window up to this.
+constexpr int kFormMaxWidth = 560;
 
 const char* const kGridHint =
     "После изменения значений параметра нажатие на ENTER изменяет значения этого параметра для других функций";
+const char* const kZoomHint =
+    "Масштаб графика по вертикали: вверху график вписан в кривую, ниже диапазон шире в 2–50 раз";
 
 QFont EntryFont() { return QFont(QStringLiteral("Verdana"), 8); }
 
-QGroupBox* NewGroupBox(QWidget* parent, const char* name, const char* caption, const QRect& place)
+QGroupBox* NewGroupBox(QWidget* parent, const char* name, const char* caption)
 {
     auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(place);
     return box;
 }
 
-QLabel* NewLabel(QWidget* parent, const char* name, const char* caption, int x, int y)
+QLabel* NewLabel(QWidget* parent, const char* name, const char* caption)
 {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    label->move(x, y);
     return label;
 }
 
@@ -59,7 +63,7 @@ QFrame* NewSunkenPanel(QWidget* parent, const char* name)
 {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetSunkenPanelFrame(*panel);
     return panel;
 }
 
@@ -74,6 +78,35 @@ QSlider* NewTrackBar(QWidget* parent, const char* name, Qt::Orientation orientat
     bar->setPageStep(1);
     bar->setCursor(Qt::PointingHandCursor);
     return bar;
+}
+
+// Controls of the different kinds (or time-step modes) share one place and only one of them
+// shows: the hidden ones keep their room, so the rows stand still when the kind changes.
+template <class... Widgets>
+void KeepRoomWhenHidden(Widgets*... widgets)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(widgets)...}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
+}
+
+QGridLayout* NewGrid(QWidget* parent)
+{
+    auto* grid = new QGridLayout(parent);
+    grid->setHorizontalSpacing(kSpacing);
+    grid->setVerticalSpacing(4);
+    return grid;
+}
+
+// A function box with its picture before and its "..." button after, in a group of its own.
+void LayOutFunctionRow(QGroupBox* group, QWidget* picture, QWidget* box, QWidget* button)
+{
+    auto* row = new QHBoxLayout(group);
+    row->addWidget(picture);
+    row->addWidget(box, 1);
+    row->addWidget(button);
 }
 
 // The controls of one end of the rod: per kind a formula, a function row and a coefficient row.
@@ -127,88 +160,139 @@ QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetParamProblem"));
 
-    QGroupBox* equation = NewGroupBox(page, "GroupBox1", " Параметры уравнения ", {8, 8, 153, 125});
-    NewLabel(equation, "Label3", "Длина стержня", 8, 16);
-    NewFormulaPicture(equation, QStringLiteral("Image3"), 8, 36);
-    NewEdit(equation, Box::EditL, {40, 34, 105, kEditHeight}, entries)->setText(QStringLiteral("10"));
-    NewLabel(equation, "Label5", "Коэффициенты:", 8, 58);
-    NewFormulaPicture(equation, QStringLiteral("Image1"), 8, 80);
-    NewEdit(equation, Box::Editaa, {40, 78, 105, kEditHeight}, entries)->setText(QStringLiteral("1"));
-    NewFormulaPicture(equation, QStringLiteral("Image2"), 8, 102);
-    NewEdit(equation, Box::Editb, {40, 100, 105, kEditHeight}, entries)->setText(QStringLiteral("1"));
+    QGroupBox* equation = NewGroupBox(page, "GroupBox1", " Параметры уравнения ");
+    QGridLayout* equationGrid = NewGrid(equation);
+    equationGrid->addWidget(NewLabel(equation, "Label3", "Длина стержня"), 0, 0, 1, 2);
+    equationGrid->addWidget(NewFormulaPicture(equation, QStringLiteral("Image3")), 1, 0);
+    QLineEdit* length = NewEdit(equation, Box::EditL, entries);
+    length->setText(QStringLiteral("10"));
+    equationGrid->addWidget(length, 1, 1);
+    equationGrid->addWidget(NewLabel(equation, "Label5", "Коэффициенты:"), 2, 0, 1, 2);
+    equationGrid->addWidget(NewFormulaPicture(equation, QStringLiteral("Image1")), 3, 0);
+    QLineEdit* aa = NewEdit(equation, Box::Editaa, entries);
+    aa->setText(QStringLiteral("1"));
+    equationGrid->addWidget(aa, 3, 1);
+    equationGrid->addWidget(NewFormulaPicture(equation, QStringLiteral("Image2")), 4, 0);
+    QLineEdit* b = NewEdit(equation, Box::Editb, entries);
+    b->setText(QStringLiteral("1"));
+    equationGrid->addWidget(b, 4, 1);
+    equationGrid->setRowStretch(5, 1);
 
-    QGroupBox* source = NewGroupBox(page, "GroupBoxNeodn", "  Неоднородность  ", {170, 8, 425, 49});
-    NewFormulaPicture(source, QStringLiteral("Image11"), 8, 20);
-    NewFunctionBox(source, Box::cmbf, {70, 17, 320, kComboHeight}, entries);
-    NewDialogButton(source, "BtnCrf", {396, 17, 21, kComboHeight});
+    // Made one after the other, so that Tab goes from each box to its button.
+    QGroupBox* source = NewGroupBox(page, "GroupBoxNeodn", "  Неоднородность  ");
+    QLabel* sourcePicture = NewFormulaPicture(source, QStringLiteral("Image11"));
+    QComboBox* sourceBox = NewFunctionBox(source, Box::cmbf, entries);
+    LayOutFunctionRow(source, sourcePicture, sourceBox, NewDialogButton(source, "BtnCrf"));
 
-    QGroupBox* start = NewGroupBox(page, "BoxStartIf", "  Начальные условия  ", {170, 63, 426, 49});
-    NewFormulaPicture(start, QStringLiteral("Image12"), 8, 20);
-    NewFunctionBox(start, Box::cmbfi, {130, 17, 260, kComboHeight}, entries);
-    NewDialogButton(start, "BtnCrfi", {396, 17, 21, kComboHeight});
+    QGroupBox* start = NewGroupBox(page, "BoxStartIf", "  Начальные условия  ");
+    QLabel* startPicture = NewFormulaPicture(start, QStringLiteral("Image12"));
+    QComboBox* startBox = NewFunctionBox(start, Box::cmbfi, entries);
+    LayOutFunctionRow(start, startPicture, startBox, NewDialogButton(start, "BtnCrfi"));
 
-    QGroupBox* bounds = NewGroupBox(page, "GroupBox2", "  Граничные условия  ", {8, 136, 2 * kHalfWidth + 28, 177});
+    QGroupBox* bounds = NewGroupBox(page, "GroupBox2", "  Граничные условия  ");
+    auto* halves = new QHBoxLayout(bounds);
+    halves->setSpacing(kSpacing);
+    halves->addLayout(CreateEndHalf(bounds, 0, entries), 1);
     auto* bevel = new QFrame(bounds);
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-    bevel->setGeometry(kHalfWidth + 13, 14, 2, 158);
-    CreateEndHalf(bounds, 0, 8, entries);
-    CreateEndHalf(bounds, 1, kHalfWidth + 20, entries);
+    halves->addWidget(bevel);
+    halves->addLayout(CreateEndHalf(bounds, 1, entries), 1);
+
+    // The functions widen with the window; the boundary conditions span the page below.
+    auto* functions = new QVBoxLayout;
+    functions->setSpacing(kSpacing);
+    functions->addWidget(source);
+    functions->addWidget(start);
+    functions->addStretch();
+    auto* top = new QHBoxLayout;
+    top->setSpacing(kSpacing);
+    top->addWidget(equation);
+    top->addLayout(functions, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    layout->setSpacing(kSpacing);
+    layout->addLayout(top);
+    layout->addWidget(bounds);
+    layout->addStretch(1);
     return page;
 }
 
-void TFormLaba::CreateEndHalf(QGroupBox* group, int end, int x, EntryControls& entries)
+QLayout* TFormLaba::CreateEndHalf(QGroupBox* group, int end, EntryControls& entries)
 {
     const EndLayout& half = kEnds[static_cast<std::size_t>(end)];
-    NewLabel(group, half.label, half.caption, x, 20);
+    QGridLayout* grid = new QGridLayout;
+    grid->setHorizontalSpacing(kSpacing);
+    grid->setVerticalSpacing(kSpacing);
+
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(NewLabel(group, half.label, half.caption));
     auto* kinds = new QComboBox(group);
     kinds->setObjectName(QString::fromLatin1(half.kindList));
     kinds->addItems({QStringLiteral("Температура"), QStringLiteral("Тепловой поток"), QStringLiteral("Теплообмен")});
     kinds->setCurrentIndex(0);
-    kinds->setGeometry(x + 90, 16, 150, kComboHeight);
     (end == 0 ? entries.kindLeft : entries.kindRight) = kinds;
     const End side = end == 0 ? End::Left : End::Right;
     connect(kinds, &QComboBox::activated, this, [this, side] { KindChange(side); });
+    kindRow->addWidget(kinds);
+    kindRow->addStretch();
+    grid->addLayout(kindRow, 0, 0, 1, 3);
 
     QFrame* panel = NewSunkenPanel(group, half.panel);
-    panel->setGeometry(x, 42, kHalfWidth, 57);
+    panel->setMinimumHeight(kMinPanelHeight);
+    auto* formulas = new QGridLayout(panel);
     for (const char* name : half.formulas) {
-        QLabel* formula = NewFormulaPicture(panel, QString::fromLatin1(name), 0, 0);
-        formula->setGeometry(0, 0, panel->width(), panel->height());
+        QLabel* formula = NewFormulaPicture(panel, QString::fromLatin1(name));
         formula->setAlignment(Qt::AlignCenter);
+        formulas->addWidget(formula, 0, 0);
     }
+    grid->addWidget(panel, 1, 0, 1, 3);
 
-    NewFormulaPicture(group, QString::fromLatin1(half.functionPicture), x, 108);
-    NewFormulaPicture(group, QString::fromLatin1(half.functionPictureQ), x, 108);
-    const QRect functionPlace(x + 50, 105, kHalfWidth - 77, kComboHeight);
-    NewFunctionBox(group, half.function, functionPlace, entries)->hide();
-    NewFunctionBox(group, half.functionQ, functionPlace, entries)->hide();
-    NewDialogButton(group, half.button, {x + kHalfWidth - 21, 105, 21, kComboHeight});
+    QLabel* functionPicture = NewFormulaPicture(group, QString::fromLatin1(half.functionPicture));
+    QLabel* functionPictureQ = NewFormulaPicture(group, QString::fromLatin1(half.functionPictureQ));
+    QComboBox* function = NewFunctionBox(group, half.function, entries);
+    QComboBox* functionQ = NewFunctionBox(group, half.functionQ, entries);
+    function->hide();
+    functionQ->hide();
+    KeepRoomWhenHidden(functionPicture, functionPictureQ, function, functionQ);
+    grid->addWidget(functionPicture, 2, 0);
+    grid->addWidget(functionPictureQ, 2, 0);
+    grid->addWidget(function, 2, 1);
+    grid->addWidget(functionQ, 2, 1);
+    grid->addWidget(NewDialogButton(group, half.button), 2, 2);
 
-    NewFormulaPicture(group, QString::fromLatin1(half.conductivityPicture), x, 134);
-    NewFormulaPicture(group, QString::fromLatin1(half.exchangePicture), x, 134);
-    NewEdit(group, half.conductivity, {x + 50, 131, 100, kEditHeight}, entries);
-    NewEdit(group, half.exchange, {x + 50, 131, 100, kEditHeight}, entries);
+    QLabel* conductivityPicture = NewFormulaPicture(group, QString::fromLatin1(half.conductivityPicture));
+    QLabel* exchangePicture = NewFormulaPicture(group, QString::fromLatin1(half.exchangePicture));
+    QLineEdit* conductivity = NewEdit(group, half.conductivity, entries);
+    QLineEdit* exchange = NewEdit(group, half.exchange, entries);
+    KeepRoomWhenHidden(conductivityPicture, exchangePicture, conductivity, exchange);
+    grid->addWidget(conductivityPicture, 3, 0);
+    grid->addWidget(exchangePicture, 3, 0);
+    grid->addWidget(conductivity, 3, 1, Qt::AlignLeft);
+    grid->addWidget(exchange, 3, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    return grid;
 }
 
 QWidget* TFormLaba::CreatePageFunction()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetParamFunction"));
-    QGroupBox* box = NewGroupBox(page, "BoxParamf", "  Параметры для функций                 ", {});
-    box->setFixedHeight(81);
+    QGroupBox* box = NewGroupBox(page, "BoxParamf", "  Параметры для функций                 ");
     grid_ = new ParamGrid(box);
+    // Its two rows and the scroll bar that many parameters bring; the group follows.
+    grid_->setFixedHeight(grid_->rowHeight(0) + grid_->rowHeight(1) + 2 * grid_->frameWidth() +
+                          grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_));
     grid_->setObjectName(QStringLiteral("GridParam"));
     grid_->setToolTip(QString::fromUtf8(kGridHint));
     grid_->onEnter = [this] { GridParamKeyPress(); };
     focusWatcher_->Watch(grid_, [this] { GridParamExit(); });
     auto* inBox = new QVBoxLayout(box);
-    inBox->setContentsMargins(9, 16, 9, 8);
     inBox->addWidget(grid_);
     auto* onPage = new QVBoxLayout(page);
-    onPage->setContentsMargins(0, 0, 0, 0);
+    onPage->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
     onPage->addWidget(box);
-    onPage->addStretch();
+    onPage->addStretch(1);
     return page;
 }
 
@@ -216,42 +300,74 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetParamRaschet"));
-    // The row follows its label, whose width depends on the font at hand.
-    QLabel* partition = NewLabel(page, "Label6", "Разбиение отрезка [0;L]", 16, 8);
-    QLabel* nPicture = NewFormulaPicture(page, QStringLiteral("Image4"), std::max(146, partition->geometry().right() + 6), 7);
-    NewEdit(page, Box::Editn, {std::max(180, nPicture->geometry().right() + 6), 5, 141, kEditHeight}, entries);
+    // A column that widens with the window up to a width that still reads as one form.
+    auto* form = new QWidget(page);
+    form->setMaximumWidth(kFormMaxWidth);
+    auto* partition = new QHBoxLayout;
+    partition->setSpacing(kSpacing);
+    partition->addWidget(NewLabel(form, "Label6", "Разбиение отрезка [0;L]"));
+    partition->addStretch();
+    partition->addWidget(NewFormulaPicture(form, QStringLiteral("Image4")));
+    QLineEdit* n = NewEdit(form, Box::Editn, entries);
+    partition->addWidget(n, 1);
 
-    QGroupBox* limits = NewGroupBox(page, "GroupBox3", " Пределы интегрирования по T ", {10, 32, 319, 89});
+    QGroupBox* limits = NewGroupBox(form, "GroupBox3", " Пределы интегрирования по T ");
+    QGridLayout* limitsGrid = NewGrid(limits);
     entries.deltaT = new QRadioButton(QStringLiteral("Задать дельта t"), limits);
     entries.deltaT->setObjectName(QStringLiteral("RadioButton1"));
-    entries.deltaT->move(8, 16);
     entries.tAndM = new QRadioButton(QStringLiteral("Задать T и разбиение m"), limits);
     entries.tAndM->setObjectName(QStringLiteral("RadioButton2"));
-    entries.tAndM->move(8, 40);
     for (QRadioButton* mode : {entries.deltaT, entries.tAndM})
         connect(mode, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
-    NewFormulaPicture(limits, QStringLiteral("Image26"), 160, 16);
-    NewEdit(limits, Box::Editdeltat, {216, 18, 95, kEditHeight - 2}, entries);
-    NewFormulaPicture(limits, QStringLiteral("Image5"), 162, 47);
-    NewEdit(limits, Box::EditT, {216, 46, 95, kEditHeight - 2}, entries);
-    NewFormulaPicture(limits, QStringLiteral("Image6"), 162, 64);
-    NewEdit(limits, Box::Editm, {216, 62, 95, kEditHeight - 2}, entries);
+    limitsGrid->addWidget(entries.deltaT, 0, 0);
+    limitsGrid->addWidget(entries.tAndM, 1, 0);
+    // One row per time-step box, each beside the mode it belongs to; m below T.
+    const std::pair<const char*, Box> steps[] = {
+        {"Image26", Box::Editdeltat}, {"Image5", Box::EditT}, {"Image6", Box::Editm}};
+    int row = 0;
+    QList<QLineEdit*> numbers{n};
+    for (const auto& [picture, box] : steps) {
+        QLabel* label = NewFormulaPicture(limits, QString::fromLatin1(picture));
+        QLineEdit* edit = NewEdit(limits, box, entries);
+        KeepRoomWhenHidden(label, edit);
+        limitsGrid->addWidget(label, row, 1, Qt::AlignRight);
+        limitsGrid->addWidget(edit, row, 2);
+        numbers.append(edit);
+        ++row;
+    }
+    limitsGrid->setColumnStretch(2, 1);
+    for (QLineEdit* number : numbers)
+        number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QString::fromLatin1(kLongestNumber)) + 12);
 
-    QFrame* panel = NewSunkenPanel(page, "Panel1");
-    panel->setGeometry(10, 125, 319, 53);
-    NewFormulaPicture(panel, QStringLiteral("Image27"), 43, 3);
+    QFrame* panel = NewSunkenPanel(form, "Panel1");
+    panel->setMinimumHeight(53);
+    auto* rRow = new QHBoxLayout(panel);
+    rRow->addWidget(NewFormulaPicture(panel, QStringLiteral("Image27")));
     labR_ = new QLabel(QStringLiteral("Здесь будет r"), panel);
     labR_->setObjectName(QStringLiteral("LabR"));
     labR_->setTextFormat(Qt::PlainText);
     QFont bold(QStringLiteral("MS Sans Serif"), 10);
     bold.setBold(true);
     labR_->setFont(bold);
-    labR_->setGeometry(185, 20, 130, 20);
+    labR_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rRow->addWidget(labR_, 1);
 
-    auto* apply = new QPushButton(QStringLiteral("Применить"), page);
+    auto* apply = new QPushButton(QStringLiteral("Применить"), form);
     apply->setObjectName(QStringLiteral("BtnUpdateRaschetParams"));
-    apply->setGeometry(216, 184, 113, 22);
     connect(apply, &QPushButton::clicked, this, [this] { BtnUpdateRaschetParamsClick(); });
+
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kSpacing);
+    column->addLayout(partition);
+    column->addWidget(limits);
+    column->addWidget(panel);
+    column->addWidget(apply, 0, Qt::AlignRight);
+    column->addStretch();
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    layout->addWidget(form, 1);
+    layout->addStretch(1);
     return page;
 }
 
@@ -265,9 +381,13 @@ QWidget* TFormLaba::CreatePageDemo()
     speed->setFixedHeight(25);
     auto* speedLayout = new QHBoxLayout(speed);
     speedLayout->setContentsMargins(4, 0, 4, 0);
-    speedLayout->addWidget(NewLabel(speed, "Label4", "Темп демонстрации", 0, 0));
+    speedLayout->addWidget(NewLabel(speed, "Label4", "Темп демонстрации"));
+    speedLayout->addSpacing(kSpacing);
+    // Its left end is the fastest pace, its right end the slowest.
+    speedLayout->addWidget(NewLabel(speed, "LabelFaster", "быстрее"));
     QSlider* pace = NewTrackBar(speed, "TrackBarScore", Qt::Horizontal, 0, 10);
     speedLayout->addWidget(pace, 1);
+    speedLayout->addWidget(NewLabel(speed, "LabelSlower", "медленнее"));
     connect(pace, &QSlider::valueChanged, this, &TFormLaba::TrackBarScoreChange);
 
     QFrame* zoomPanel = NewSunkenPanel(page, "Panel2");
@@ -277,6 +397,7 @@ QWidget* TFormLaba::CreatePageDemo()
     QSlider* zoom = NewTrackBar(zoomPanel, "TrackBarZoom", Qt::Vertical, 1, 50);
     zoom->setInvertedAppearance(true);  // 1 at the top
     zoom->setInvertedControls(true);
+    zoom->setToolTip(QString::fromUtf8(kZoomHint));
     zoomLayout->addWidget(zoom);
     connect(zoom, &QSlider::valueChanged, this, &TFormLaba::TrackBarZoomChange);
 
@@ -289,11 +410,10 @@ QWidget* TFormLaba::CreatePageDemo()
     return page;
 }
 
-QLineEdit* TFormLaba::NewEdit(QWidget* parent, Box box, const QRect& place, EntryControls& entries)
+QLineEdit* TFormLaba::NewEdit(QWidget* parent, Box box, EntryControls& entries)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(BoxName(box)));
-    edit->setGeometry(place);
     edit->setFont(EntryFont());
     entries.boxes[static_cast<std::size_t>(box)] = edit;
     ConnectEntry(edit, box);
@@ -302,7 +422,7 @@ QLineEdit* TFormLaba::NewEdit(QWidget* parent, Box box, const QRect& place, Entr
     return edit;
 }
 
-QComboBox* TFormLaba::NewFunctionBox(QWidget* parent, Box box, const QRect& place, EntryControls& entries)
+QComboBox* TFormLaba::NewFunctionBox(QWidget* parent, Box box, EntryControls& entries)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(BoxName(box)));
@@ -311,7 +431,9 @@ QComboBox* TFormLaba::NewFunctionBox(QWidget* parent, Box box, const QRect& plac
     // Without a completer, leaving the box picks a history item only when the text matches it
     // exactly, letter case included, so the typed text stays as typed.
     combo->setCompleter(nullptr);
-    combo->setGeometry(place);
+    // A long history item must not widen the page: the box takes the width the page gives it.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(12);
     combo->setFont(EntryFont());
     entries.boxes[static_cast<std::size_t>(box)] = combo;
     ConnectEntry(combo, box);
@@ -320,11 +442,13 @@ QComboBox* TFormLaba::NewFunctionBox(QWidget* parent, Box box, const QRect& plac
     return combo;
 }
 
-QPushButton* TFormLaba::NewDialogButton(QWidget* parent, const char* name, const QRect& place)
+QPushButton* TFormLaba::NewDialogButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(QStringLiteral("..."), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
+    // As narrow as its three points.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
     // A click leaves the focus in the function box, whose step would otherwise report a bad
     // text before the dialog could mend it; Tab still reaches the button.
     button->setFocusPolicy(Qt::TabFocus);

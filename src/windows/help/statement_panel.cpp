@@ -2,6 +2,7 @@
 
 #include "statement/rtf_reader.h"
 #include "statement/statement_file.h"
+#include "windows/sunken_panel.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -151,7 +152,7 @@ StatementPanel::StatementPanel(QWidget* parent)
 {
     setObjectName(QStringLiteral("PanelPostProblem"));
     setFixedWidth(kWidth);
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SetSunkenPanelFrame(*this);
     setToolTip(QStringLiteral("Постановка исходной задачи"));
 
     richEdit_->setObjectName(QStringLiteral("RichEdit"));

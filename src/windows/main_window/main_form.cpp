@@ -17,7 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -71,6 +73,8 @@ const MenuEntry kMenu[] = {
     {Entry::Separator, "ItemHelp", "ItemLine2"},
     {Entry::Item, "ItemHelp", "ItemAbout", "&О программе ...", "", 9},
 };
+
+constexpr QSize kNormalSize(1024, 720);
 
 // The page items in page order, 0..3.
 const char* const kPageItems[] = {"ItemParamProblem", "ItemParamFunction", "ItemParamRaschet", "ItemRaschet"};
@@ -145,6 +149,7 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Численное решение уравнения теплопроводности"));
     setWindowIcon(AppIcon());
+    SetNormalGeometry();
     setWindowState(windowState() | Qt::WindowMaximized);
     CreateMenu();
     CreateToolBar();
@@ -162,6 +167,15 @@ TMainForm::~TMainForm()
 {
     disconnect(mdiArea_, nullptr, this, nullptr);
     delete mdiArea_;
+}
+
+// What the window returns to when the user un-maximises it: a size that shows an experiment
+// window with room around it, centred on the screen, never larger than the screen.
+void TMainForm::SetNormalGeometry()
+{
+    const QRect screenArea = screen()->availableGeometry();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kNormalSize.boundedTo(screenArea.size()),
+                                    screenArea));
 }
 
 void TMainForm::CreateMenu()

@@ -88,6 +88,7 @@ protected:
 
 private:
     // Building, in main_form.cpp.
+    void SetNormalGeometry();
     void CreateMenu();
     void CreateToolBar();
     void CreateClientArea();
