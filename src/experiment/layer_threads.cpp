@@ -1,10 +1,8 @@
 #include "experiment/layer_threads.h"
 
 #include <algorithm>
-#include <iterator>
 #include <sched.h>
-#include <string_view>
-#include <unistd.h>
+#include <stdlib.h>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -15,32 +13,14 @@ namespace teplo {
 namespace {
 
 #ifdef _OPENMP
-// OpenMP's threads wait for the next layer asleep, not spinning: the demonstration
-// steps a layer per tick and leaves the cores to everything else in between. The
-// runtime reads the policy from the environment once, as it is loaded, before any
-// code of the program runs but its pre-initialisation, and what that sets in the
-// environment the C library then drops; so, unless the user chose a policy, the
-// pre-initialisation starts the program again with the passive one in its
-// environment. Should that fail, the program goes on with the default policy.
-void PassiveWaitPolicy(int, char** argv, char** envp)
+// OpenMP's threads wait for the next layer asleep, not spinning: the demonstration steps
+// a layer per tick and leaves the cores to everything else in between. The runtime reads
+// the policy from the environment once, at its own start-up: linked into the program
+// (see CMakeLists.txt), that runs after this earliest one. A policy the user chose stands.
+[[gnu::constructor(101)]] void PassiveWaitPolicy()
 {
-    constexpr std::string_view kPolicy = "OMP_WAIT_POLICY=";
-    std::size_t count = 0;
-    for (; envp[count] != nullptr; ++count)
-        if (std::string_view(envp[count]).starts_with(kPolicy))
-            return;
-    static char* env[8192];
-    static char passive[] = "OMP_WAIT_POLICY=passive";
-    if (count + 2 > std::size(env))
-        return;
-    std::copy(envp, envp + count, env);
-    env[count] = passive;
-    env[count + 1] = nullptr;
-    execve("/proc/self/exe", argv, env);
+    setenv("OMP_WAIT_POLICY", "passive", 0);
 }
-
-[[gnu::section(".preinit_array"), gnu::used]] void (*const kPassiveWaitPolicy)(int, char**, char**) =
-    PassiveWaitPolicy;
 #endif
 
 int AffinityCores()

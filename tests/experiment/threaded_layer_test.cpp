@@ -7,6 +7,10 @@
 #include "experiment/experiment.h"
 #include "experiment/layer_threads.h"
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -113,15 +117,18 @@ TEST(ThreadedLayer, LargeLayersCopiedByTheThreadsToo)
 
 TEST(ThreadedLayer, IdleThreadsWaitAsleep)
 {
-    // The program sets the passive policy for itself before the runtime reads it,
-    // unless the environment chose one (then that one stands).
-    if (UsableLayerThreads() == 1)
-        GTEST_SKIP() << "one thread: no OpenMP in this build, or one core";
-    const char* policy = std::getenv("OMP_WAIT_POLICY");
-    ASSERT_NE(policy, nullptr);
-    if (std::string(policy) != "passive")
+#if defined(_OPENMP) && !defined(__clang__)
+    // The program asks for the passive policy before GCC's runtime reads it, unless the
+    // environment chose one (then that one stands); asleep, a thread does not spin at all.
+    if (const char* policy = std::getenv("OMP_WAIT_POLICY"); policy && std::string(policy) != "passive")
         GTEST_SKIP() << "OMP_WAIT_POLICY=" << policy << " set from outside";
-    SUCCEED();
+    testing::internal::CaptureStderr();
+    omp_display_env(1);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("GOMP_SPINCOUNT = '0'"), std::string::npos) << shown;
+#else
+    GTEST_SKIP() << "not GCC's OpenMP runtime";
+#endif
 }
 
 } // namespace
