@@ -51,9 +51,6 @@ std::unique_ptr<QGuiApplication> OffscreenApplication(int& argc, char** argv)
 
 QString FileName(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
-// Where the installed windows keep opt/, relative to teplo-run's folder (from the build).
-std::vector<std::filesystem::path> InstalledDataFolders() { return {TEPLO_INSTALLED_DATA}; }
-
 std::vector<Layer> LayersChosen(const RunHistory& history, std::size_t most)
 {
     std::vector<Layer> layers;
@@ -105,8 +102,8 @@ bool RunFiles::Prepare(std::ostream& err)
             ready = Written(output->option, [output] { CheckResultFile(output->file); }, err) && ready;
     if (!ready || !report_.Asked())
         return ready;
-    const std::vector<std::filesystem::path> candidates = StatementFileCandidates(
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(), InstalledDataFolders());
+    const std::vector<std::filesystem::path> candidates =
+        StatementFileCandidates(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     statement_ = QFile::decodeName(FindStatementFile(candidates).c_str());
     if (statement_.isEmpty()) {
         err << kProgram << "не найден файл постановки задачи " << kStatementFile << " (искали:";

@@ -181,8 +181,9 @@ TEST_P(RunnerFiles, ALongRunIsShownByChosenLayersThatCountAllOfThem)
     ASSERT_EQ(code, 0);
     const std::string svg = test::ReadFileBytes(plot);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    for (const std::string& legend : {"t = " + ShortNumber(first, Separator()), "t = " + ShortNumber(model.t(), Separator()),
-                                      std::string("10 из 301 слоёв"), std::string("u(x, t)")})
+    const std::string legends[] = {"t = " + ShortNumber(first, Separator()), "t = " + ShortNumber(model.t(), Separator()),
+                                   "10 из 301 слоёв", "u(x, t)"};
+    for (const std::string& legend : legends)
         EXPECT_NE(svg.find(legend), std::string::npos) << legend;
     EXPECT_NE(svg.find(">" + Local("0#2") + "<"), std::string::npos);  // a tick of the axes
     EXPECT_NE(test::ReadFileBytes(map).find("<svg"), std::string::npos);
@@ -224,15 +225,17 @@ TEST_P(RunnerFiles, FilesThatCannotBeWrittenAreNamedBeforeTheRun)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1 + 3 + 2);
 }
 
-// The Gui application, and with it the platform plugin, is started only for these files.
-TEST_P(RunnerFiles, WithoutThemNoGuiApplicationStarts)
+// teplo-run loads Qt Gui only as teplo-run-draw, which it becomes for these files.
+TEST_P(RunnerFiles, WithoutThemQtGuiIsNotLoaded)
 {
     const std::vector<std::string> loads = {"LD_DEBUG=files"};
     const ProcessResult plain = RunFile(Local(kDeltaTFile), {"--steps", "2"}, loads);
     EXPECT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.err.find("libqoffscreen"), std::string::npos);
+    EXPECT_EQ(plain.err.find("libQt6Gui"), std::string::npos);
+    EXPECT_NE(plain.err.find("libQt6Core"), std::string::npos);
     const ProcessResult map = RunFile(Local(kDeltaTFile), {"--steps", "2", "--map", folder.File("карта.png")}, loads);
     EXPECT_EQ(map.status, 0);
+    EXPECT_NE(map.err.find("libQt6Gui"), std::string::npos);
     EXPECT_NE(map.err.find("platforms/libqoffscreen"), std::string::npos);
 }
 
@@ -248,34 +251,44 @@ private:
     fs::path before_;
 };
 
-// teplo-run installed in bin/ finds the statement where the installed windows keep theirs; with
-// none there the report says so, and so does a line on stderr, with status 0.
-TEST_P(RunnerFiles, TheStatementIsFoundInTheInstalledTreeOrSaidToBeMissing)
+// Installed, teplo-run in bin/ becomes teplo-run-draw in lib/teplo/, which finds the statement
+// beside itself, where the windows keep theirs. Without the one, teplo-run says where it looked,
+// with status 2; without the other, the report says so, and a line on stderr, with status 0.
+TEST_P(RunnerFiles, InstalledTeploRunFindsItsDrawingProgramAndTheStatement)
 {
     const fs::path bin = folder.Path() / "bin";
     fs::create_directory(bin);
     const std::string program = (bin / "teplo-run").string();
     fs::copy_file(TEPLO_RUN, program);
+    const fs::path draw = (bin / TEPLO_INSTALLED_DRAW).lexically_normal();
+    const fs::path statement = draw.parent_path() / kStatementFile;
     const WorkingFolder working(folder.Path());  // with no opt/ in it
     const std::string file = folder.File("стержень.etp"), pdf = folder.File("отчёт.pdf");
     test::WriteFileBytes(file, Local(kDeltaTFile));
     const std::vector<std::string> args = {file, "--steps", "2", "--report", pdf};
 
+    const ProcessResult alone = Run(args, {}, program);
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.out, "");
+    EXPECT_EQ(alone.err, "teplo-run: не найдена программа teplo-run-draw, которая рисует картинки и отчёт (искали: " +
+                             (bin / "teplo-run-draw").string() + " " + draw.string() + ")\n");
+    EXPECT_FALSE(fs::exists(pdf));
+
+    fs::create_directories(draw.parent_path());
+    fs::copy_file(TEPLO_RUN_DRAW, draw);
     const ProcessResult missing = Run(args, {}, program);
     EXPECT_EQ(missing.status, 0);
-    const fs::path installed = bin / TEPLO_INSTALLED_DATA / kStatementFile;
     EXPECT_EQ(missing.err.rfind("teplo-run: не найден файл постановки задачи opt/Problem.rtf (искали: " +
-                                    (bin / kStatementFile).string() + " ",
+                                    statement.string() + " ",
                                 0),
               0u)
         << missing.err;
-    EXPECT_NE(missing.err.find(" " + installed.lexically_normal().string() + " "), std::string::npos) << missing.err;
     EXPECT_TRUE(missing.err.ends_with("); отчёт записывается без неё\n")) << missing.err;
     EXPECT_EQ(test::Split(missing.err).size(), 1u);
     const std::string missingText = PdfText(pdf);
 
-    fs::create_directories(installed.parent_path());
-    fs::copy_file(kProblemFile, installed);
+    fs::create_directories(statement.parent_path());
+    fs::copy_file(kProblemFile, statement);
     const ProcessResult found = Run(args, {}, program);
     EXPECT_EQ(found.status, 0);
     EXPECT_EQ(found.err, "");
@@ -283,9 +296,9 @@ TEST_P(RunnerFiles, TheStatementIsFoundInTheInstalledTreeOrSaidToBeMissing)
     SKIP_WITHOUT_PDFTOTEXT(missingText);
     EXPECT_TRUE(Holds(missingText, "Не найден файл постановки задачи"));
     const std::string foundText = PdfText(pdf);
-    const std::optional<RichDocument> statement = ReadRtfFile(kProblemFile);
-    ASSERT_TRUE(statement && !statement->paragraphs.empty());
-    EXPECT_TRUE(Holds(foundText, statement->paragraphs.front().Text()));
+    const std::optional<RichDocument> problem = ReadRtfFile(kProblemFile);
+    ASSERT_TRUE(problem && !problem->paragraphs.empty());
+    EXPECT_TRUE(Holds(foundText, problem->paragraphs.front().Text()));
     EXPECT_FALSE(Holds(foundText, "Не найден файл постановки задачи"));
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An installed tree: the windows' program and its opt/ in lib/teplo/, teplo-run in bin/; the
+// An installed tree: the programs in lib/teplo/ with opt/ beside them, bin/ holding links; the
 // working folder is its root, where no opt/ lies.
 class InstalledTree : public ::testing::Test {
 protected:
@@ -17,47 +17,44 @@ protected:
     {
         working_ = fs::current_path();
         fs::current_path(root());
-        fs::create_directories(root() / "bin");
-        fs::create_directories(root() / "lib/teplo/opt");
-        test::WriteFileBytes((root() / "lib/teplo" / kStatementFile).string(), "{\\rtf1 }");
+        fs::create_directories(program() / "opt");
+        test::WriteFileBytes(statement().string(), "{\\rtf1 }");
     }
 
     void TearDown() override { fs::current_path(working_); }
 
     fs::path root() const { return folder.Path(); }
+    fs::path program() const { return root() / "lib/teplo"; }
+    fs::path statement() const { return program() / kStatementFile; }
 
     test::TempFolder folder;
     fs::path working_;
 };
 
-TEST_F(InstalledTree, EachProgramFindsTheOneStatement)
+TEST_F(InstalledTree, CandidatesComeInTheirOrder)
 {
-    const fs::path statement = root() / "lib/teplo/opt/Problem.rtf";
-    // The windows' program finds it beside itself, teplo-run through the folder it is given.
-    EXPECT_EQ(FindStatementFile(StatementFileCandidates(root() / "lib/teplo")), statement);
-    EXPECT_EQ(FindStatementFile(StatementFileCandidates(root() / "bin", {"../lib/teplo"})), statement);
-    EXPECT_EQ(FindStatementFile(StatementFileCandidates(root() / "bin")), fs::path());
+    const std::vector<fs::path> expected = {
+        program() / kStatementFile,
+        program() / ".." / kStatementFile,
+        root() / kStatementFile,
+        program() / "../../.." / kStatementFile,
+    };
+    EXPECT_EQ(StatementFileCandidates(program()), expected);
 }
 
-TEST_F(InstalledTree, CandidatesComeInTheirOrderAndTheFirstFileWins)
+TEST_F(InstalledTree, TheFirstCandidateThatIsAFileWinsAsAnAbsolutePath)
 {
-    const fs::path program = root() / "bin";
-    const std::vector<fs::path> candidates = StatementFileCandidates(program, {"../lib/teplo"});
-    const std::vector<fs::path> expected = {
-        program / kStatementFile,
-        program / ".." / kStatementFile,
-        program / "../lib/teplo" / kStatementFile,
-        root() / kStatementFile,
-        program / "../../.." / kStatementFile,
-    };
-    EXPECT_EQ(candidates, expected);
+    EXPECT_EQ(FindStatementFile(StatementFileCandidates(program())), statement());
+    EXPECT_EQ(FindStatementFile(StatementFileCandidates(root() / "bin")), fs::path());
 
-    // A folder of that name is no file; a file beside the program comes before the installed one.
-    fs::create_directories(program / kStatementFile);
-    EXPECT_EQ(FindStatementFile(candidates), root() / "lib/teplo/opt/Problem.rtf");
-    fs::remove(program / kStatementFile);
-    test::WriteFileBytes((program / kStatementFile).string(), "{\\rtf1 }");
-    EXPECT_EQ(FindStatementFile(candidates), program / kStatementFile);
+    // A folder of that name is no file; the working folder's comes after the program's parent.
+    fs::create_directories(root() / "lib" / kStatementFile);
+    fs::create_directories(root() / "lib/other");
+    fs::create_directories(root() / "opt");
+    test::WriteFileBytes((root() / kStatementFile).string(), "{\\rtf1 }");
+    EXPECT_EQ(FindStatementFile(StatementFileCandidates(root() / "lib/other")), root() / kStatementFile);
+    fs::current_path(program());
+    EXPECT_EQ(FindStatementFile({fs::path(kStatementFile)}), statement());
 }
 
 }  // namespace
