@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """The speed case of speed_case.etp written with numpy, as a student would: the same
-explicit scheme on n = 20000 intervals, 100 steps, layers 0 and 100 printed as the CSV
-that teplo-run prints (step,t,i,x,u). No rounding of operands to 15 digits."""
+explicit scheme, layers 0 and STEPS printed as the CSV that teplo-run prints
+(step,t,i,x,u). No rounding of operands to 15 digits.
+Usage: numpy_speed_case.py [N STEPS DT]   (20000 100 1e-7, the values of speed_case.etp)"""
 
 import sys
 
 import numpy as np
 
+n, steps, dt = 20000, 100, 1e-7
+if len(sys.argv) == 4:
+    n, steps, dt = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
 aa, b, L = 1.0, 1.0, 10.0
-n, dt, steps = 20000, 1e-7, 100
-c = 2.0
+c = 0.5
 h = L / n
 x = np.arange(n + 1) * h
 

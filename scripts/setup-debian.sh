@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   libmuparser-dev python3-numpy
   fonts-dejavu-core
-  poppler-utils
+  poppler-utils locales
 )
 
 missing=()

@@ -11,14 +11,19 @@
 // Work is done as rarely as its inputs change: parameter values are read when the
 // table changes, the variables of a layer are converted once per layer, and every
 // subexpression that does not depend on the node variable is evaluated once per
-// layer; what it met is kept and reported at its place in the program.
+// layer; what it met is kept and reported at its place in the program. Over a grid
+// of nodes, every subexpression that depends on the node variable but not on the
+// time is kept per node for as long as nothing else it reads changes.
 
+#include "engine/compiled_columns.h"
+#include "engine/compiled_program.h"
 #include "engine/containers.h"
 #include "engine/param_table.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,59 +57,25 @@ public:
     std::size_t EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                           std::exception_ptr& failure);
 
+    // EvalNodes at the nodes x_i = i * h of a grid of `size` nodes, for i = first ..
+    // first + values.size() - 1, as EvalNodes at those x gives. The parts that read x
+    // but not the time are kept per node of the grid and evaluated again only after the
+    // table, the decimal separator, a bound value other than the time, h or size
+    // changed; a node whose kept part met a code or a failure is evaluated whole, so
+    // that it meets them where the texts would. Requires a BindLayer first.
+    std::size_t EvalGrid(double h, std::size_t size, std::size_t first, std::span<double> values,
+                         std::span<int> codes, std::exception_ptr& failure);
+
     // Subexpressions evaluated once per layer instead of at every node.
-    int LayerInvariantCount() const { return static_cast<int>(hoisted_.size()); }
+    int LayerInvariantCount() const { return static_cast<int>(program_.hoisted.size()); }
+    // Subexpressions kept per node of a grid.
+    int NodeInvariantCount() const { return static_cast<int>(program_.cached.size()); }
 
 private:
     friend CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                                      std::string_view nodeVariable);
-
-    // Operand values are rounded where they are taken, except those marked as taken
-    // from a leaf: a slot pushed as its rounded value.
-    enum class OpKind : std::uint8_t {
-        Push,          // the slot's value: the result, or a value left over
-        PushRounded,   // the slot's value as an operand takes it
-        Function,
-        FunctionOfLeaf,
-        Operator,
-        OperatorLeafLeft,
-        OperatorLeafRight,
-        OperatorOfLeaves,
-    };
-    static constexpr bool IsOperator(OpKind k)
-    {
-        return k == OpKind::Operator || k == OpKind::OperatorLeafLeft || k == OpKind::OperatorLeafRight ||
-               k == OpKind::OperatorOfLeaves;
-    }
-    struct Instr {
-        OpKind kind;
-        std::uint8_t op;     // the operator's character or the function's index
-        std::uint32_t slot;  // for the pushes
-    };
-    // A stack program. Its end follows Evaluate's: an operator or function short of
-    // operands ends it with code 3; otherwise the values left decide.
-    struct Program {
-        std::vector<Instr> code;
-        int finalDepth = 0;
-        bool shortOfOperands = false;
-    };
-    // A value ready to be pushed, or what pushing it meets.
-    struct Slot {
-        double value = 0;
-        double rounded = 0;   // the value as an operand takes it, when roundable
-        bool roundable = false;
-        int code = 0;
-        std::exception_ptr failure;
-        bool Ready() const { return code == 0 && !failure; }
-        bool Clean() const { return Ready() && roundable; }
-    };
-    enum class Source : std::uint8_t { Number, Param, LayerVar, NodeVar, Other };
-    struct Straight;
-
-    void ClassifyTokens(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                        std::string_view nodeVariable);
-    Straight Translate();
-    void SplitOffLayerParts(Straight& straight);
+                                      std::string_view nodeVariable, std::string_view timeVariable);
+    using Slot = compiled::Slot;
+    using Program = compiled::Program;
 
     // With every slot clean, nothing but the operations can fail, and leaves are taken
     // rounded; otherwise every push is checked where it stands.
@@ -118,36 +89,62 @@ private:
     bool SlotsClean(std::uint32_t from, std::uint32_t to) const;
     void ConvertNumbers();
     void ReadParams(const ParamTable& table);
-    bool BindLayerVars(std::span<const double> values, bool force);
+    // True when a value changed; steadyChanged when one other than the time did.
+    bool BindLayerVars(std::span<const double> values, bool force, bool& steadyChanged);
     bool BindNodeVar(double x);
     void EvaluateHoisted();
     double EvalAsText(double x, int& code) const;
 
     // The nodes evaluated together, at most kColumn of them.
-    static constexpr std::size_t kColumn = 256;
+    static constexpr std::size_t kColumn = compiled::kColumnNodes;
     std::size_t EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                             std::exception_ptr& failure);
+    double* Column(std::size_t depth) { return columns_.data() + depth * kColumn; }
+    // The program over the nodes of a column whose states are set: x as the node
+    // variable takes it, the kept parts from node `first` of the grid on. The column of
+    // the result, or null for a program that leaves nothing.
+    const double* RunColumn(const Program& program, std::size_t count, const double* xValue, const double* xRounded,
+                            std::size_t first, compiled::Nodes& nodes);
+    // The values and codes of the nodes before the first that failed, each stopped,
+    // finished or, alone, evaluated whole; returns that node's index.
+    std::size_t FinishColumn(std::span<const double> xs, std::span<double> values, std::span<int> codes,
+                             std::exception_ptr& failure, compiled::Nodes& nodes, const double* result);
+    void PrepareNodeCache(double h, std::size_t size);
+    void FillNodeCache(std::size_t first, std::span<const double> xs);
+    std::size_t EvalCachedColumn(std::size_t first, std::span<const double> xs, std::span<double> values,
+                                 std::span<int> codes, std::exception_ptr& failure);
 
-    std::size_t varCount_ = 0;
-    // Slots: numbers, parameters, layer variables, the node variable, hoisted parts.
+    // The parts kept per node of the grid x_i = i * h, i < size. A copy starts empty:
+    // the values are only ever touched for the nodes evaluated, so that copies that
+    // each evaluate a part of the grid take memory only for their part.
+    struct NodeCache {
+        enum State : std::uint8_t { kUnknown, kKept, kNotKept };
+        NodeCache() = default;
+        NodeCache(const NodeCache&) {}
+        NodeCache& operator=(const NodeCache&)
+        {
+            *this = NodeCache();
+            return *this;
+        }
+        NodeCache(NodeCache&&) = default;
+        NodeCache& operator=(NodeCache&&) = default;
+
+        bool stale = true; // something beside h and size changed
+        std::uint64_t hBits = 0;
+        std::size_t size = 0;
+        std::vector<State> state;
+        std::size_t unknown = 0, notKept = 0; // nodes in those states
+        // Part r at node i, [r * size + i], as the main program takes it: rounded or not.
+        std::unique_ptr<double[]> values;
+    };
+    NodeCache cache_;
+
+    compiled::CompiledProgram program_;
     std::vector<Slot> slots_;
-    std::vector<std::string> numberTexts_;  // slot i
-    std::vector<std::string> paramNames_;   // slot paramBase_ + i
-    std::vector<int> layerVarIndex_;        // slot layerBase_ + i: index into values
-    std::uint32_t paramBase_ = 0, layerBase_ = 0, nodeSlot_ = 0, hoistedBase_ = 0;
-    bool usesNodeVar_ = false;
-    std::vector<Program> hoisted_;          // slot hoistedBase_ + i
-    Program main_;
     std::vector<double> stack_;
     std::vector<double> columns_; // stack_.size() columns of kColumn values, made when first needed
 
-    // The original tokens, for a table whose values change the program's shape.
-    struct Token {
-        std::string text;
-        Source source;
-        std::uint32_t index; // parameter or variable index
-    };
-    std::vector<Token> tokens_;
+    // The value texts, for a table whose values change the program's shape.
     std::vector<std::string> paramTexts_;
     std::vector<std::string> layerVarTexts_;
     bool asText_ = false;
@@ -180,8 +177,10 @@ std::size_t EvalEachNode(std::span<const double> xs, std::span<double> values, s
 }
 
 // The program of a postfix queue whose variables are varNames; nodeVariable names
-// the one that Eval takes (when it is not among varNames, Eval's x is not used).
+// the one that Eval takes (when it is not among varNames, Eval's x is not used);
+// timeVariable names the one among varNames that changes from layer to layer (empty
+// when none does): what does not read it is kept per node.
 CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
-                           std::string_view nodeVariable);
+                           std::string_view nodeVariable, std::string_view timeVariable = {});
 
 } // namespace teplo

@@ -79,18 +79,25 @@ inline double Unscale(double digits, int k)
     return k >= 0 ? digits / kPow10[static_cast<std::size_t>(k)] : digits * kPow10[static_cast<std::size_t>(-k)];
 }
 
-// The rounding of a value whose scaled hi is halfway between two integers.
-double RoundFromHalfway(double value, int k, double hi);
+// The rounding of a value whose scaled hi is halfway between two integers; false for
+// an exact tie, which the text's rounding decides.
+bool RoundFromHalfway(double value, int k, double hi, double& rounded);
 
 } // namespace rounding_detail
 
-inline double RoundTo15Fast(double value)
+// RoundTo15 where it needs no texts; false, leaving `rounded` as it was, where it
+// does: values outside the range above and exact ties. Raises nothing.
+inline bool TryRoundTo15Fast(double value, double& rounded)
 {
     using namespace rounding_detail;
     const double a = std::fabs(value);
     const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
-    if (binaryExponent < kLowBinaryExponent || binaryExponent > kHighBinaryExponent)
-        return value == 0 ? 0.0 : RoundTo15(value); // a zero reads back as +0
+    if (binaryExponent < kLowBinaryExponent || binaryExponent > kHighBinaryExponent) {
+        if (value != 0)
+            return false;
+        rounded = 0.0; // a zero reads back as +0
+        return true;
+    }
 
     // The decade e with 10^e <= a < 10^(e+1) is e0 or e0 + 1; both scalings start
     // before the choice is known. Near a power of ten either decade gives the same
@@ -103,8 +110,15 @@ inline double RoundTo15Fast(double value)
 
     const double n = (hi + kIntegerShift) - kIntegerShift;
     if (std::fabs(hi - n) == 0.5)
-        return RoundFromHalfway(value, k, hi);
-    return std::copysign(Unscale(n, k), value);
+        return RoundFromHalfway(value, k, hi, rounded);
+    rounded = std::copysign(Unscale(n, k), value);
+    return true;
+}
+
+inline double RoundTo15Fast(double value)
+{
+    double rounded = 0;
+    return TryRoundTo15Fast(value, rounded) ? rounded : RoundTo15(value);
 }
 
 } // namespace teplo

@@ -4,10 +4,13 @@
 #include "experiment/experiment.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <immintrin.h>
 #include <unistd.h>
 
 namespace teplo {
@@ -38,7 +41,60 @@ std::uint64_t PhysicalMemory()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
+// The value of an interior node, finite or not.
+double InteriorValue(double left, double mid, double right, double f, const InteriorCoefficients& k)
+{
+    const double a = right - 2 * mid;
+    const double rhs = (left + a) * k.diffusion + f;
+    return (mid / k.dt + rhs) / k.denominator;
+}
+
+std::size_t ScalarInteriorNodes(const double* prev, double* cur, const double* f, std::size_t first,
+                                std::size_t count, const InteriorCoefficients& k)
+{
+    std::size_t bad = first + count;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = first + j;
+        cur[i] = InteriorValue(prev[i - 1], prev[i], prev[i + 1], f[j], k);
+        if (!std::isfinite(cur[i]) && bad == first + count)
+            bad = i;
+    }
+    return bad;
+}
+
+__attribute__((target("avx2"))) std::size_t VectorInteriorNodes(const double* prev, double* cur, const double* f,
+                                                                std::size_t first, std::size_t count,
+                                                                const InteriorCoefficients& k)
+{
+    const __m256d two = _mm256_set1_pd(2), diffusion = _mm256_set1_pd(k.diffusion), dt = _mm256_set1_pd(k.dt);
+    const __m256d denominator = _mm256_set1_pd(k.denominator);
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL), signBit = _mm256_set1_pd(-0.0);
+    std::size_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const std::size_t i = first + j;
+        const __m256d left = _mm256_loadu_pd(prev + i - 1), mid = _mm256_loadu_pd(prev + i);
+        const __m256d right = _mm256_loadu_pd(prev + i + 1);
+        const __m256d a = _mm256_sub_pd(right, _mm256_mul_pd(two, mid));
+        const __m256d rhs = _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(left, a), diffusion), _mm256_loadu_pd(f + j));
+        const __m256d u = _mm256_div_pd(_mm256_add_pd(_mm256_div_pd(mid, dt), rhs), denominator);
+        _mm256_storeu_pd(cur + i, u);
+        const int finite = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(signBit, u), infinity, _CMP_LT_OQ));
+        if (finite != 0xF)
+            return i + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(finite)));
+    }
+    return ScalarInteriorNodes(prev, cur, f + j, first + j, count - j, k);
+}
+
+const bool kVectorScheme = __builtin_cpu_supports("avx2");
+
 } // namespace
+
+std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first, std::size_t count,
+                          const InteriorCoefficients& k)
+{
+    return kVectorScheme ? VectorInteriorNodes(prev, cur, f, first, count, k)
+                         : ScalarInteriorNodes(prev, cur, f, first, count, k);
+}
 
 void RaiseNotFinite(double v)
 {
@@ -122,17 +178,27 @@ void TExperiment::FillPrev(double v)
 void TExperiment::CalcInitialLayer(int& code)
 {
     code = 0;
-    EvalInBatches(
-        BoundSlot(SlotId::fi, 0), uCur_.size(), [this](std::size_t i) { return static_cast<double>(i) * h_; },
-        [&](std::size_t i, double value, int nodeCode) {
-            uCur_[i] = value;
-            KeepFirstCode(code, nodeCode);
-        });
+    EvalGridInBatches(BoundSlot(SlotId::fi, 0), Grid(), 0, uCur_.size(), [&](std::size_t i, double value, int nodeCode) {
+        uCur_[i] = value;
+        KeepFirstCode(code, nodeCode);
+    });
 }
 
 void TExperiment::CopyCurToPrev()
 {
-    uPrev_ = uCur_;
+    // A large layer is copied by the threads that compute it, each its own run.
+    const int threads = InteriorThreads();
+    if (threads == 1 || uCur_.size() < kThreadedCopyNodes) {
+        std::copy(uCur_.begin(), uCur_.end(), uPrev_.begin());
+        return;
+    }
+    auto chunk = [&](int c) {
+        const std::size_t count = uCur_.size(), index = static_cast<std::size_t>(c);
+        const auto first = static_cast<std::ptrdiff_t>(count * index / static_cast<std::size_t>(threads));
+        const auto end = static_cast<std::ptrdiff_t>(count * (index + 1) / static_cast<std::size_t>(threads));
+        std::copy(uCur_.begin() + first, uCur_.begin() + end, uPrev_.begin() + first);
+    };
+    ForEachOnThreads(threads, chunk);
 }
 
 void TExperiment::CalcNewLayer(int& code)
@@ -154,16 +220,96 @@ int TExperiment::NewInterior(double time)
         return 0; // no interior node
     FunctionSlot& f = BoundSlot(SlotId::f, time);
     const InteriorCoefficients k = MakeInteriorCoefficients(aa_, h_, dt_, b_);
-    int first = 0;
+    const int threads = InteriorThreads();
+    if (threads > 1)
+        return NewInteriorOnThreads(threads, time, k);
     // The interior nodes are 1 .. n - 1.
-    EvalInBatches(
-        f, uCur_.size() - 2, [this](std::size_t j) { return static_cast<double>(j + 1) * h_; },
-        [&](std::size_t j, double source, int code) {
-            const std::size_t i = j + 1;
-            uCur_[i] = InteriorNode(uPrev_[i - 1], uPrev_[i], uPrev_[i + 1], source, k);
-            KeepFirstCode(first, code);
-        });
-    return first;
+    const InteriorRun run = NewInteriorNodes(f, 1, uCur_.size() - 1, k);
+    if (run.failure) {
+        f.NoteLastNode(Grid().X(run.failedAt)); // not the end of its batch
+        std::rethrow_exception(run.failure);
+    }
+    return run.code;
+}
+
+TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::size_t first, std::size_t end,
+                                                       const InteriorCoefficients& k)
+{
+    // A batch of sources, then the batch of nodes; a node that fails, on either, ends
+    // the run, the nodes from it on as they were.
+    InteriorRun run;
+    std::array<double, kNodeBatch> sources;
+    std::array<int, kNodeBatch> codes;
+    try {
+        for (std::size_t from = first; from < end; from += kNodeBatch) {
+            run.failedAt = from;
+            const std::size_t count = std::min(kNodeBatch, end - from);
+            std::exception_ptr failure;
+            const std::size_t done = f.EvalGrid(Grid(), from, {sources.data(), count}, codes, failure);
+            const std::size_t bad = InteriorNodes(uPrev_.data(), uCur_.data(), sources.data(), from, done, k);
+            for (std::size_t j = 0; j < bad - from; ++j)
+                KeepFirstCode(run.code, codes[j]);
+            if (bad < from + done) {
+                const double u = uCur_[bad];
+                std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(bad),
+                          uPrev_.begin() + static_cast<std::ptrdiff_t>(from + done),
+                          uCur_.begin() + static_cast<std::ptrdiff_t>(bad));
+                run.failedAt = bad;
+                RaiseNotFinite(u);
+            }
+            if (failure) {
+                run.failedAt = from + done;
+                std::rethrow_exception(failure);
+            }
+        }
+    } catch (...) {
+        run.failure = std::current_exception();
+    }
+    return run;
+}
+
+int TExperiment::InteriorThreads() const
+{
+    if (uCur_.size() < threadedFromNodes_ || uCur_.size() < 3 || Slot(SlotId::f).textual())
+        return 1;
+    const int threads = layerThreads_ > 0 ? layerThreads_ : ThreadsForNodes(uCur_.size(), UsableLayerThreads());
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), uCur_.size() - 2));
+}
+
+int TExperiment::NewInteriorOnThreads(int threads, double time, const InteriorCoefficients& k)
+{
+    // Each thread takes a run of nodes with a copy of f of its own.
+    FunctionSlot& f = SlotAt(SlotId::f);
+    if (fCopies_.size() != static_cast<std::size_t>(threads) || fCopiesRevision_ != f.revision()) {
+        fCopies_.assign(static_cast<std::size_t>(threads), f);
+        fCopiesRevision_ = f.revision();
+    }
+    for (FunctionSlot& copy : fCopies_)
+        BindProblem(copy, SlotId::f, time);
+    const std::size_t interior = uCur_.size() - 2;
+    std::vector<InteriorRun> runs(fCopies_.size());
+    auto chunk = [&](int c) {
+        const auto index = static_cast<std::size_t>(c);
+        const std::size_t first = 1 + interior * index / runs.size();
+        const std::size_t end = 1 + interior * (index + 1) / runs.size();
+        runs[index] = NewInteriorNodes(fCopies_[index], first, end, k);
+    };
+    ForEachOnThreads(threads, chunk);
+
+    // The first failure in node order stands, and the nodes from it on are left as
+    // one thread leaves them: as they were on the previous layer.
+    int code = 0;
+    for (const InteriorRun& run : runs) {
+        if (run.failure) {
+            std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(run.failedAt), uPrev_.end() - 1,
+                      uCur_.begin() + static_cast<std::ptrdiff_t>(run.failedAt));
+            f.NoteLastNode(Grid().X(run.failedAt));
+            std::rethrow_exception(run.failure);
+        }
+        KeepFirstCode(code, run.code);
+    }
+    f.NoteLastNode(Grid().X(uCur_.size() - 2));
+    return code;
 }
 
 int TExperiment::NewEnd(const EndNode& end, double time)

@@ -4,6 +4,7 @@
 // raises ArithmeticError.
 
 #include <cmath>
+#include <cstddef>
 
 namespace teplo {
 
@@ -20,19 +21,15 @@ struct InteriorCoefficients {
 };
 InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, double b);
 
-// An interior node of the new layer from its three neighbours on the previous one,
-// with the source taken at the new time and the b-term on the new layer. With finite
-// coefficients a value that is not finite stays so through every later operation, so
-// checking the result finds a failure of any of them.
-inline double InteriorNode(double left, double mid, double right, double f, const InteriorCoefficients& k)
-{
-    const double a = right - 2 * mid;
-    const double rhs = (left + a) * k.diffusion + f;
-    const double u = (mid / k.dt + rhs) / k.denominator;
-    if (!std::isfinite(u))
-        RaiseNotFinite(u);
-    return u;
-}
+// The interior nodes first .. first + count - 1 of the new layer into cur, each from
+// its three neighbours on the previous layer, f[j] the source of node first + j taken
+// at the new time, the b-term on the new layer; four nodes at a time with AVX2 where
+// the processor has it, the same doubles. With finite coefficients a value that is
+// not finite stays so through every later operation, so checking the result finds a
+// failure of any of them. Returns the first node whose value is not finite, or
+// first + count; the values from that node on are left in cur, to be restored.
+std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first, std::size_t count,
+                          const InteriorCoefficients& k);
 
 // An end of the new layer from its inner neighbour on the new layer:
 // given heat flux q with conductivity k...

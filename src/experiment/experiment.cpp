@@ -2,6 +2,7 @@
 
 #include "engine/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace teplo {
@@ -132,20 +133,31 @@ void TExperiment::SetTextualEvaluation(bool textual)
         slot.SetTextual(textual);
 }
 
-FunctionSlot& TExperiment::BoundSlot(SlotId id, double t)
+void TExperiment::BindProblem(FunctionSlot& slot, SlotId id, double t) const
 {
     // x's place is filled by each evaluation.
     const double a = std::sqrt(aa_);
     const std::array<double, 6> withX = {0, t, L_, L_, a, b_};
     const std::array<double, 5> withoutT = {0, L_, L_, a, b_};
     const std::array<double, 5> withoutX = {t, L_, L_, a, b_};
-    FunctionSlot& slot = SlotAt(id);
     switch (id) {
     case SlotId::f: slot.BindLayer(withX, params_); break;
     case SlotId::fi: slot.BindLayer(withoutT, params_); break;
     default: slot.BindLayer(withoutX, params_); break;
     }
+}
+
+FunctionSlot& TExperiment::BoundSlot(SlotId id, double t)
+{
+    FunctionSlot& slot = SlotAt(id);
+    BindProblem(slot, id, t);
     return slot;
+}
+
+void TExperiment::SetLayerThreads(int threads, std::size_t fromNodes)
+{
+    layerThreads_ = std::max(0, threads);
+    threadedFromNodes_ = fromNodes;
 }
 
 double TExperiment::Calc(SlotId id, double x, double t, int& code)

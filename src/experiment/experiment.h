@@ -4,10 +4,13 @@
 // the explicit difference scheme.
 
 #include "engine/param_table.h"
+#include "experiment/difference_scheme.h"
 #include "experiment/function_slot.h"
+#include "experiment/layer_threads.h"
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -137,6 +140,12 @@ public:
     // step where it occurs, for any failure raised meanwhile.
     void CalcNewLayer(int& code);
 
+    // The interior nodes of a layer of at least fromNodes nodes are split among
+    // `threads` threads, each with a copy of f (0: as many as the process may use,
+    // the default, from kThreadedLayerNodes on). The layers, codes and failures are
+    // those of one thread, whose road the textual evaluation always takes.
+    void SetLayerThreads(int threads, std::size_t fromNodes);
+
 private:
     struct EndNode {
         std::uint8_t type;
@@ -158,7 +167,20 @@ private:
     template <class Better> double FiExtreme(Better better, int& code);
     void SetCoefficient(double& field, double v, std::string_view zeroMessage);
 
+    NodeGrid Grid() const { return {h_, uCur_.size()}; }
+    // Binds the current problem to a slot of the kind id, at time t for the slots that read it.
+    void BindProblem(FunctionSlot& slot, SlotId id, double t) const;
     int NewInterior(double time);
+    // What the interior nodes first .. end - 1 gave with f: the first code that is not
+    // 0, or the failure of the first node that failed. Raises nothing.
+    struct InteriorRun {
+        int code = 0;
+        std::size_t failedAt = 0;
+        std::exception_ptr failure;
+    };
+    InteriorRun NewInteriorNodes(FunctionSlot& f, std::size_t first, std::size_t end, const InteriorCoefficients& k);
+    int NewInteriorOnThreads(int threads, double time, const InteriorCoefficients& k);
+    int InteriorThreads() const;
     int NewEnd(const EndNode& end, double time);
     EndNode LeftEnd() const;
     EndNode RightEnd() const;
@@ -183,6 +205,10 @@ private:
     std::vector<double> uCur_;
     double t_ = 0;
     std::array<FunctionSlot, kSlotCount> slots_;
+    int layerThreads_ = 0;
+    std::size_t threadedFromNodes_ = kThreadedLayerNodes;
+    std::vector<FunctionSlot> fCopies_; // one per thread, of f at fCopiesRevision_
+    std::uint64_t fCopiesRevision_ = 0;
 };
 
 } // namespace teplo

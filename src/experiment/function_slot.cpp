@@ -32,7 +32,8 @@ std::string FunctionSlot::Compile(std::string_view source, ParamTable& params)
         return std::string(kFuncBadName) + badName;
 
     postfix_ = std::move(postfix);
-    compiled_ = teplo::Compile(postfix_, varNames_, kNodeVariable);
+    compiled_ = teplo::Compile(postfix_, varNames_, kNodeVariable, kTimeVariable);
+    ++revision_;
     text_ = std::move(display);
     if (AddParams(postfix_, params, varNames_) < 2)
         return {};
@@ -50,9 +51,7 @@ void FunctionSlot::BindLayer(std::span<const double> values, const ParamTable& p
 
 double FunctionSlot::EvalAt(double x, int& code)
 {
-    if (nodeIndex_ >= 0)
-        bound_[static_cast<std::size_t>(nodeIndex_)] = x;
-    evaluated_ = true;
+    NoteLastNode(x);
     if (textual_)
         return EvalTextual(code);
     return compiled_.Eval(x, code);
@@ -64,12 +63,31 @@ std::size_t FunctionSlot::EvalNodes(std::span<const double> xs, std::span<double
     if (textual_)
         return EvalEachNode(xs, values, codes, failure, [this](double x, int& code) { return EvalAt(x, code); });
     const std::size_t done = compiled_.EvalNodes(xs, values, codes, failure);
-    if (!xs.empty()) {
-        if (nodeIndex_ >= 0)
-            bound_[static_cast<std::size_t>(nodeIndex_)] = xs[std::min(done, xs.size() - 1)];
-        evaluated_ = true;
-    }
+    if (!xs.empty())
+        NoteLastNode(xs[std::min(done, xs.size() - 1)]);
     return done;
+}
+
+std::size_t FunctionSlot::EvalGrid(const NodeGrid& grid, std::size_t first, std::span<double> values,
+                                  std::span<int> codes, std::exception_ptr& failure)
+{
+    if (textual_) {
+        std::vector<double> xs(values.size());
+        for (std::size_t j = 0; j < xs.size(); ++j)
+            xs[j] = grid.X(first + j);
+        return EvalNodes(xs, values, codes, failure);
+    }
+    const std::size_t done = compiled_.EvalGrid(grid.h, grid.size, first, values, codes, failure);
+    if (!values.empty())
+        NoteLastNode(grid.X(first + std::min(done, values.size() - 1)));
+    return done;
+}
+
+void FunctionSlot::NoteLastNode(double x)
+{
+    if (nodeIndex_ >= 0)
+        bound_[static_cast<std::size_t>(nodeIndex_)] = x;
+    evaluated_ = true;
 }
 
 double FunctionSlot::EvalTextual(int& code)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <exception>
 #include <span>
@@ -22,8 +23,17 @@ inline constexpr std::string_view kFuncBadSyntax = "Выражение соде�
 inline constexpr std::string_view kFuncBadName = "Некорректное задание имени переменной : ";
 inline constexpr std::string_view kFuncBadParamValues = "Некорректно заданы значения параметров.";
 
-// The variable that changes from node to node of a layer.
+// The variable that changes from node to node of a layer, and the one that changes
+// from layer to layer.
 inline constexpr std::string_view kNodeVariable = "x";
+inline constexpr std::string_view kTimeVariable = "t";
+
+// The nodes x_i = i * h, i = 0 .. size - 1, of a layer.
+struct NodeGrid {
+    double h;
+    std::size_t size;
+    double X(std::size_t i) const { return static_cast<double>(i) * h; }
+};
 
 class FunctionSlot {
 public:
@@ -48,12 +58,20 @@ public:
     // compiled road evaluates the nodes together.
     std::size_t EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                           std::exception_ptr& failure);
+    // EvalNodes at the nodes first, first + 1, ... of the grid, one per value. The
+    // compiled road keeps what does not depend on t per node of the grid.
+    std::size_t EvalGrid(const NodeGrid& grid, std::size_t first, std::span<double> values, std::span<int> codes,
+                         std::exception_ptr& failure);
 
     // Makes BindLayer, EvalAt and EvalNodes take the reference road, which the compiled one
     // matches bit for bit, code for code and failure for failure: the program copied,
     // the values put in as the texts of their Real form by SubstituteValues, and the
     // texts evaluated.
-    void SetTextual(bool textual) { textual_ = textual; }
+    void SetTextual(bool textual)
+    {
+        textual_ = textual;
+        ++revision_;
+    }
     bool textual() const { return textual_; }
 
     const std::string& text() const { return text_; }
@@ -61,6 +79,12 @@ public:
     const std::vector<std::string>& varNames() const { return varNames_; }
     // The texts bound at the last evaluation, empty before the first.
     std::vector<std::string> varValues() const;
+
+    // Records x as the node evaluated last, as an evaluation there would: for nodes
+    // evaluated on copies of the slot.
+    void NoteLastNode(double x);
+    // Changes whenever the slot is compiled anew or changes road.
+    std::uint64_t revision() const { return revision_; }
 
 private:
     double EvalTextual(int& code);
@@ -73,6 +97,7 @@ private:
     std::string text_;
     int nodeIndex_;                     // of x in varNames_, -1 without
     bool textual_ = false;
+    std::uint64_t revision_ = 0;
 
     // The bound layer, with x of the last evaluation in its place.
     std::vector<double> bound_;
@@ -81,13 +106,15 @@ private:
     bool evaluated_ = false;
 };
 
+inline constexpr std::size_t kNodeBatch = 512;
+
 // Evaluates the slot at x = xOf(i) for i = 0 .. count - 1, a batch of nodes at a time,
 // and calls use(i, value, code) in order of i. A failure raised at node i is raised
 // after use has run for the nodes before it, as evaluating node by node would.
 template <class XOf, class Use>
 void EvalInBatches(FunctionSlot& slot, std::size_t count, XOf&& xOf, Use&& use)
 {
-    constexpr std::size_t kBatch = 512;
+    constexpr std::size_t kBatch = kNodeBatch;
     std::array<double, kBatch> xs, values;
     std::array<int, kBatch> codes;
     for (std::size_t from = 0; from < count; from += kBatch) {
@@ -98,6 +125,24 @@ void EvalInBatches(FunctionSlot& slot, std::size_t count, XOf&& xOf, Use&& use)
         const std::size_t done = slot.EvalNodes({xs.data(), n}, values, codes, failure);
         for (std::size_t j = 0; j < done; ++j)
             use(from + j, values[j], codes[j]);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+// The same at the nodes first .. first + count - 1 of the grid, calling use(i, value,
+// code) with i the node's index in the grid.
+template <class Use>
+void EvalGridInBatches(FunctionSlot& slot, const NodeGrid& grid, std::size_t first, std::size_t count, Use&& use)
+{
+    std::array<double, kNodeBatch> values;
+    std::array<int, kNodeBatch> codes;
+    for (std::size_t from = 0; from < count; from += kNodeBatch) {
+        const std::size_t n = std::min(kNodeBatch, count - from);
+        std::exception_ptr failure;
+        const std::size_t done = slot.EvalGrid(grid, first + from, {values.data(), n}, codes, failure);
+        for (std::size_t j = 0; j < done; ++j)
+            use(first + from + j, values[j], codes[j]);
         if (failure)
             std::rethrow_exception(failure);
     }

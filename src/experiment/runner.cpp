@@ -197,7 +197,7 @@ bool OutputFailed(bool written, std::ostream& err)
 }
 
 int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experiment, std::ostream& out,
-            std::ostream& err)
+            std::ostream& err, RunResults* results)
 {
     LayerCsv csv(out);
     if (OutputFailed(csv.Header(), err))
@@ -213,21 +213,57 @@ int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experi
     }
     if (OutputFailed(csv.Layer(0, experiment), err))
         return kExitUsage;
+    if (results)
+        results->Layer(0, experiment, true);
     for (long long step = 1; !stop.Reached(step - 1, experiment); ++step) {
         int code = 0;
         experiment.NextLayer(code);
         if (ReportCode(err, code))
             return kExitCode;
-        if ((step % options.every == 0 || stop.Reached(step, experiment)) &&
-            OutputFailed(csv.Layer(step, experiment), err))
+        const bool printed = step % options.every == 0 || stop.Reached(step, experiment);
+        if (printed && OutputFailed(csv.Layer(step, experiment), err))
             return kExitUsage;
+        if (results)
+            results->Layer(step, experiment, printed);
     }
     return kExitOk;
 }
 
+std::string ResultFiles(const RunOptions& options)
+{
+    std::string files;
+    for (const std::string* file : {&options.plot, &options.map, &options.report})
+        if (!file->empty())
+            files += (files.empty() ? "" : ", ") + *file;
+    return files;
+}
+
+// The pictures and the report, when asked for, of a run that ends well.
+int ComputeWithResults(const RunOptions& options, const StopRule& stop, TExperiment& experiment,
+                       const EntryBoxes& boxes, const ParamTable& params, std::ostream& out, std::ostream& err,
+                       const MakeRunResults& makeResults)
+{
+    if (!options.WantsResults())
+        return Compute(options, stop, experiment, out, err, nullptr);
+    const std::unique_ptr<RunResults> results = makeResults ? makeResults(options) : nullptr;
+    if (!results) {
+        err << kProgram << "эта сборка не записывает картинки и отчёт: " << ResultFiles(options) << '\n';
+        return kExitUsage;
+    }
+    if (!results->Prepare(err))
+        return kExitUsage;
+    const int status = Compute(options, stop, experiment, out, err, results.get());
+    if (status != kExitOk) {
+        err << kProgram << "вычисление не завершено, не записаны: " << ResultFiles(options) << '\n';
+        return status;
+    }
+    return results->Write(experiment, boxes, params, err) ? kExitOk : kExitUsage;
+}
+
 }  // namespace
 
-int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream& err)
+int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream& err,
+                      const MakeRunResults& makeResults)
 {
     IniDocument file;
     if (!Load(options.file, file, err))
@@ -247,10 +283,11 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
         return kExitConvergence;
     }
     const StopRule stop(options, boxes.DeltaTMode(), experiment, err);
-    return Compute(options, stop, experiment, out, err);
+    return ComputeWithResults(options, stop, experiment, boxes, params, out, err, makeResults);
 }
 
-int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err)
+int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err,
+               const MakeRunResults& makeResults)
 {
     RunOptions options;
     if (const std::optional<std::string> error = ParseRunOptions(args, options)) {
@@ -267,7 +304,7 @@ int RunCommand(const std::vector<std::string>& args, std::string_view version, s
     case RunOptions::Request::Run:
         break;
     }
-    return RunExperimentFile(options, out, err);
+    return RunExperimentFile(options, out, err, makeResults);
 }
 
 }  // namespace teplo

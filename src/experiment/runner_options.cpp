@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <initializer_list>
 
 namespace teplo {
 namespace {
@@ -54,6 +56,33 @@ bool TakeSaveTo(std::string_view value, RunOptions& options)
     return !value.empty();
 }
 
+// By the name's suffix in any letter case, as the pictures and the report are written.
+bool EndsWithSuffix(std::string_view path, std::initializer_list<std::string_view> suffixes)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return false;
+    std::string suffix(path.substr(dot + 1));
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(suffixes.begin(), suffixes.end(), suffix) != suffixes.end();
+}
+
+bool TakePicture(std::string_view value, std::string& path)
+{
+    path = value;
+    return EndsWithSuffix(value, {"png", "svg"});
+}
+
+bool TakePlot(std::string_view value, RunOptions& options) { return TakePicture(value, options.plot); }
+bool TakeMap(std::string_view value, RunOptions& options) { return TakePicture(value, options.map); }
+
+bool TakeReport(std::string_view value, RunOptions& options)
+{
+    options.report = value;
+    return EndsWithSuffix(value, {"pdf"});
+}
+
 bool TakeKeepGoing(std::string_view, RunOptions& options)
 {
     options.keepGoing = true;
@@ -72,7 +101,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 8> kOptions{{
+const std::array<RunOption, 11> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -86,6 +115,17 @@ const std::array<RunOption, 8> kOptions{{
      "вычислять и тогда, когда записи эксперимента отклонены (без него код 6 и ничего не вычислено)"},
     {"--save-to", "", "ВЫХОД.etp", "имя файла", false, true, TakeSaveTo,
      "записать открытый эксперимент (с --set) в файл, как команда «Сохранить»"},
+    {"--plot", "", "ГРАФИК.png", "имя файла .png или .svg", false, true, TakePlot,
+     "нарисовать напечатанные слои одним графиком, как окно: кривая на слой (больше 10 — 10, выбранных "
+     "равномерно), легенда t, подписи осей; PNG 800×500 точек или SVG, по расширению"},
+    {"--map", "", "КАРТА.png", "имя файла .png или .svg", false, true, TakeMap,
+     "нарисовать карту u(x,t) всех вычисленных слоёв: x вправо, t вниз, цвет по u со шкалой; PNG 800×600 "
+     "точек или SVG; слоёв больше, чем помещается в 64 МБ, — хранятся равномерно прореженные, первый и "
+     "последний всегда"},
+    {"--report", "", "ОТЧЁТ.pdf", "имя файла .pdf", false, true, TakeReport,
+     "записать отчёт о лабораторной работе (PDF): постановка задачи из opt/Problem.rtf со значениями "
+     "эксперимента, его параметры, график напечатанных слоёв, карта u(x,t) и таблица u в 11 узлах "
+     "каждого напечатанного слоя (больше 100 — 100, выбранных равномерно)"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};

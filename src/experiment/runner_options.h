@@ -21,6 +21,10 @@ struct RunOptions {
     std::vector<EntrySetting> settings;
     bool keepGoing = false;
     std::string saveTo;
+    std::string plot;    // the printed layers as a chart, PNG or SVG
+    std::string map;     // the map u(x,t) of every layer computed, PNG or SVG
+    std::string report;  // the lab report, PDF
+    bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 
 // One option: its names, its value and what it must be, how it is taken, its line of help.

@@ -5,7 +5,9 @@
 #include "experiment/text_case.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <stdexcept>
 #include <type_traits>
 
@@ -257,11 +259,12 @@ std::optional<std::string> CodeMessage(int code)
 
 std::string FormatR(double r)
 {
-    // snprintf follows the C locale, which the programs never change: always a point.
-    const int size = std::snprintf(nullptr, 0, "%10.5lf", r);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%10.5lf", r);
-    return text;
+    // "%10.5lf" as in the C locale whatever locale the program runs in: a window's
+    // application object sets the C library's locale from the environment.
+    char digits[400];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, r, std::chars_format::fixed, 5).ptr;
+    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    return std::string(text.size() < 10 ? 10 - text.size() : 0, ' ') + std::string(text);
 }
 
 bool RTooLarge(double r)

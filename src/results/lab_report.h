@@ -32,6 +32,7 @@ struct ReportInput {
     std::vector<Layer> layers;  // tabulated, in this order
     QImage chart;               // the window's chart or the plot of layers; none when null
     QImage map;                 // the map u(x,t); none when null
+    std::size_t layerCount = 0;  // the layers `layers` were chosen from, when there were more
 };
 
 // The kinds, the boxes' texts and the time-step mode come from `boxes`, the numbers and the

@@ -123,7 +123,8 @@ private:
 
 }  // namespace
 
-void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> layers, char separator)
+void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> layers, char separator,
+                   std::size_t total)
 {
     painter.fillRect(area, Qt::white);
     std::vector<const Layer*> curves;
@@ -136,7 +137,7 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
     u = {u.min - pad, u.max + pad};
     const AxesSpec spec{.x = DrawableRange(e.xMin, e.xMax), .y = u, .xTitle = QStringLiteral("x"),
                         .yTitle = QStringLiteral("u(x, t)"), .separator = separator};
-    const Legend legend(curves, layers.size(), separator);
+    const Legend legend(curves, std::max(total, layers.size()), separator);
     const ChartAxes axes(spec, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin),
                          curves.empty() ? 0 : legend.Width());
     axes.Draw(painter);

@@ -20,7 +20,10 @@ namespace teplo {
 // them; the legend says how many there were.
 inline constexpr std::size_t kMostPlotCurves = 10;
 
-void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> layers, char separator);
+// `total`: the layers these were chosen from, when there were more (teplo-run keeps some of a
+// long run); the legend then counts them.
+void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> layers, char separator,
+                   std::size_t total = 0);
 
 QImage LayerPlotImage(std::span<const Layer> layers, QSize size, char separator, double pixelRatio = 1);
 

@@ -200,16 +200,17 @@ void AddLayerTables(QTextCursor& cursor, const std::vector<const Layer*>& layers
     }
 }
 
-void AddLayers(QTextCursor& cursor, const std::vector<Layer>& layers)
+void AddLayers(QTextCursor& cursor, const std::vector<Layer>& layers, std::size_t layerCount)
 {
     AddHeading(cursor, QStringLiteral("Значения u(x,t) в узлах"));
     std::vector<const Layer*> chosen;
     for (std::size_t k : EvenlyChosen(layers.size(), kMostTableLayers))
         chosen.push_back(&layers[k]);
-    if (chosen.size() < layers.size())
+    const std::size_t count = std::max(layers.size(), layerCount);
+    if (chosen.size() < count)
         AddParagraph(cursor, QStringLiteral("Показаны %1 из %2 слоёв, выбранные равномерно.")
                                  .arg(chosen.size())
-                                 .arg(layers.size()),
+                                 .arg(count),
                      CharFormat(10));
     if (chosen.empty())
         AddParagraph(cursor, QStringLiteral("Слоёв нет."), CharFormat(10));
@@ -242,7 +243,7 @@ void BuildReportDocument(QTextDocument& document, const TExperiment& experiment,
         AddPicture(cursor, document, QStringLiteral("График u(x,t)"), input.chart, QStringLiteral("teplo:chart"));
     if (!input.map.isNull())
         AddPicture(cursor, document, QStringLiteral("Карта u(x,t)"), input.map, QStringLiteral("teplo:map"));
-    AddLayers(cursor, input.layers);
+    AddLayers(cursor, input.layers, input.layerCount);
 }
 
 }  // namespace teplo

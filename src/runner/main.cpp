@@ -1,28 +1,17 @@
-#include "engine/numbers.h"
+// teplo-run: an experiment file run without windows, on Qt Core alone; with --plot, --map or
+// --report it becomes teplo-run-draw, which draws them.
+
 #include "experiment/runner.h"
-#include "windows/locale_separator.h"
+#include "runner/draw_program.h"
+#include "runner/run_main.h"
 
-#include <QLocale>
-
-#include <cstdio>
-#include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    // The separator as the windows read it: QLocale follows LC_ALL, LC_NUMERIC and LANG.
-    teplo::SetDecimalSeparator(teplo::LocaleDecimalSeparator(QLocale::system()));
-    int status = teplo::kExitOk;
-    try {
-        status = teplo::RunCommand({argv + 1, argv + argc}, TEPLO_VERSION, std::cout, std::cerr);
-    } catch (const std::exception& e) {
-        std::cerr << "teplo-run: " << e.what() << '\n';
-        return teplo::kExitFailure;
-    }
-    // What is still buffered may fail only now: a full disk must not end with status 0.
-    if (!std::cout.flush() || std::fflush(stdout) != 0) {
-        std::cerr << "teplo-run: не удалось записать результаты в стандартный вывод\n";
-        return teplo::kExitUsage;
-    }
-    return status;
+    teplo::RunOptions options;
+    if (!teplo::ParseRunOptions({argv + 1, argv + argc}, options) &&
+        options.request == teplo::RunOptions::Request::Run && options.WantsResults())
+        return teplo::BecomeDrawProgram(argv, std::cerr);
+    return teplo::RunMain(argc, argv, {});
 }

@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <typeinfo>
@@ -62,22 +63,29 @@ NodesOutcome OneByOne(CompiledExpression& c, const std::vector<double>& xs)
     return out;
 }
 
+// What a run over the nodes that stopped at `done` left.
+NodesOutcome Left(const std::vector<double>& values, const std::vector<int>& codes, std::size_t done,
+                  const std::exception_ptr& failure)
+{
+    NodesOutcome out;
+    for (std::size_t i = 0; i < done; ++i) {
+        out.bits.push_back(std::bit_cast<std::uint64_t>(values[i]));
+        out.codes.push_back(codes[i]);
+    }
+    if (done < values.size())
+        out.failure = failure ? TextOf(failure) : "no failure given";
+    else if (failure)
+        out.failure = "a failure without a failing node";
+    return out;
+}
+
 NodesOutcome Together(CompiledExpression& c, const std::vector<double>& xs)
 {
     std::vector<double> values(xs.size(), -1);
     std::vector<int> codes(xs.size(), -1);
     std::exception_ptr failure;
     const std::size_t done = c.EvalNodes(xs, values, codes, failure);
-    NodesOutcome out;
-    for (std::size_t i = 0; i < done; ++i) {
-        out.bits.push_back(std::bit_cast<std::uint64_t>(values[i]));
-        out.codes.push_back(codes[i]);
-    }
-    if (done < xs.size())
-        out.failure = failure ? TextOf(failure) : "no failure given";
-    else if (failure)
-        out.failure = "a failure without a failing node";
-    return out;
+    return Left(values, codes, done, failure);
 }
 
 TEST(CompiledNodes, EvaluatedTogetherGiveWhatEachGivesAlone)
@@ -125,6 +133,100 @@ TEST(CompiledNodes, EvaluatedTogetherGiveWhatEachGivesAlone)
     }
     // The comparison covers runs that fail after some nodes were computed.
     EXPECT_GE(failedMidway, 4);
+}
+
+NodesOutcome OverGrid(CompiledExpression& c, double h, std::size_t size, std::size_t first, std::size_t count)
+{
+    std::vector<double> values(count, -1);
+    std::vector<int> codes(count, -1);
+    std::exception_ptr failure;
+    const std::size_t done = c.EvalGrid(h, size, first, values, codes, failure);
+    return Left(values, codes, done, failure);
+}
+
+TEST(CompiledNodes, KeptPartsCountTheLargestThatReadXButNotT)
+{
+    const struct {
+        const char* text;
+        int kept;
+    } counts[] = {
+        {"c*sin(x)*exp(-t)+x^2/l", 2}, // c*sin(x) and x^2/l
+        {"f2(x/l*2-1)", 1},            // the whole program
+        {"x*t", 0},                    // a lone x is already a value
+        {"sin(x)*t+x", 1},
+        {"exp(-t)", 0},
+    };
+    for (const auto& c : counts)
+        EXPECT_EQ(Compile(test::CompileText(c.text).postfix, kNames, "x", "t").NodeInvariantCount(), c.kept) << c.text;
+}
+
+// Between evaluations over the grid one thing changes; each change that a kept part
+// reads must make it be evaluated again.
+TEST(CompiledNodes, OverAGridKeptPartsGiveWhatEachNodeGivesAlone)
+{
+    SetDecimalSeparator(',');
+    // Codes and failures inside the kept parts at chosen nodes (x = c = 2,5 is node 5 of
+    // h = 0,5; exp(x*d) overflows from x = 2 on for d = 400), and kept parts over every
+    // kind of leaf.
+    const std::vector<std::string> texts = {
+        "c*sin(x)*exp(-t)+x^2/l", "1/(x-c)*t+x",   "(x-c)^0*t",          "ln(x-c)+t",
+        "exp(x*d)*t",             "x^(l*100)*t",   "sqrt(x-a-b)*exp(-t)", "f2(x/l*2-1)",
+        "x*t+sin(x*L)/t",         "arcsin(x/L)*t", "k*x*t",              "x/(x-c)+1/(t-1)",
+    };
+    PlainParamTable table;
+    InitParamTable(table);
+    table.SetColCount(4);
+    const char* const params[][2] = {{"c", "2,5"}, {"d", "400"}, {"k", "0,25"}};
+    for (int col = 1; col <= 3; ++col) {
+        table.SetCell(col, 0, params[col - 1][0]);
+        table.SetCell(col, 1, params[col - 1][1]);
+    }
+    struct Step {
+        const char* what;
+        std::function<void(std::vector<double>&, double&, std::size_t&)> change;
+    };
+    const std::vector<Step> steps = {
+        {"first", [](auto&, double&, std::size_t&) {}},
+        {"t", [](auto& layer, double&, std::size_t&) { layer[1] = 0.75; }},
+        {"t again", [](auto& layer, double&, std::size_t&) { layer[1] = 1; }},
+        {"l", [](auto& layer, double&, std::size_t&) { layer[2] = 0.02; }},
+        {"a and b", [](auto& layer, double&, std::size_t&) { layer[4] = 1.5, layer[5] = -2; }},
+        {"c", [&table](auto&, double&, std::size_t&) { table.SetCell(1, 1, "1,5"); }},
+        {"k unreadable", [&table](auto&, double&, std::size_t&) { table.SetCell(3, 1, "abc"); }},
+        {"k again", [&table](auto&, double&, std::size_t&) { table.SetCell(3, 1, "2"); }},
+        {"separator", [](auto&, double&, std::size_t&) { SetDecimalSeparator('.'); }},
+        {"h", [](auto&, double& h, std::size_t&) { h = 0.25; }},
+        {"size", [](auto&, double&, std::size_t& size) { size = 600; }},
+        {"separator back", [](auto&, double&, std::size_t&) { SetDecimalSeparator(','); }},
+    };
+    int keptAtAll = 0, failedMidway = 0;
+    for (const std::string& text : texts) {
+        table.SetCell(1, 1, "2,5");
+        table.SetCell(3, 1, "0,25");
+        const test::CompiledText compiled = test::CompileText(text);
+        ASSERT_EQ(compiled.failed, test::kPassed) << text;
+        CompiledExpression c = Compile(compiled.postfix, kNames, "x", "t");
+        keptAtAll += c.NodeInvariantCount() > 0;
+        std::vector<double> layer = {0, 0.5, 10, 10, 1, 1};
+        double h = 0.5;
+        std::size_t size = 301;
+        for (const Step& step : steps) {
+            step.change(layer, h, size);
+            c.BindLayer(table, layer);
+            // The whole grid, the interior, and a part that starts inside a column.
+            for (const auto& [first, count] : {std::pair<std::size_t, std::size_t>{0, size}, {1, size - 2}, {250, 40}}) {
+                std::vector<double> xs;
+                for (std::size_t i = first; i < first + count; ++i)
+                    xs.push_back(static_cast<double>(i) * h);
+                const NodesOutcome want = OneByOne(c, xs);
+                ASSERT_EQ(OverGrid(c, h, size, first, count), want) << text << " after " << step.what;
+                failedMidway += !want.failure.empty() && !want.bits.empty();
+            }
+        }
+    }
+    SetDecimalSeparator(',');
+    EXPECT_EQ(keptAtAll, static_cast<int>(texts.size()));
+    EXPECT_GE(failedMidway, 10);
 }
 
 } // namespace

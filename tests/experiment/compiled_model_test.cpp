@@ -213,6 +213,9 @@ public:
         return want == got && sameValue && sameLayers;
     }
 
+    // The compiled side's layers split among threads from the smallest layer on.
+    void SplitCompiledLayers(int threads) { compiled_.model.SetLayerThreads(threads, 0); }
+
     void ChangeTables(const std::function<void(ParamTable&)>& change)
     {
         change(reference_.table);
@@ -269,6 +272,68 @@ TEST_F(CompiledModelTest, StepsAsTheTextualRoadDoesOnGeneratedExperiments)
     for (const char* outcome : {"code 0", "code 1", "code 2", "code 3", "code 4", "ConversionError",
                                 "MissingParameterError", "ArithmeticError"})
         EXPECT_GT(SideBySide::seen[outcome], 5) << outcome;
+}
+
+// The parts of f and u(x,0) kept per node must follow every change between layers:
+// of a parameter, L, n, a, b, the separator or a kind of end, on one thread and with
+// the layers split among three. The texts meet codes and
+// failures inside the kept parts at chosen nodes: with h = 0,5, x = 2,5 is node 5, and
+// exp(x*400) overflows from node 4 on.
+TEST_F(CompiledModelTest, KeptPartsFollowEveryChangeBetweenLayers)
+{
+    ProblemGenerator g(20250101);
+    SideBySide::seen.clear();
+    const std::vector<std::string> sources = {
+        "c*sin(x)*exp(-t)+x^2/l", "1/(x-2,5)*t+x/L", "(x-2,5)^0*t", "ln(x-2,5+t)", "exp(x*d)*t",
+        "sqrt(x-a-b)*exp(-t)+c",  "x*t+sin(x*L)/l",  "arcsin(x/L)*t+k*x",
+    };
+    const std::vector<std::string> initials = {"f2(x/l*2-1)", "1/(x-2,5)", "x^2/l+c", "exp(x*d)"};
+    using Change = std::function<void(TExperiment&, int&)>;
+    const std::vector<std::pair<std::string, Change>> changes = {
+        {"L", [](TExperiment& m, int&) { m.SetL(m.L() == 10 ? 5 : 10); }},
+        {"n", [](TExperiment& m, int& code) {
+             m.SetN(m.n() == 20 ? 40 : 20);
+             m.InitLayers(code);
+         }},
+        {"aa", [](TExperiment& m, int&) { m.SetAa(m.aa() == 1 ? 0.5 : 1); }},
+        {"b", [](TExperiment& m, int&) { m.SetB(m.b() + 1); }},
+        {"kind", [](TExperiment& m, int&) { m.SetTypeLeft(static_cast<std::uint8_t>((m.typeLeft() + 1) % 3)); }},
+        {"separator", nullptr}, // global: changed once, for both sides
+    };
+    for (int e = 0; e < 80; ++e) {
+        Problem p = g.Next();
+        p.aa = 1, p.b = 1, p.L = 10, p.n = 20, p.dt = 0.001;
+        p.texts[static_cast<std::size_t>(SlotId::f)] = sources[static_cast<std::size_t>(e) % sources.size()];
+        p.texts[static_cast<std::size_t>(SlotId::fi)] = initials[static_cast<std::size_t>(e / 8) % initials.size()];
+        SideBySide both(p, "experiment " + std::to_string(e));
+        if (e % 2)
+            both.SplitCompiledLayers(3);
+        bool same = both.Compare("InitLayers", [](TExperiment& m, int& code) {
+            m.InitLayers(code);
+            return m.t();
+        });
+        for (int s = 1; same && s <= 10; ++s) {
+            std::string what = "step " + std::to_string(s);
+            if (g.Chance(40)) {
+                both.ChangeTables(g.TableChange());
+                what += " after a change of the table";
+            }
+            const auto& [name, change] = changes[static_cast<std::size_t>(e + s) % changes.size()];
+            if (!change)
+                SetDecimalSeparator(DecimalSeparator() == ',' ? '.' : ',');
+            same = both.Compare(what + " after a change of " + name, [&change](TExperiment& m, int& code) {
+                if (change)
+                    change(m, code);
+                if (code == 0)
+                    m.NextLayer(code);
+                return m.t();
+            });
+        }
+        SetDecimalSeparator(',');
+        ASSERT_TRUE(same) << "experiment " << e;
+    }
+    for (const char* outcome : {"code 0", "code 1", "code 2", "code 4", "ConversionError", "ArithmeticError"})
+        EXPECT_GT(SideBySide::seen[outcome], 3) << outcome;
 }
 
 } // namespace

@@ -209,6 +209,128 @@ TEST_F(Runner, AMissingFileIsAClearFailure)
     EXPECT_EQ(result.out, "");
 }
 
+// What the run tells the results it makes, and what they make of the run.
+class RecordedResults final : public RunResults {
+public:
+    struct Log {
+        int made = 0;
+        bool prepared = false;
+        std::vector<std::pair<long long, bool>> layers;  // step, printed
+        std::vector<double> lastU;                       // of the last layer told
+        bool written = false;
+        double writtenT = -1;
+    };
+
+    RecordedResults(Log& log, bool prepares, bool writes) : log_(log), prepares_(prepares), writes_(writes) {}
+
+    bool Prepare(std::ostream& err) override
+    {
+        log_.prepared = true;
+        if (!prepares_)
+            err << "cannot prepare\n";
+        return prepares_;
+    }
+
+    void Layer(long long step, const TExperiment& experiment, bool printed) override
+    {
+        log_.layers.emplace_back(step, printed);
+        log_.lastU.clear();
+        for (std::int32_t i = 0; i < experiment.GetCount(); ++i)
+            log_.lastU.push_back(experiment.GetCur(i));
+    }
+
+    bool Write(const TExperiment& experiment, const EntryBoxes&, const ParamTable&, std::ostream& err) override
+    {
+        log_.written = true;
+        log_.writtenT = experiment.t();
+        if (!writes_)
+            err << "cannot write\n";
+        return writes_;
+    }
+
+private:
+    Log& log_;
+    bool prepares_, writes_;
+};
+
+class RunnerResults : public Runner {
+protected:
+    RunResult RunWith(const std::string& contents, std::vector<std::string> args, bool prepares = true,
+                      bool writes = true)
+    {
+        const std::string path = folder.File("case.etp");
+        WriteFileBytes(path, contents);
+        args.insert(args.begin(), path);
+        std::ostringstream out, err;
+        const int status = RunCommand(args, "1.0", out, err, [&](const RunOptions& options) {
+            ++log.made;
+            EXPECT_EQ(options.plot, "p.svg");
+            return std::make_unique<RecordedResults>(log, prepares, writes);
+        });
+        return {status, out.str(), err.str()};
+    }
+
+    RecordedResults::Log log;
+};
+
+TEST_F(RunnerResults, AreToldEveryLayerComputedAndWhichArePrintedThenWritten)
+{
+    const RunResult result = RunWith(SineFile(), {"--steps", "5", "--every", "2", "--plot", "p.svg"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, Run(SineFile(), {"--steps", "5", "--every", "2"}).out);
+    EXPECT_EQ(log.made, 1);
+    EXPECT_TRUE(log.prepared);
+    const std::vector<std::pair<long long, bool>> expected = {{0, true},  {1, false}, {2, true},
+                                                              {3, false}, {4, true},  {5, true}};
+    EXPECT_EQ(log.layers, expected);
+    // Told of the layer as the CSV prints it, written at the end of the run.
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(log.lastU.size(), 11u);
+    for (std::size_t i = 0; i < 11; ++i) {
+        const std::string& row = lines[lines.size() - 11 + i];
+        EXPECT_EQ(ShortestForm(log.lastU[i], '.'), row.substr(row.rfind(',') + 1)) << row;
+    }
+    EXPECT_TRUE(log.written);
+    EXPECT_DOUBLE_EQ(log.writtenT, 0.005);
+}
+
+TEST_F(RunnerResults, ThatCannotBePreparedOrWrittenEndWithStatusTwo)
+{
+    const RunResult unprepared = RunWith(SineFile(), {"--steps", "3", "--plot", "p.svg"}, false);
+    EXPECT_EQ(unprepared.status, kExitUsage);
+    EXPECT_EQ(unprepared.err, "cannot prepare\n");
+    EXPECT_EQ(unprepared.out, "");  // nothing computed
+    EXPECT_TRUE(log.layers.empty());
+    EXPECT_FALSE(log.written);
+
+    const RunResult unwritten = RunWith(SineFile(), {"--steps", "3", "--plot", "p.svg"}, true, false);
+    EXPECT_EQ(unwritten.status, kExitUsage);
+    EXPECT_EQ(unwritten.err, "cannot write\n");
+    EXPECT_EQ(Lines(unwritten.out).size(), 1u + 4 * 11);
+}
+
+TEST_F(RunnerResults, AreNotWrittenOfARunThatFailsNorMadeForOneThatDoesNotStart)
+{
+    const RunResult failed = RunWith(SineFile("", "1/(t-t)"), {"--steps", "3", "--plot", "p.svg"});
+    EXPECT_EQ(failed.status, kExitCode);
+    EXPECT_EQ(failed.err, "ошибка: деление на ноль!\nteplo-run: вычисление не завершено, не записаны: p.svg\n");
+    EXPECT_EQ(log.made, 1);
+    EXPECT_FALSE(log.written);
+
+    // Rejected entries and too large an r compute nothing, and no results are made for them.
+    EXPECT_EQ(RunWith(SineFile(), {"--steps", "3", "--plot", "p.svg", "--set", "f=sin("}).status, kExitRejected);
+    EXPECT_EQ(RunWith(SineFile(), {"--steps", "3", "--plot", "p.svg", "--set", "dt=0,006"}).status,
+              kExitConvergence);
+    EXPECT_EQ(log.made, 1);
+
+    // Nothing that could write them: said, and nothing computed.
+    const RunResult none = Run(SineFile(), {"--steps", "3", "--map", "m.png", "--report", "r.pdf"});
+    EXPECT_EQ(none.status, kExitUsage);
+    EXPECT_EQ(none.err, "teplo-run: эта сборка не записывает картинки и отчёт: m.png, r.pdf\n");
+    EXPECT_EQ(none.out, "");
+}
+
 TEST(RunnerOptions, EachBadArgumentIsNamedWithWhatWasExpected)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
@@ -226,6 +348,12 @@ TEST(RunnerOptions, EachBadArgumentIsNamedWithWhatWasExpected)
         {{"a.etp", "--set", "=1"}, "--set: нужно ИМЯ=ЗНАЧЕНИЕ с непустым именем, задано =1"},
         {{"a.etp", "--save-to", ""}, "--save-to: нужно имя файла, задана пустая строка"},
         {{"a.etp", "--keep-going=yes"}, "--keep-going: значение не нужно, задано yes"},
+        {{"a.etp", "--plot", "plot.jpg"}, "--plot: нужно имя файла .png или .svg, задано plot.jpg"},
+        {{"a.etp", "--plot", "png"}, "--plot: нужно имя файла .png или .svg, задано png"},
+        {{"a.etp", "--map", "map.png/x"}, "--map: нужно имя файла .png или .svg, задано map.png/x"},
+        {{"a.etp", "--map="}, "--map: нужно имя файла .png или .svg, задана пустая строка"},
+        {{"a.etp", "--report", "report.png"}, "--report: нужно имя файла .pdf, задано report.png"},
+        {{"a.etp", "--report", "a.pdf", "--report", "b.pdf"}, "--report: задан дважды"},
         {{"a.etp", "--bogus"}, "неизвестный параметр --bogus"},
         {{"a.etp", "-x"}, "неизвестный параметр -x"},
         {{"a.etp", "--steps", "1", "--steps", "2"}, "--steps: задан дважды"},
@@ -255,6 +383,21 @@ TEST(RunnerOptions, GoodArgumentsInEitherForm)
     EXPECT_EQ(options.settings, (std::vector<EntrySetting>{{"c", "1=2"}, {"f", ""}}));
     EXPECT_TRUE(options.keepGoing);
     EXPECT_EQ(options.saveTo, "o.etp");
+
+    EXPECT_FALSE(options.WantsResults());
+
+    RunOptions pictures;
+    ASSERT_EQ(ParseRunOptions({"a.etp", "--plot=Кривые.SVG", "--map", "карта.Png", "--report", "отчёт.PDF"}, pictures),
+              std::nullopt);
+    EXPECT_EQ(pictures.plot, "Кривые.SVG");
+    EXPECT_EQ(pictures.map, "карта.Png");
+    EXPECT_EQ(pictures.report, "отчёт.PDF");
+    EXPECT_TRUE(pictures.WantsResults());
+    for (const char* one : {"--plot=a.png", "--map=a.svg", "--report=a.pdf"}) {
+        RunOptions single;
+        ASSERT_EQ(ParseRunOptions({"a.etp", one}, single), std::nullopt);
+        EXPECT_TRUE(single.WantsResults()) << one;
+    }
 
     RunOptions dashed;
     ASSERT_EQ(ParseRunOptions({"--steps", "0", "--", "-a.etp"}, dashed), std::nullopt);

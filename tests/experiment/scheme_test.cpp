@@ -1,9 +1,12 @@
 #include "model_fixture.h"
 
 #include "engine/errors.h"
+#include "experiment/difference_scheme.h"
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace teplo::testing {
 namespace {
@@ -293,6 +296,53 @@ TEST_F(SchemeTest, EveryFailureEndsTheStepWithCodeOneWhereItOccurs)
         EXPECT_EQ(e.GetCur(0) != e.GetPrev(0), left) << c.name;
         EXPECT_EQ(e.GetCur(n), e.GetPrev(n)) << c.name;
     }
+}
+
+// A product and the sum it goes into are two roundings: a build that fuses them into
+// one fma (GCC does so by default wherever the target has FMA) gives other layers.
+TEST_F(SchemeTest, ProductAndSumOfANodeAreRoundedApart)
+{
+    // One interior node: u1 = (0 / dt + (u0 + (u2 - 2 * 0)) * aa + f) / (1 / dt + b) with
+    // u0 = u2 = 0,3, dt = 1, b = 0, h = 1: 0,6 * 0,1 - 0,06 in two roundings.
+    model.SetN(2);
+    model.SetL(2);
+    model.SetAa(0.1);
+    model.SetB(0);
+    model.SetDt(1);
+    Compile(&TExperiment::SetFuncFi, "0,3*(1-x)^2");
+    Compile(&TExperiment::SetFuncF, "0-0,06");
+    InitLayers();
+    ASSERT_EQ(Cur(), (std::vector<double>{0.3, 0, 0.3}));
+    EXPECT_EQ(Step(), 0);
+
+    volatile double product = 0.6 * 0.1; // stored, so rounded on its own
+    const double apart = product - 0.06;
+    ASSERT_NE(apart, std::fma(0.6, 0.1, -0.06)); // the case tells the two apart
+    EXPECT_EQ(model.GetCur(1), apart);
+}
+
+TEST(InteriorNodes, RoundEachProductAndSumApartOnEveryRoad)
+{
+    // The four-lane road and the one-node tail alike: 67 nodes from random neighbours.
+    std::mt19937_64 gen(3);
+    std::uniform_real_distribution<double> value(-1, 1);
+    std::vector<double> prev(69), f(67), cur(69, 0);
+    for (double& v : prev)
+        v = value(gen);
+    for (double& v : f)
+        v = value(gen);
+    const InteriorCoefficients k = MakeInteriorCoefficients(0.1, 1, 1, 0);
+    ASSERT_EQ(InteriorNodes(prev.data(), cur.data(), f.data(), 1, f.size(), k), 1 + f.size());
+    int fusedDiffers = 0;
+    for (std::size_t i = 1; i <= f.size(); ++i) {
+        const double a = prev[i + 1] - 2 * prev[i];
+        const double sum = prev[i - 1] + a;
+        volatile double product = sum * k.diffusion; // stored, so rounded on its own
+        const double apart = (prev[i] / k.dt + (product + f[i - 1])) / k.denominator;
+        EXPECT_EQ(cur[i], apart) << i;
+        fusedDiffers += (prev[i] / k.dt + std::fma(sum, k.diffusion, f[i - 1])) / k.denominator != apart;
+    }
+    EXPECT_GT(fusedDiffers, 0); // the case tells the two apart
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "experiment/experiment_session.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
 
 namespace teplo {
 namespace {
@@ -272,11 +276,29 @@ TEST(ValidationTexts, RIsShownInTenCharactersWithAPoint)
 {
     SetDecimalSeparator(',');
     const std::pair<double, const char*> cases[] = {
-        {0.1 / 30 / 0.04, "   0.08333"}, {-1, "  -1.00000"}, {7.5, "   7.50000"}, {12345.5, "12345.50000"}};
+        {0.1 / 30 / 0.04, "   0.08333"}, {-1, "  -1.00000"}, {7.5, "   7.50000"}, {12345.5, "12345.50000"},
+        {0.015625, "   0.01562"}};
     for (const auto& [r, text] : cases)
         EXPECT_EQ(FormatR(r), text);
     EXPECT_TRUE(RTooLarge(0.5));
     EXPECT_FALSE(RTooLarge(0.49999999999999994));
+}
+
+TEST(ValidationTexts, RKeepsThePointUnderACommaLocale)
+{
+    // The windows run with the C library's locale taken from the environment: build a
+    // Russian one of our own, as a machine with it installed would have.
+    const test::TempFolder folder;
+    const std::string made = "localedef -i ru_RU -f UTF-8 '" + folder.File("ru_RU.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(made.c_str()) != 0)
+        GTEST_SKIP() << "localedef could not build ru_RU.UTF-8 (package locales)";
+    setenv("LOCPATH", folder.Path().c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr);
+    EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
+    const std::string shown = FormatR(7.5);
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    EXPECT_EQ(shown, "   7.50000");
 }
 
 TEST(ValidationTexts, KindReactionShowsTheControlsOfItsKind)

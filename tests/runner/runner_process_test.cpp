@@ -4,7 +4,7 @@
 #include "experiment/experiment.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
-#include "process.h"
+#include "whole_process.h"
 #include "text_lines.h"
 
 #include <gtest/gtest.h>
@@ -17,41 +17,6 @@ namespace teplo {
 namespace {
 
 using test::ProcessResult;
-using test::TempFolder;
-
-struct Locale {
-    const char* name;
-    std::vector<std::string> variables;
-    char separator;
-};
-
-// Qt reads the locale's name from the environment and knows its separator itself, so none of
-// these needs a locale installed for the C library; each test still checks the separator in force.
-const std::vector<Locale> kLocales = {
-    {"RuLang", {"LANG=ru_RU.UTF-8"}, ','},
-    {"RuNumericOverC", {"LANG=C", "LC_NUMERIC=ru_RU.UTF-8"}, ','},
-    {"CAll", {"LC_ALL=C", "LANG=ru_RU.UTF-8"}, '.'},
-    {"EnLang", {"LANG=en_US.UTF-8"}, '.'},
-};
-
-void PrintTo(const Locale& locale, std::ostream* os) { *os << locale.name; }
-
-// Experiment files with '#' where the decimal separator goes.
-constexpr std::string_view kDeltaTFile =
-    "[Common]\r\naa=1\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n[Begin]\r\nu(x,0)=sin(3#14*x/l)\r\n"
-    "[GranicaLeft]\r\ntype=0\r\nmu(t)=0\r\n[GranicaRight]\r\ntype=1\r\nQL(t)=0\r\nkL=1\r\n"
-    "[Calculate]\r\nn=10\r\ndt=0#001\r\n";
-// Every kind of end, a parameter, h and dt that no decimal holds exactly.
-constexpr std::string_view kRichFile =
-    "[Common]\r\naa=1#3\r\nb=0#2\r\nL=3\r\nf(x,t)=c*sin(x)*exp(-t)+x^2/l\r\n[Begin]\r\nu(x,0)=f2(x/l*2-1)\r\n"
-    "[GranicaLeft]\r\ntype=2\r\nQ0(t)=t\r\nh0=0#7\r\n[GranicaRight]\r\ntype=1\r\nQL(t)=sin(t)\r\nkL=2\r\n"
-    "[Calculate]\r\nn=20\r\ndt=0#0013\r\n[Parametrs]\r\nc=0#5\r\n";
-
-std::string Replaced(std::string text, std::string_view from, std::string_view to)
-{
-    text.replace(text.find(from), from.size(), to);
-    return text;
-}
 
 std::string TModeFile() { return Replaced(std::string(kDeltaTFile), "dt=0#001", "T=0#01\r\nm=10"); }
 
@@ -79,39 +44,6 @@ std::vector<std::pair<long long, double>> Layers(const std::string& csv)
     return layers;
 }
 
-class WholeProcess : public ::testing::TestWithParam<Locale> {
-protected:
-    void SetUp() override { SetDecimalSeparator(Separator()); }
-
-    char Separator() const { return GetParam().separator; }
-    char OtherSeparator() const { return Separator() == ',' ? '.' : ','; }
-
-    // The text with the locale's separator for '#'.
-    std::string Local(std::string_view text, char separator = 0) const
-    {
-        std::string local(text);
-        std::replace(local.begin(), local.end(), '#', separator ? separator : Separator());
-        return local;
-    }
-
-    ProcessResult Run(const std::vector<std::string>& args) const
-    {
-        return test::RunProcess(TEPLO_RUN, args, GetParam().variables, folder);
-    }
-
-    // The file written, then teplo-run on it with the arguments.
-    ProcessResult RunFile(const std::string& contents, std::vector<std::string> args) const
-    {
-        const std::string path = folder.File("case" + std::to_string(++files_) + ".etp");
-        test::WriteFileBytes(path, contents);
-        args.insert(args.begin(), path);
-        return Run(args);
-    }
-
-    TempFolder folder;
-    mutable int files_ = 0;
-};
-
 TEST_P(WholeProcess, HelpInRussianWithTheUsageFirstAndTheSeparatorInForce)
 {
     const ProcessResult help = Run({"--help"});
@@ -120,7 +52,8 @@ TEST_P(WholeProcess, HelpInRussianWithTheUsageFirstAndTheSeparatorInForce)
     EXPECT_EQ(help.out.rfind("Использование: teplo-run ФАЙЛ.etp [--steps N] [--until T]", 0), 0u) << help.out;
     EXPECT_NE(help.out.find(std::string("Сейчас: '") + Separator() + "'."), std::string::npos);
     for (const char* part : {"--steps N", "--until T", "--every K", "--set ИМЯ=ЗНАЧЕНИЕ", "--keep-going",
-                             "--save-to ВЫХОД.etp", "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:"})
+                             "--save-to ВЫХОД.etp", "--plot ГРАФИК.png", "--map КАРТА.png", "--report ОТЧЁТ.pdf",
+                             "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
     const ProcessResult shortHelp = Run({"-h"});
@@ -144,6 +77,8 @@ TEST_P(WholeProcess, EachBadArgumentIsNamedWithWhatWasExpected)
         {{file, "--until", "soon"}, "--until: нужно число не меньше 0 (с точкой или запятой), задано soon"},
         {{file, "--set", "dt"}, "--set: нужно ИМЯ=ЗНАЧЕНИЕ с непустым именем, задано dt"},
         {{file, "--bogus"}, "неизвестный параметр --bogus"},
+        {{file, "--plot", "кривые.jpg"}, "--plot: нужно имя файла .png или .svg, задано кривые.jpg"},
+        {{file, "--report", "отчёт.png"}, "--report: нужно имя файла .pdf, задано отчёт.png"},
         {{file, "--steps", "2", "--until", "1"}, "--until и --steps вместе не задаются: нужно одно из двух"},
         {{file, file}, "лишний аргумент " + file + ": файл эксперимента уже задан (" + file + ")"},
         {{"--steps", "2"}, "не задан файл эксперимента ФАЙЛ.etp"},

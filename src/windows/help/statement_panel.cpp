@@ -2,13 +2,12 @@
 
 #include "results/rich_text.h"
 #include "statement/rtf_reader.h"
+#include "statement/statement_file.h"
 #include "windows/sunken_panel.h"
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTextBlock>
@@ -23,7 +22,6 @@ namespace {
 
 constexpr int kTitleHeight = 19;
 constexpr int kCloseButtonSize = 15;
-const QString kStatementFile = QStringLiteral("opt/Problem.rtf");
 
 QWidget* NewTitleBar(QToolButton* closeButton)
 {
@@ -54,23 +52,20 @@ QWidget* NewTitleBar(QToolButton* closeButton)
 
 QStringList StatementFileCandidates()
 {
-    const QDir program(QCoreApplication::applicationDirPath());
-    return {
-        program.filePath(kStatementFile),
-        program.filePath(QStringLiteral("../") + kStatementFile),
-        QDir::current().filePath(kStatementFile),
-        program.filePath(QStringLiteral("../../../") + kStatementFile),
-    };
+    QStringList candidates;
+    const std::string program = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    for (const std::filesystem::path& candidate : StatementFileCandidates(program))
+        candidates << QFile::decodeName(candidate.c_str());
+    return candidates;
 }
 
 QString FindStatementFile(const QStringList& candidates)
 {
-    for (const QString& candidate : candidates) {
-        const QFileInfo file(candidate);
-        if (file.isFile())
-            return file.absoluteFilePath();
-    }
-    return QString();
+    std::vector<std::filesystem::path> paths;
+    for (const QString& candidate : candidates)
+        paths.emplace_back(QFile::encodeName(candidate).toStdString());
+    const std::filesystem::path file = FindStatementFile(paths);
+    return file.empty() ? QString() : QFile::decodeName(file.c_str());
 }
 
 int TextDocumentLines::LineCount() const { return document_.blockCount(); }

@@ -17,9 +17,7 @@ class QToolButton;
 
 namespace teplo {
 
-// The statement file "opt/Problem.rtf", looked for beside the program, in an installed tree
-// (the program folder's parent), in the working folder and in the source tree of a program
-// built in build-*/src/windows, in this order.
+// Where this program looks for "opt/Problem.rtf" (statement/statement_file.h), as Qt strings.
 QStringList StatementFileCandidates();
 // The first candidate that is a file, as an absolute path; empty if none.
 QString FindStatementFile(const QStringList& candidates);

@@ -1,0 +1,19 @@
+#pragma once
+// Where the programs look for the problem statement "opt/Problem.rtf": one list for the windows
+// and teplo-run's reports, so that both find the same file.
+
+#include <filesystem>
+#include <vector>
+
+namespace teplo {
+
+inline constexpr char kStatementFile[] = "opt/Problem.rtf";
+
+// In this order: beside the program, in the program folder's parent (an installed tree), in the
+// working folder, and in the source tree of a program built in build-*/src/<program>.
+std::vector<std::filesystem::path> StatementFileCandidates(const std::filesystem::path& programFolder);
+
+// The first candidate that is a file, as an absolute path; empty if none.
+std::filesystem::path FindStatementFile(const std::vector<std::filesystem::path>& candidates);
+
+}  // namespace teplo
