@@ -121,7 +121,7 @@ void GrabReferencesAndMap(Grabber& grab)
     s.Frame().showMaximized();
     Confirm(*s.window, Box::Editdeltat, WithSeparator("0,018"));
     teplo::DemoResults& results = s.window->Results();
-    s.window->findChild<QAction*>(QStringLiteral("ItemShowInitial"))->setChecked(true);
+    results.ShowInitial(true);
     s.Run(0);
     for (int ticks : {10, 30, 60}) {
         s.Tick(ticks);

@@ -88,8 +88,7 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
     showInitial_ = new QAction(FromUtf8("Показывать u(x,0)"), &sources_.window);
     showInitial_->setObjectName(QStringLiteral("ItemShowInitial"));
     showInitial_->setCheckable(true);
-    connect(showInitial_, &QAction::toggled, this,
-            [this](bool shown) { RunReportingErrors([&] { ShowInitial(shown); }); });
+    connect(showInitial_, &QAction::toggled, this, [this] { RunReportingErrors([&] { ShowReferences(); }); });
     menu_.addAction(showInitial_);
     menu_.addSeparator();
     NewAction("ItemRunMap", "Карта u(x,t)…", &DemoResults::ShowMap);
@@ -174,7 +173,7 @@ void DemoResults::ClearPinned()
     UpdateCommands();
 }
 
-void DemoResults::ShowInitial(bool) { ShowReferences(); }
+void DemoResults::ShowInitial(bool shown) { showInitial_->setChecked(shown); }
 
 void DemoResults::ShowMap()
 {

@@ -65,6 +65,7 @@ public:
     void ExportLayer();
     void PinCurve();
     void ClearPinned();
+    // "Показывать u(x,0)" ticked or not.
     void ShowInitial(bool shown);
     void ShowMap();
     void SaveReport();
