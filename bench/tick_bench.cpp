@@ -5,6 +5,8 @@
 // Part 2, the same windows started as the user starts them, their own timers ticking for a
 // while: the ticks each window made per second, the time of each tick (the timer's event: the
 // step and the new curve) and of each paint of a chart.
+// The last cases again with the chart's extras: u(x,0) and eight pinned curves beside the curve,
+// the map of the run open (its redraws timed too).
 // Budget: a tick well under 5 ms at n = 50; at n = 2000 with four windows running, their four
 // ticks within the 5 ms in which they are due.
 // Prints the figures; not a test.
@@ -13,6 +15,7 @@
 #include "experiment/experiment.h"
 #include "windows/application.h"
 #include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"
 #include "windows/main_window/main_form.h"
 #include "windows/message_box.h"
@@ -101,6 +104,7 @@ struct Case {
     int n;
     const char* dt;  // keeps r = dt·a²/h² below 0.5 at the case's n
     int ticks;       // by hand, per window
+    bool extras = false;  // u(x,0), eight pinned curves and the map
 };
 
 constexpr Case kCases[] = {
@@ -108,7 +112,10 @@ constexpr Case kCases[] = {
     {4, 50, "0,003", 300},
     {1, 2000, "0,00001", 300},
     {4, 2000, "0,00001", 150},
+    {1, 2000, "0,00001", 300, true},
+    {4, 2000, "0,00001", 150, true},
 };
+constexpr int kPinned = 8;
 constexpr int kWarmUp = 20;
 constexpr int kTimedRunMs = 2000;
 
@@ -155,7 +162,23 @@ void SettlePaint(TFormLaba& window, const Samples& paints, std::size_t count)
 struct WindowSamples {
     Samples paints;
     Samples timerTicks;
+    Samples mapPaints;
 };
+
+// u(x,0) shown, eight curves pinned some steps apart, the map open.
+void AddExtras(TFormLaba& window)
+{
+    window.findChild<QAction*>(QStringLiteral("ItemShowInitial"))->setChecked(true);
+    for (int k = 0; k < kPinned; ++k) {
+        for (int step = 0; step < 5; ++step) {
+            int code = 0;
+            window.Experiment().NextLayer(code);
+        }
+        window.DrawCurrentLayer();
+        window.Results().PinCurve();
+    }
+    window.Results().ShowMap();
+}
 
 void TimeByHand(const Case& c, const QList<TFormLaba*>& windows, std::vector<WindowSamples>& own)
 {
@@ -202,22 +225,27 @@ void TimeRunning(TMainForm& form, const QList<TFormLaba*>& windows, std::vector<
         Item(form, "ToolBtnStop")->trigger();
         Item(form, "ToolBtnStart")->trigger();
         app.Watch(&windows[i]->Timer(), QEvent::Timer, &samples.timerTicks);
+        if (RunMapWindow* map = windows[i]->Results().MapWindow())
+            app.Watch(map, QEvent::Paint, &samples.mapPaints);
     }
     QEventLoop loop;
     QTimer::singleShot(kTimedRunMs, &loop, &QEventLoop::quit);
     loop.exec();
     for (TFormLaba* window : windows)
         window->Timer().stop();
-    Samples ticks, paints;
+    Samples ticks, paints, mapPaints;
     std::printf("  on their own timers for %d ms; ticks per second by window:", kTimedRunMs);
     for (const WindowSamples& w : own) {
         std::printf(" %.0f", w.timerTicks.Count() * 1000.0 / kTimedRunMs);
         ticks.Append(w.timerTicks);
         paints.Append(w.paints);
+        mapPaints.Append(w.mapPaints);
     }
     std::printf(" (due: 200)\n");
     ticks.Print("tick (timer event)");
     paints.Print("paint of a chart");
+    if (mapPaints.Count() > 0)
+        mapPaints.Print("paint of a map");
 }
 
 void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
@@ -225,6 +253,9 @@ void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
     QList<TFormLaba*> windows;
     for (int i = 0; i < c.windows; ++i)
         windows.append(NewWindow(form, c));
+    if (c.extras)
+        for (TFormLaba* window : windows)
+            AddExtras(*window);
     if (c.windows == 1)
         form.MdiArea().currentSubWindow()->showMaximized();
     else
@@ -235,8 +266,9 @@ void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
     for (qsizetype i = 0; i < windows.size(); ++i)
         app.Watch(windows[i]->Chart().viewport(), QEvent::Paint, &own[static_cast<std::size_t>(i)].paints);
     const QSize chart = windows.front()->Chart().viewport()->size();
-    std::printf("%d window%s, n = %d, r = %s, chart %dx%d pixels\n", c.windows, c.windows > 1 ? "s" : "", c.n,
-                RealForm(windows.front()->Experiment().GetR()).c_str(), chart.width(), chart.height());
+    std::printf("%d window%s, n = %d, r = %s, chart %dx%d pixels%s\n", c.windows, c.windows > 1 ? "s" : "", c.n,
+                RealForm(windows.front()->Experiment().GetR()).c_str(), chart.width(), chart.height(),
+                c.extras ? ", u(x,0), 8 pinned curves and the map (640x480)" : "");
     TimeByHand(c, windows, own);
     TimeRunning(form, windows, own, app);
     app.Forget();

@@ -4,6 +4,11 @@
 
 namespace teplo {
 
+bool SameLayer(const Layer& a, const Layer& b)
+{
+    return a.number == b.number && a.t == b.t && a.x == b.x && a.u == b.u;
+}
+
 Layer CurrentLayer(const TExperiment& experiment, std::int64_t number)
 {
     Layer layer;

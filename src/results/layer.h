@@ -16,6 +16,9 @@ struct Layer {
     std::vector<double> u;    // u at each node, as many as x
 };
 
+// The same number, t, nodes and values.
+bool SameLayer(const Layer& a, const Layer& b);
+
 // The experiment's current layer, the nodes at i·h as the chart draws them.
 Layer CurrentLayer(const TExperiment& experiment, std::int64_t number);
 

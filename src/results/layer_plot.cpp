@@ -1,6 +1,7 @@
 #include "results/layer_plot.h"
 
 #include "results/chart_axes.h"
+#include "results/curve_colours.h"
 #include "results/number_text.h"
 #include "results/picture_file.h"
 
@@ -9,7 +10,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -21,10 +21,7 @@ constexpr double kPadding = 0.04;  // of the span of u, above and below the curv
 constexpr double kSwatch = 24;     // the line of a legend entry
 constexpr double kGap = 6;
 
-// The window's curve colour first, then colours apart from it and from one another.
-constexpr std::array<QRgb, kMostPlotCurves> kColours = {
-    0x008040, 0x1f77b4, 0xff7f0e, 0xd62728, 0x9467bd, 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf,
-};
+static_assert(kCurveColours.size() >= kMostPlotCurves);
 
 struct Extent {
     double xMin = std::numeric_limits<double>::infinity(), xMax = -xMin;
@@ -103,7 +100,7 @@ public:
         painter.drawRect(box);
         for (std::size_t k = 0; k < lines_.size(); ++k) {
             const double y = box.top() + kGap + k * line;
-            painter.setPen(QPen(QColor(kColours[k]), 2));
+            painter.setPen(QPen(QColor(kCurveColours[k]), 2));
             const double middle = y + line / 2;
             painter.drawLine(QPointF(box.left() + kGap, middle), QPointF(box.left() + kGap + kSwatch, middle));
             painter.setPen(Qt::black);
@@ -149,7 +146,7 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
     painter.setClipRect(axes.Plot());
     painter.setBrush(Qt::NoBrush);
     for (std::size_t k = 0; k < curves.size(); ++k) {
-        painter.setPen(QPen(QColor(kColours[k]), 1.5));
+        painter.setPen(QPen(QColor(kCurveColours[k]), 1.5));
         painter.drawPath(CurvePath(axes, *curves[k]));
     }
     painter.restore();

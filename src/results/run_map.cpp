@@ -77,7 +77,11 @@ void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history,
     painter.fillRect(area, Qt::white);
     const bool empty = history.Empty() || history.X().empty();
     const ValueRange x = empty ? ValueRange{} : DrawableRange(history.X().front(), history.X().back());
-    const ValueRange t = empty ? ValueRange{} : DrawableRange(history.T(0), history.T(history.LayerCount() - 1));
+    // A single layer spans no time: the axis begins at it, and no colours stand for times not yet computed.
+    const bool single = !empty && history.T(0) == history.T(history.LayerCount() - 1);
+    const ValueRange t = empty    ? ValueRange{}
+                         : single ? DrawableRange(history.T(0), history.T(0) + 1)
+                                  : DrawableRange(history.T(0), history.T(history.LayerCount() - 1));
     const ValueRange u = DrawableRange(history.MinU(), history.MaxU());
 
     const ColourScale scale(u, separator);
@@ -85,9 +89,10 @@ void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history,
                         .xOnTop = true, .yDown = true, .grid = false, .separator = separator};
     const ChartAxes axes(spec, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin), scale.Width());
     const QRectF plot = axes.Plot();
-    if (empty) {
+    if (empty || single) {
         painter.setFont(ChartFont());
-        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("Слоёв пока нет"));
+        painter.drawText(plot, Qt::AlignCenter,
+                         empty ? QStringLiteral("Слоёв пока нет") : QStringLiteral("Карта появится с первым шагом"));
     } else {
         // As many pixels as the device shows there, a sharper PNG's included.
         const double ratio = std::max(1.0, painter.device()->devicePixelRatioF());

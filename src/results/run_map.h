@@ -14,7 +14,7 @@ class QPainter;
 
 namespace teplo {
 
-// A history with no layer draws the empty axes with a note.
+// A history with no layer, or with layers of a single time, draws the empty axes with a note.
 void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history, char separator);
 
 QImage RunMapImage(const RunHistory& history, QSize size, char separator, double pixelRatio = 1);

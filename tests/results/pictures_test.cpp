@@ -96,6 +96,28 @@ QString ReadText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+// The initial layer alone spans no time: the map waits for the first step, its time axis
+// beginning at the layer.
+TEST(RunMapTest, ASingleLayerDrawsANoteAndNoTimeBeforeIt)
+{
+    RunHistory history;
+    history.Record(Layer{0, 0, {0, 5, 10}, {0.1, 0.9, 0.6}});
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("single.svg"));
+    SaveRunMap(path, history, QSize(640, 480), ',');
+    const QString svg = ReadText(path);
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Карта появится с первым шагом<")));
+    EXPECT_FALSE(svg.contains(QStringLiteral("<image")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">0,0<")));
+    EXPECT_FALSE(svg.contains(QStringLiteral(">-")));
+
+    history.Record(Layer{0.5, 1, {0, 5, 10}, {0.2, 0.8, 0.6}});
+    SaveRunMap(path, history, QSize(640, 480), ',');
+    const QString two = ReadText(path);
+    EXPECT_TRUE(two.contains(QStringLiteral("<image")));
+    EXPECT_FALSE(two.contains(QStringLiteral("Карта появится")));
+}
+
 TEST(LayerPlotTest, SvgHoldsTheAxisTitlesAndALegendOfTWithTheSeparator)
 {
     QTemporaryDir folder;

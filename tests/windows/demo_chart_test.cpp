@@ -15,12 +15,12 @@
 
 #include <cmath>
 
-using teplo::AxisRange;
+using teplo::ValueRange;
 using teplo::DemoChart;
 
 namespace {
 
-bool operator==(const AxisRange& a, const AxisRange& b) { return a.min == b.min && a.max == b.max; }
+bool operator==(const ValueRange& a, const ValueRange& b) { return a.min == b.min && a.max == b.max; }
 
 const QColor kCurveColour(0, 128, 64);
 
@@ -75,7 +75,7 @@ private slots:
         chart.SetAnchors({0, -1, 10, 3});
         struct Step {
             QList<QPointF> curve;
-            AxisRange x, y;
+            ValueRange x, y;
         };
         const Step steps[] = {
             {{{0, 0}, {5, 5}, {10, 0}}, {0, 10}, {-1, 5}},     // above the anchors
@@ -100,8 +100,8 @@ private slots:
         chart.resize(600, 400);
         chart.show();
         chart.SetCurve({{0, 0.1}, {5, 1.1}, {10, 0.6}});
-        QVERIFY(chart.XRange() == (AxisRange{0, 10}));
-        QVERIFY(chart.YRange() == (AxisRange{0.1, 1.1}));
+        QVERIFY(chart.XRange() == (ValueRange{0, 10}));
+        QVERIFY(chart.YRange() == (ValueRange{0.1, 1.1}));
         const QStringList texts = ShownTexts(chart);
         for (const char* label : {"0", "2", "4", "6", "8", "10", "0,2", "0,4", "0,6", "0,8", "1,0", "x", "u(x, t)"})
             QVERIFY2(texts.contains(QString::fromUtf8(label)), label);
@@ -131,8 +131,8 @@ private slots:
         DemoChart chart;
         chart.resize(500, 300);
         chart.show();
-        const AxisRange ranges[] = {{0, 1}, {0, 1e10}, {0, 1}, {-3.7, 12.2}, {1e-9, 3e-9}, {1e20, 1e20 + 1e5}, {0, 10}};
-        for (const AxisRange& range : ranges) {
+        const ValueRange ranges[] = {{0, 1}, {0, 1e10}, {0, 1}, {-3.7, 12.2}, {1e-9, 3e-9}, {1e20, 1e20 + 1e5}, {0, 10}};
+        for (const ValueRange& range : ranges) {
             chart.SetAnchors({range.min, range.min, range.max, range.max});
             QVERIFY(chart.XRange() == range);
             QVERIFY(chart.YRange() == range);

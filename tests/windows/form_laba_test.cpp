@@ -45,6 +45,8 @@ public:
     void SetDemoButtons(bool start, bool pause, bool stop) override { buttons = {start, pause, stop}; }
     int ExperimentWindowCount() const override { return windowCount; }
     void ChangeEnabledItemsWhereCloseExper(bool value) override { enabledItems.push_back(value); }
+    QString ChooseResultFile(QFileDialog&) override { return {}; }
+    QString StatementFile() const override { return {}; }
 
     int stops = 0;
     std::function<void()> onStop;
@@ -666,7 +668,7 @@ private slots:
         QFETCH(int, p);
         QFETCH(double, bottom);
         QFETCH(double, top);
-        const teplo::AxisRange range = teplo::ZoomRange(mn, mx, p);
+        const teplo::ValueRange range = teplo::ZoomRange(mn, mx, p);
         QCOMPARE(range.min, bottom);
         QCOMPARE(range.max, top);
     }

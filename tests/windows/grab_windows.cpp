@@ -8,6 +8,8 @@
 #include "windows/dialogs/about_form.h"
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/dialogs/splash_form.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"
 #include "windows/experiment_window/param_grid.h"
 #include "windows/main_window/main_form.h"
@@ -33,6 +35,7 @@ using teplo::TMainForm;
 
 constexpr QSize kLarge(1600, 1000);
 constexpr QSize kNormal(1024, 720);
+constexpr QSize kMapSize(720, 480);
 
 class Grabber {
 public:
@@ -97,6 +100,11 @@ struct Session {
         ShowPage(teplo::kPageDemo);
         main.ItemStartClick();
         window->Timer().stop();
+        Tick(ticks);
+    }
+
+    void Tick(int ticks)
+    {
         for (int i = 0; i < ticks; ++i)
             QMetaObject::invokeMethod(&window->Timer(), "timeout");
     }
@@ -104,6 +112,29 @@ struct Session {
     TMainForm main;
     TFormLaba* window = nullptr;
 };
+
+// The chart with u(x,0) and three pinned moments of a run towards its steady state, then the
+// map of that run.
+void GrabReferencesAndMap(Grabber& grab)
+{
+    Session s(kNormal);
+    s.Frame().showMaximized();
+    Confirm(*s.window, Box::Editdeltat, WithSeparator("0,018"));
+    teplo::DemoResults& results = s.window->Results();
+    results.ShowInitial(true);
+    s.Run(0);
+    for (int ticks : {10, 30, 60}) {
+        s.Tick(ticks);
+        results.PinCurve();
+    }
+    s.Tick(150);
+    grab.Save(s.window->Chart(), QStringLiteral("chart-references"), true);
+    results.ShowMap();
+    teplo::RunMapWindow& map = *results.MapWindow();
+    map.resize(kMapSize);
+    grab.Save(map, QStringLiteral("run-map"), true);
+    map.close();
+}
 
 // The pages of the experiment window at one size, the kinds 1 and 2 of the ends and the T and m
 // mode included.
@@ -168,6 +199,8 @@ int main(int argc, char** argv)
         s.main.ItemStopClick();
         grab.Save(*s.window, QStringLiteral("experiment-large-stopped"));
     }
+
+    GrabReferencesAndMap(grab);
 
     teplo::TInputExpForm dialog;
     dialog.ExpEdit()->setText(WithSeparator("0,3*sin(3,14*x/l)+0,1*x+0,1"));

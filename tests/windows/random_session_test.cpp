@@ -9,6 +9,8 @@
 #include "main_form_fixture.h"
 
 #include "engine/numbers.h"
+#include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
 #include "windows/experiment_window/param_grid.h"
 
@@ -175,9 +177,9 @@ private:
         Run run;
     };
 
-    static const std::array<Action, 24>& Actions()
+    static const std::array<Action, 25>& Actions()
     {
-        static const std::array<Action, 24> actions = {{
+        static const std::array<Action, 25> actions = {{
             {"New", 6, &RandomSession::New},
             {"Open", 5, &RandomSession::Open},
             {"Save", 4, &RandomSession::Save},
@@ -201,6 +203,7 @@ private:
             {"Grid", 5, &RandomSession::Grid},
             {"Pace", 3, &RandomSession::Pace},
             {"Zoom", 3, &RandomSession::Zoom},
+            {"ChartMenu", 5, &RandomSession::ChartMenu},
             {"Wait", 10, &RandomSession::Wait},
         }};
         return actions;
@@ -512,6 +515,25 @@ private:
             bar->setValue(Int(bar->minimum(), bar->maximum()));
     }
 
+    // A command of the chart's context menu as a user can choose it: only while it is enabled;
+    // the files go to the session's folder, or nowhere.
+    void ChartMenu()
+    {
+        static const std::array<const char*, 8> commands = {
+            "ItemSavePicture", "ItemCopyPicture", "ItemExportLayer", "ItemPinCurve",
+            "ItemClearPinned", "ItemShowInitial", "ItemRunMap",      "ItemSaveReport"};
+        static const std::array<const char*, 6> names = {"chart.png", "chart.svg", "layer.csv",
+                                                         "report.pdf", "no-folder/x.png", ""};
+        TFormLaba* window = Active();
+        QAction* command = window ? window->findChild<QAction*>(QLatin1String(OneOf(commands))) : nullptr;
+        if (!command || !command->isEnabled())
+            return;
+        const char* name = OneOf(names);
+        s_.chosen = *name ? Path(name) : QString();
+        detail_ = QStringLiteral(" %1 %2").arg(command->objectName(), QLatin1String(name));
+        command->trigger();
+    }
+
     void Wait() { QTest::qWait(Int(1, 30)); }
 
     // Checks.
@@ -577,6 +599,13 @@ private:
                     .arg(!want)
                     .arg(window.DemoState);
         }
+        // The references and their legend go together, eight pinned and u(x,0) at most.
+        const std::size_t references = window.Chart().References().size();
+        if (window.Chart().LegendShown() != (references > 0) || references > 9)
+            return QStringLiteral("%1 references, the legend shown %2").arg(references).arg(window.Chart().LegendShown());
+        const bool pinned = !window.Results().Pinned().Empty();
+        if (window.findChild<QAction*>(QStringLiteral("ItemClearPinned"))->isEnabled() != pinned)
+            return QStringLiteral("«Убрать закреплённые» enabled %1 with pinned curves %2").arg(!pinned).arg(pinned);
         return QString();
     }
 

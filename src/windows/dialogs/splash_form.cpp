@@ -1,6 +1,7 @@
 #include "windows/dialogs/splash_form.h"
 
 #include "windows/icons.h"
+#include "windows/screen_room.h"
 #include "windows/sunken_panel.h"
 
 #include <QCloseEvent>
@@ -10,8 +11,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace teplo {
 namespace {
@@ -86,13 +85,8 @@ void TFormSplash::Centre()
     const QWidget* over = parentWidget()->window();
     QRect place = frameGeometry();
     place.moveCenter(over->frameGeometry().center());
-    if (const QScreen* screen = over->screen()) {
-        const QRect room = screen->availableGeometry();
-        place.moveRight(std::min(place.right(), room.right()));
-        place.moveBottom(std::min(place.bottom(), room.bottom()));
-        place.moveLeft(std::max(place.left(), room.left()));
-        place.moveTop(std::max(place.top(), room.top()));
-    }
+    if (const QScreen* screen = over->screen())
+        place = KeptWithin(place, screen->availableGeometry());
     move(place.topLeft());
 }
 

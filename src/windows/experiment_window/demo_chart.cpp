@@ -23,12 +23,13 @@ constexpr double kMargin = 0.02;
 constexpr int kPixelsPerXTick = 90;
 constexpr int kPixelsPerYTick = 45;
 constexpr int kTimeDigits = 6;
-// Between the title and the plot area, in pixels.
+// Between the title and the plot area, in pixels; also between the plot area and the legend.
 constexpr int kTitleGap = 6;
+const char* const kCurrentCurveName = "текущий слой";
 
 struct Bounds {
-    AxisRange x{+INFINITY, -INFINITY};
-    AxisRange y{+INFINITY, -INFINITY};
+    ValueRange x{+INFINITY, -INFINITY};
+    ValueRange y{+INFINITY, -INFINITY};
 
     void Add(const QList<QPointF>& points)
     {
@@ -40,16 +41,6 @@ struct Bounds {
         }
     }
 };
-
-// An axis needs a span to draw on; a single value is shown in the middle of one.
-AxisRange Drawable(AxisRange range)
-{
-    if (!(range.min <= range.max))
-        return {0, 1};
-    if (range.min == range.max)
-        return {range.min - 1, range.max + 1};
-    return range;
-}
 
 // The value rounded to digits significant digits; to_chars and from_chars ignore the C locale,
 // which the application sets from the user's.
@@ -74,7 +65,7 @@ bool WalkEnds(double min, double max, double interval)
 // and writes its labels after every setter of the range, the interval or the anchor, walking
 // the ticks in force at that moment: so the label format goes first, and the coarser of the old
 // and the new interval is in force while the range changes. Only what changed is set.
-void SetRangeAndTicks(QValueAxis& axis, AxisRange range, int maxTicks)
+void SetRangeAndTicks(QValueAxis& axis, ValueRange range, int maxTicks)
 {
     const TickSpacing ticks = RoundTicks(range.min, range.max, std::max(1, maxTicks));
     const bool round = WalkEnds(range.min, range.max, ticks.interval);
@@ -99,12 +90,12 @@ void SetRangeAndTicks(QValueAxis& axis, AxisRange range, int maxTicks)
 
 }  // namespace
 
-QString TimeTitle(double t, std::int64_t layer)
+QString TimeText(double t)
 {
-    return QStringLiteral("t = %1   слой %2")
-        .arg(QString::fromStdString(RealForm(RoundToDigits(t, kTimeDigits))))
-        .arg(layer);
+    return QStringLiteral("t = ") + QString::fromStdString(RealForm(RoundToDigits(t, kTimeDigits)));
 }
+
+QString TimeTitle(double t, std::int64_t layer) { return TimeText(t) + QStringLiteral("   слой %1").arg(layer); }
 
 QLocale ChartNumberLocale()
 {
@@ -116,7 +107,17 @@ QLocale ChartNumberLocale()
     return locale;
 }
 
-AxisRange ZoomRange(double mn, double mx, int p)
+QList<QPointF> LayerPoints(const Layer& layer)
+{
+    QList<QPointF> points;
+    const std::size_t count = std::min(layer.x.size(), layer.u.size());
+    points.reserve(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        points.append({layer.x[i], layer.u[i]});
+    return points;
+}
+
+ValueRange ZoomRange(double mn, double mx, int p)
 {
     const double mid = (mx + mn) * 0.5;
     const double d = mx - mid;
@@ -143,10 +144,11 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     titleFont.setBold(true);
     title_->setFont(titleFont);
     title_->setBrush(chart->titleBrush());
-    QMargins margins = chart->margins();
-    margins.setTop(margins.top() + QFontMetrics(titleFont).height() + kTitleGap);
-    chart->setMargins(margins);
+    margins_ = chart->margins();
+    margins_.setTop(margins_.top() + QFontMetrics(titleFont).height() + kTitleGap);
+    chart->setMargins(margins_);
     connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceTitle);
+    connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceReferences);
 
     series3_ = new QLineSeries(chart);
     series3_->setObjectName(QStringLiteral("Series3"));
@@ -167,6 +169,11 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     axisY_->setTitleText(QStringLiteral("u(x, t)"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
+    referenceLines_ = new ReferenceLinesItem(chart, *axisX_, *axisY_);
+    legend_ = new ReferenceLegendItem(chart);
+    legend_->hide();
+    for (QValueAxis* axis : {axisX_, axisY_})
+        connect(axis, &QValueAxis::rangeChanged, this, [this] { referenceLines_->update(); });
     for (QXYSeries* series : {static_cast<QXYSeries*>(series3_), static_cast<QXYSeries*>(series4_)}) {
         series->attachAxis(axisX_);
         series->attachAxis(axisY_);
@@ -213,13 +220,13 @@ void DemoChart::Zoom(int p)
     // A flat curve at 0 gives an empty range, which an axis cannot show: the curve is drawn in
     // the middle of a span instead, as the automatic range does.
     // Both bounds at once: the axis never sees a maximum below its minimum.
-    SetRangeAndTicks(*axisY_, Drawable(ZoomRange(empty ? 0 : curve.y.min, empty ? 0 : curve.y.max, p)),
-                     YTicks());
+    const ValueRange zoomed = ZoomRange(empty ? 0 : curve.y.min, empty ? 0 : curve.y.max, p);
+    SetRangeAndTicks(*axisY_, DrawableRange(zoomed.min, zoomed.max), YTicks());
 }
 
-AxisRange DemoChart::XRange() const { return {axisX_->min(), axisX_->max()}; }
+ValueRange DemoChart::XRange() const { return {axisX_->min(), axisX_->max()}; }
 
-AxisRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
+ValueRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
 
 void DemoChart::ShowTime(double t, std::int64_t layer)
 {
@@ -237,6 +244,47 @@ void DemoChart::PlaceTitle()
     title_->setPos(plot.center().x() - text.width() / 2, plot.top() - text.height() - kTitleGap);
 }
 
+void DemoChart::SetReferences(std::vector<ReferenceLine> lines)
+{
+    references_ = std::move(lines);
+    referenceLines_->SetLines(references_);
+    std::vector<ReferenceLegendItem::Row> rows;
+    if (!references_.empty()) {
+        QPen current(kCurveColour);
+        current.setWidth(2);
+        rows.push_back({current, QString::fromUtf8(kCurrentCurveName)});
+        for (const ReferenceLine& line : references_)
+            rows.push_back({QPen(line.colour, 1, line.style), line.name});
+    }
+    legend_->SetRows(std::move(rows), axisX_->labelsFont());
+    legend_->setVisible(!references_.empty());
+    // The legend takes room at the right of the plot area, which the chart lays out anew.
+    QMargins margins = margins_;
+    if (!references_.empty())
+        margins.setRight(margins.right() + static_cast<int>(std::ceil(legend_->Size().width())) + kTitleGap);
+    if (chart()->margins() != margins)
+        chart()->setMargins(margins);
+    PlaceReferences();
+}
+
+bool DemoChart::LegendShown() const { return legend_->isVisible(); }
+
+void DemoChart::PlaceReferences()
+{
+    const QRectF plot = chart()->plotArea();
+    referenceLines_->SetPlotArea(plot);
+    legend_->setPos(plot.right() + kTitleGap, plot.top());
+}
+
+void DemoChart::Render(QPainter& painter, const QRectF& target)
+{
+    // The references as lines, not as the screen's picture of them.
+    const QGraphicsItem::CacheMode cache = referenceLines_->cacheMode();
+    referenceLines_->setCacheMode(QGraphicsItem::NoCache);
+    render(&painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
+    referenceLines_->setCacheMode(cache);
+}
+
 void DemoChart::resizeEvent(QResizeEvent* event)
 {
     QChartView::resizeEvent(event);
@@ -249,9 +297,9 @@ void DemoChart::UpdateAxes(const QList<QPointF>& curve)
     Bounds all;
     all.Add(curve);
     all.Add(series4_->points());
-    SetRangeAndTicks(*axisX_, Drawable(all.x), XTicks());
+    SetRangeAndTicks(*axisX_, DrawableRange(all.x.min, all.x.max), XTicks());
     if (!yManual_)
-        SetRangeAndTicks(*axisY_, Drawable(all.y), YTicks());
+        SetRangeAndTicks(*axisY_, DrawableRange(all.y.min, all.y.max), YTicks());
 }
 
 int DemoChart::XTicks() const { return width() / kPixelsPerXTick; }

@@ -2,9 +2,13 @@
 // The chart of the demonstration page: Series3 draws the current layer, Series4 holds the two
 // invisible range anchors. Both count for the automatic axis ranges, which are computed here;
 // the vertical axis becomes manual with the first zoom. The title tells the time and the layer
-// drawn; the ticks stand at round values of whatever range the axes have.
+// drawn; the ticks stand at round values of whatever range the axes have. Reference lines,
+// kept curves to compare with, are drawn beside the curve but are no series and move no range.
 
 #include "experiment/validation.h"
+#include "results/chart_axes.h"
+#include "results/layer.h"
+#include "windows/experiment_window/chart_references.h"
 
 #include <QChartView>
 #include <QList>
@@ -13,30 +17,33 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class QGraphicsSimpleTextItem;
 class QLineSeries;
+class QPainter;
 class QResizeEvent;
 class QScatterSeries;
 class QValueAxis;
 
 namespace teplo {
 
-struct AxisRange {
-    double min = 0, max = 0;
-};
-
 // The vertical range for zoom factor p over a curve whose values lie in [mn, mx]: p times the
 // curve's half-height around its middle, each bound widened by 2 % of its magnitude.
-AxisRange ZoomRange(double mn, double mx, int p);
+ValueRange ZoomRange(double mn, double mx, int p);
 
-// The chart's title for the layer drawn at time t: "t = 0,0123   слой 123", t to six
-// significant digits with the program's decimal separator.
+// "t = 0,0123": t to six significant digits with the program's decimal separator.
+QString TimeText(double t);
+
+// The chart's title for the layer drawn at time t: "t = 0,0123   слой 123".
 QString TimeTitle(double t, std::int64_t layer);
 
 // A locale that writes numbers with the program's decimal separator and no group separator,
 // for the chart's labels.
 QLocale ChartNumberLocale();
+
+// The points (x, u) of a layer, as Series3 draws them.
+QList<QPointF> LayerPoints(const Layer& layer);
 
 class DemoChart final : public QChartView {
     Q_OBJECT
@@ -56,8 +63,8 @@ public:
     // Fits the vertical axis to the current curve by factor p; the axis stays manual afterwards.
     void Zoom(int p);
 
-    AxisRange XRange() const;
-    AxisRange YRange() const;
+    ValueRange XRange() const;
+    ValueRange YRange() const;
 
     // The title: the time and the number of the layer the curve shows.
     void ShowTime(double t, std::int64_t layer);
@@ -65,6 +72,16 @@ public:
 
     QValueAxis& AxisX() const { return *axisX_; }
     QValueAxis& AxisY() const { return *axisY_; }
+
+    // Thin lines beside the curve, named in a legend at the right of the plot area that shows
+    // only while there are any (the current curve first in it). Drawn within the plot area as
+    // far as the ranges show them.
+    void SetReferences(std::vector<ReferenceLine> lines);
+    const std::vector<ReferenceLine>& References() const { return references_; }
+    bool LegendShown() const;
+
+    // The chart as shown, over target: a picture of it, in any resolution or as vectors.
+    void Render(QPainter& painter, const QRectF& target);
 
 protected:
     // The number of ticks follows the size of the chart.
@@ -74,6 +91,7 @@ private:
     // Fits the automatic ranges to curve, the points Series3 is to show, and the anchors.
     void UpdateAxes(const QList<QPointF>& curve);
     void PlaceTitle();
+    void PlaceReferences();
     // The most ticks that fit along each axis at the chart's size.
     int XTicks() const;
     int YTicks() const;
@@ -83,6 +101,10 @@ private:
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     QGraphicsSimpleTextItem* title_ = nullptr;
+    ReferenceLinesItem* referenceLines_ = nullptr;
+    ReferenceLegendItem* legend_ = nullptr;
+    std::vector<ReferenceLine> references_;
+    QMargins margins_;  // without the legend
     bool yManual_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "experiment/experiment.h"
 #include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/message_box.h"
@@ -103,6 +104,7 @@ void TFormLaba::FormCreate()
 {
     setMinimumSize(size());
     experiment_ = std::make_unique<TExperiment>(*grid_);
+    results_ = std::make_unique<DemoResults>(DemoSources{*this, *chart_, host_, *experiment_, *entries_, *grid_});
     InitParametrs();
     chart_->SetAnchors(CreationAnchors(*experiment_));
     ShowPage(kPageProblem);

@@ -14,6 +14,7 @@
 #include <string>
 
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -24,6 +25,7 @@ class QTabWidget;
 namespace teplo {
 
 class DemoChart;
+class DemoResults;
 class FocusExitWatcher;
 class ParamGrid;
 class ParamTable;
@@ -44,6 +46,10 @@ public:
     virtual void SetDemoButtons(bool start, bool pause, bool stop) = 0;
     virtual int ExperimentWindowCount() const = 0;
     virtual void ChangeEnabledItemsWhereCloseExper(bool value) = 0;
+    // The name of a file to write, asked through the dialog; empty when cancelled.
+    virtual QString ChooseResultFile(QFileDialog& dialog) = 0;
+    // The statement file as the statement panel finds it; empty when there is none.
+    virtual QString StatementFile() const = 0;
 };
 
 inline constexpr std::uint8_t kDemoRunning = 0;
@@ -77,6 +83,8 @@ public:
     ParamTable& Params();
     QTabWidget& PageControl() { return *pageControl_; }
     DemoChart& Chart() { return *chart_; }
+    // The chart's context menu and what it keeps: references, the run's history, the map.
+    DemoResults& Results() { return *results_; }
 
     // The validation routine for Enter in sender; Sender::None() takes every entry.
     void EditaaKeyPress(Sender sender);
@@ -157,6 +165,7 @@ private:
     FocusExitWatcher* focusWatcher_ = nullptr;
     std::unique_ptr<WidgetEntryBoxes> entries_;
     std::unique_ptr<TExperiment> experiment_;
+    std::unique_ptr<DemoResults> results_;
     // The number of the layer drawn: 0 for the initial one, one more with every tick.
     std::int64_t layer_ = 0;
     bool shown_ = false;

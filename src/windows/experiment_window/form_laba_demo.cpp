@@ -3,6 +3,7 @@
 
 #include "experiment/experiment.h"
 #include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"
 #include "windows/message_box.h"
 
@@ -34,6 +35,7 @@ void TFormLaba::TimerTimer()
         timer_.stop();
     if (ShowMessageWrongFuncWhenStart(code)) {
         chart_->ClearCurve();
+        results_->LayerCleared();
         host_.StopDemo(*this);
         ShowMessage(this, QString::fromUtf8(kCaptionDemoError), QString::fromUtf8(kDemoHalted), QMessageBox::NoIcon);
         return;
@@ -50,6 +52,7 @@ bool TFormLaba::ResetDemonstration()
     if (ShowMessageWrongFuncWhenStart(code))
         return false;
     layer_ = 0;
+    results_->StartAfresh();
     DrawCurrentLayer();
     DemoState = kDemoStopped;
     return true;
@@ -57,14 +60,10 @@ bool TFormLaba::ResetDemonstration()
 
 void TFormLaba::DrawCurrentLayer()
 {
-    const std::int64_t count = experiment_->GetCount();
-    const double h = experiment_->h();
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-        points.append({i * h, experiment_->GetCur(i)});
-    chart_->SetCurve(points);
-    chart_->ShowTime(experiment_->t(), layer_);
+    Layer layer = CurrentLayer(*experiment_, layer_);
+    chart_->SetCurve(LayerPoints(layer));
+    chart_->ShowTime(layer.t, layer.number);
+    results_->LayerDrawn(std::move(layer));
 }
 
 void TFormLaba::TrackBarScoreChange(int position) { timer_.setInterval(10 * position + 5); }

@@ -1,5 +1,7 @@
 // The controls of the experiment window's four pages.
 
+#include "experiment/experiment.h"
+#include "results/report_entries.h"
 #include "windows/application.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
@@ -229,7 +231,8 @@ QLayout* TFormLaba::CreateEndHalf(QGroupBox* group, int end, EntryControls& entr
     kindRow->addWidget(NewLabel(group, half.label, half.caption));
     auto* kinds = new QComboBox(group);
     kinds->setObjectName(QString::fromLatin1(half.kindList));
-    kinds->addItems({QStringLiteral("Температура"), QStringLiteral("Тепловой поток"), QStringLiteral("Теплообмен")});
+    for (int kind = kTemperatureGiven; kind <= kHeatExchange; ++kind)
+        kinds->addItem(QString::fromStdString(KindName(kind)));
     kinds->setCurrentIndex(0);
     (end == 0 ? entries.kindLeft : entries.kindRight) = kinds;
     const End side = end == 0 ? End::Left : End::Right;

@@ -1,5 +1,6 @@
 #include "windows/help/statement_panel.h"
 
+#include "results/rich_text.h"
 #include "statement/rtf_reader.h"
 #include "statement/statement_file.h"
 #include "windows/sunken_panel.h"
@@ -21,40 +22,6 @@ namespace {
 
 constexpr int kTitleHeight = 19;
 constexpr int kCloseButtonSize = 15;
-
-Qt::Alignment AlignmentOf(ParagraphAlignment alignment)
-{
-    switch (alignment) {
-    case ParagraphAlignment::Center:
-        return Qt::AlignHCenter;
-    case ParagraphAlignment::Right:
-        return Qt::AlignRight;
-    case ParagraphAlignment::Justify:
-        return Qt::AlignJustify;
-    case ParagraphAlignment::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
-QTextCharFormat CharFormatOf(const RunFormat& run)
-{
-    QTextCharFormat format;
-    format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(run.italic);
-    format.setFontUnderline(run.underline);
-    format.setFontPointSize(run.fontSize);
-    if (run.color)
-        format.setForeground(QColor(run.color->red, run.color->green, run.color->blue));
-    return format;
-}
-
-QTextBlockFormat BlockFormatOf(const Paragraph& paragraph)
-{
-    QTextBlockFormat format;
-    format.setAlignment(AlignmentOf(paragraph.alignment));
-    return format;
-}
 
 QWidget* NewTitleBar(QToolButton* closeButton)
 {
@@ -132,19 +99,7 @@ void RenderRichDocument(const RichDocument& source, QTextDocument& target)
 {
     target.clear();
     QTextCursor cursor(&target);
-    bool first = true;
-    for (const Paragraph& paragraph : source.paragraphs) {
-        const QTextCharFormat mark = CharFormatOf(paragraph.markFormat);
-        if (first) {
-            cursor.setBlockFormat(BlockFormatOf(paragraph));
-            cursor.setBlockCharFormat(mark);
-            first = false;
-        } else {
-            cursor.insertBlock(BlockFormatOf(paragraph), mark);
-        }
-        for (const TextRun& run : paragraph.runs)
-            cursor.insertText(QString::fromStdString(run.text), CharFormatOf(run.format));
-    }
+    InsertRichDocument(cursor, source);
 }
 
 StatementPanel::StatementPanel(QWidget* parent)

@@ -60,6 +60,8 @@ public:
     void SetDemoButtons(bool start, bool pause, bool stop) override;
     int ExperimentWindowCount() const override;
     void ChangeEnabledItemsWhereCloseExper(bool value) override;
+    QString ChooseResultFile(QFileDialog& dialog) override { return ChooseFile(dialog); }
+    QString StatementFile() const override;
 
 public slots:
     void ItemNewClick();

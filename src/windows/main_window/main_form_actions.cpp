@@ -1,11 +1,11 @@
 // The commands of the main window that create, open, save, close and arrange experiment
 // windows, and those of the view and help menus.
 
-#include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
+#include "results/report_entries.h"
 #include "windows/dialogs/about_form.h"
 #include "windows/help/help_topics.h"
 #include "windows/help/help_viewer.h"
@@ -84,31 +84,6 @@ void TileSubWindows(QMdiArea& area, Qt::Orientation direction)
             windows[i]->setGeometry(position, 0, strips[i], wide);
         position += strips[i];
     }
-}
-
-// The values the statement shows: the experiment's numbers and functions, the boxes' texts as
-// they stand.
-StatementValues StatementValuesOf(TFormLaba& window)
-{
-    const TExperiment& experiment = window.Experiment();
-    const EntryBoxes& entries = window.Entries();
-    StatementValues values;
-    values.leftKind = entries.Kind(End::Left);
-    values.rightKind = entries.Kind(End::Right);
-    values.L = RealForm(experiment.L());
-    values.aa = RealForm(experiment.aa());
-    values.b = RealForm(experiment.b());
-    values.f = experiment.Slot(SlotId::f).text();
-    values.fi = experiment.Slot(SlotId::fi).text();
-    values.mu = experiment.Slot(SlotId::mu).text();
-    values.nu = experiment.Slot(SlotId::nu).text();
-    values.Q0 = entries.Text(Box::cmbQ0);
-    values.QL = entries.Text(Box::cmbQL);
-    values.k0 = entries.Text(Box::Editk0);
-    values.kL = entries.Text(Box::EditkL);
-    values.h0 = entries.Text(Box::Edith0);
-    values.hL = entries.Text(Box::EdithL);
-    return values;
 }
 
 }  // namespace
@@ -241,10 +216,12 @@ void TMainForm::ItemPostProblemClick()
     if (!window)
         return;
     panel_->Clear();
-    const QString file = FindStatementFile(StatementFiles);
-    if (file.isEmpty() || !panel_->ShowStatement(file, StatementValuesOf(*window)))
+    const QString file = StatementFile();
+    if (file.isEmpty() || !panel_->ShowStatement(file, StatementValuesOf(window->Experiment(), window->Entries())))
         ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromUtf8(kNoStatementFile), QMessageBox::Critical);
 }
+
+QString TMainForm::StatementFile() const { return FindStatementFile(StatementFiles); }
 
 void TMainForm::SpeedBtnClosePanelClick() { ItemPostProblemClick(); }
 

@@ -1,0 +1,73 @@
+#include "windows/experiment_window/run_map_window.h"
+
+#include "engine/numbers.h"
+#include "results/run_map.h"
+#include "windows/screen_room.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace teplo {
+namespace {
+
+constexpr QSize kSize(640, 480);
+constexpr QSize kMinimumSize(320, 240);
+constexpr int kGap = 12;
+
+}  // namespace
+
+RunMapWindow::RunMapWindow(const RunHistory& history, QWidget* parent)
+    : QWidget(parent, Qt::Tool), history_(history)
+{
+    setObjectName(QStringLiteral("RunMapWindow"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(kMinimumSize);
+    resize(kSize);
+    timer_.setInterval(kLeastRedrawMs);
+    connect(&timer_, &QTimer::timeout, this, &RunMapWindow::RedrawIfChanged);
+}
+
+void RunMapWindow::PlaceBeside(const QWidget& widget)
+{
+    const QRect beside(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QRect screen = widget.screen()->availableGeometry();
+    QRect place(QPoint(beside.right() + kGap, beside.top()), frameGeometry().size());
+    if (!screen.contains(place))
+        place.moveTopLeft(beside.topLeft() + QPoint(4 * kGap, 4 * kGap));
+    move(KeptWithin(place, screen).topLeft());
+}
+
+void RunMapWindow::RedrawIfChanged()
+{
+    if (changed_)
+        update();
+}
+
+void RunMapWindow::paintEvent(QPaintEvent*)
+{
+    QElapsedTimer drawing;
+    drawing.start();
+    changed_ = false;
+    QPainter painter(this);
+    DrawRunMap(painter, rect(), history_, DecimalSeparator());
+    painter.end();
+    timer_.setInterval(std::max<int>(kLeastRedrawMs, static_cast<int>(kRedrawShare * drawing.elapsed())));
+}
+
+void RunMapWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    changed_ = true;
+    timer_.start();
+}
+
+void RunMapWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    timer_.stop();
+}
+
+}  // namespace teplo
