@@ -57,35 +57,35 @@ QFont ChartFont()
     return font;
 }
 
-ChartAxes::ChartAxes(const AxesSpec& spec, const QRectF& area, double rightRoom) : spec_(spec), area_(area)
+ChartAxes::ChartAxes(const AxesPlan& plan, const QRectF& area, double rightRoom) : plan_(plan), area_(area)
 {
     const QFontMetricsF metrics(ChartFont());
     const double line = metrics.height();
-    yTicks_ = RoundTicks(spec.y.min, spec.y.max, MaxTicks(area.height() - 3 * line, kPixelsPerYTick));
+    yTicks_ = RoundTicks(plan.y.min, plan.y.max, MaxTicks(area.height() - 3 * line, kPixelsPerYTick));
     double labelWidth = 0;
-    for (double value : TickValues(yTicks_, spec.y.min, spec.y.max))
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickLabel(value, yTicks_, spec.separator)));
+    for (double value : TickValues(yTicks_, plan.y.min, plan.y.max))
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickLabel(value, yTicks_, plan.separator)));
 
     const double left = line + kGap + labelWidth + kGap + kTickLength;
     const double across = line + kGap + line + kTickLength;  // title, label, tick
     // The outermost labels stand half over the plot's edges: the last x label at most by half
     // the width of the greatest value's label.
     const double half = line / 2;
-    const TickSpacing roughX = RoundTicks(spec.x.min, spec.x.max, MaxTicks(area.width() - left, kPixelsPerXTick));
-    const double right = std::max(rightRoom, metrics.horizontalAdvance(TickLabel(spec.x.max, roughX, spec.separator)) / 2);
-    plot_ = area.adjusted(left, spec.xOnTop ? across : half, -right, spec.xOnTop ? -half : -across);
-    xTicks_ = RoundTicks(spec.x.min, spec.x.max, MaxTicks(plot_.width(), kPixelsPerXTick));
+    const TickSpacing roughX = RoundTicks(plan.x.min, plan.x.max, MaxTicks(area.width() - left, kPixelsPerXTick));
+    const double right = std::max(rightRoom, metrics.horizontalAdvance(TickLabel(plan.x.max, roughX, plan.separator)) / 2);
+    plot_ = area.adjusted(left, plan.xOnTop ? across : half, -right, plan.xOnTop ? -half : -across);
+    xTicks_ = RoundTicks(plan.x.min, plan.x.max, MaxTicks(plot_.width(), kPixelsPerXTick));
 }
 
 double ChartAxes::PixelX(double x) const
 {
-    return plot_.left() + (x - spec_.x.min) / (spec_.x.max - spec_.x.min) * plot_.width();
+    return plot_.left() + (x - plan_.x.min) / (plan_.x.max - plan_.x.min) * plot_.width();
 }
 
 double ChartAxes::PixelY(double y) const
 {
-    const double share = (y - spec_.y.min) / (spec_.y.max - spec_.y.min);
-    return spec_.yDown ? plot_.top() + share * plot_.height() : plot_.bottom() - share * plot_.height();
+    const double share = (y - plan_.y.min) / (plan_.y.max - plan_.y.min);
+    return plan_.yDown ? plot_.top() + share * plot_.height() : plot_.bottom() - share * plot_.height();
 }
 
 void ChartAxes::Draw(QPainter& painter) const
@@ -95,9 +95,9 @@ void ChartAxes::Draw(QPainter& painter) const
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
 
-    const std::vector<double> xs = TickValues(xTicks_, spec_.x.min, spec_.x.max);
-    const std::vector<double> ys = TickValues(yTicks_, spec_.y.min, spec_.y.max);
-    if (spec_.grid) {
+    const std::vector<double> xs = TickValues(xTicks_, plan_.x.min, plan_.x.max);
+    const std::vector<double> ys = TickValues(yTicks_, plan_.y.min, plan_.y.max);
+    if (plan_.grid) {
         painter.setPen(QPen(kGridColour, 0));
         for (double x : xs)
             painter.drawLine(QPointF(PixelX(x), plot_.top()), QPointF(PixelX(x), plot_.bottom()));
@@ -108,30 +108,30 @@ void ChartAxes::Draw(QPainter& painter) const
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot_);
-    const double edge = spec_.xOnTop ? plot_.top() : plot_.bottom();
-    const double outward = spec_.xOnTop ? -1 : 1;
+    const double edge = plan_.xOnTop ? plot_.top() : plot_.bottom();
+    const double outward = plan_.xOnTop ? -1 : 1;
     for (double x : xs) {
         const double px = PixelX(x);
         painter.drawLine(QPointF(px, edge), QPointF(px, edge + outward * kTickLength));
-        const QString label = TickLabel(x, xTicks_, spec_.separator);
+        const QString label = TickLabel(x, xTicks_, plan_.separator);
         const double width = metrics.horizontalAdvance(label);
-        const double top = spec_.xOnTop ? edge - kTickLength - line : edge + kTickLength;
+        const double top = plan_.xOnTop ? edge - kTickLength - line : edge + kTickLength;
         painter.drawText(QRectF(px - width / 2, top, width, line), Qt::AlignCenter, label);
     }
     for (double y : ys) {
         const double py = PixelY(y);
         painter.drawLine(QPointF(plot_.left() - kTickLength, py), QPointF(plot_.left(), py));
         const QRectF box(area_.left(), py - line / 2, plot_.left() - kTickLength - kGap - area_.left(), line);
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, TickLabel(y, yTicks_, spec_.separator));
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, TickLabel(y, yTicks_, plan_.separator));
     }
 
-    const double titleTop = spec_.xOnTop ? plot_.top() - kTickLength - 2 * line - kGap
+    const double titleTop = plan_.xOnTop ? plot_.top() - kTickLength - 2 * line - kGap
                                          : plot_.bottom() + kTickLength + line + kGap;
-    painter.drawText(QRectF(plot_.left(), titleTop, plot_.width(), line), Qt::AlignCenter, spec_.xTitle);
+    painter.drawText(QRectF(plot_.left(), titleTop, plot_.width(), line), Qt::AlignCenter, plan_.xTitle);
     // The y title reads upwards along the axis.
     painter.translate(area_.left(), plot_.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-plot_.height() / 2, 0, plot_.height(), line), Qt::AlignCenter, spec_.yTitle);
+    painter.drawText(QRectF(-plot_.height() / 2, 0, plot_.height(), line), Qt::AlignCenter, plan_.yTitle);
     painter.restore();
 }
 

@@ -32,7 +32,7 @@ std::vector<double> TickValues(const TickSpacing& spacing, double min, double ma
 // The font of every chart picture, one size for labels and titles.
 QFont ChartFont();
 
-struct AxesSpec {
+struct AxesPlan {
     ValueRange x, y;
     QString xTitle, yTitle;
     bool xOnTop = false;  // the x axis above the plot...
@@ -44,7 +44,7 @@ struct AxesSpec {
 class ChartAxes {
 public:
     // Lays the axes out in `area`, keeping `rightRoom` pixels at its right for a legend or scale.
-    ChartAxes(const AxesSpec& spec, const QRectF& area, double rightRoom);
+    ChartAxes(const AxesPlan& plan, const QRectF& area, double rightRoom);
 
     const QRectF& Plot() const { return plot_; }
     double PixelX(double x) const;
@@ -54,7 +54,7 @@ public:
     void Draw(QPainter& painter) const;
 
 private:
-    AxesSpec spec_;
+    AxesPlan plan_;
     QRectF area_;
     QRectF plot_;
     TickSpacing xTicks_, yTicks_;

@@ -135,10 +135,10 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
     ValueRange u = DrawableRange(e.uMin, e.uMax);
     const double pad = (u.max - u.min) * kPadding;
     u = {u.min - pad, u.max + pad};
-    const AxesSpec spec{.x = DrawableRange(e.xMin, e.xMax), .y = u, .xTitle = QStringLiteral("x"),
+    const AxesPlan plan{.x = DrawableRange(e.xMin, e.xMax), .y = u, .xTitle = QStringLiteral("x"),
                         .yTitle = QStringLiteral("u(x, t)"), .separator = separator};
     const Legend legend(curves, std::max(total, layers.size()), separator);
-    const ChartAxes axes(spec, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin),
+    const ChartAxes axes(plan, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin),
                          curves.empty() ? 0 : legend.Width());
     axes.Draw(painter);
 

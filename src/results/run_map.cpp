@@ -85,9 +85,9 @@ void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history,
     const ValueRange u = DrawableRange(history.MinU(), history.MaxU());
 
     const ColourScale scale(u, separator);
-    const AxesSpec spec{.x = x, .y = t, .xTitle = QStringLiteral("x"), .yTitle = QStringLiteral("t"),
+    const AxesPlan plan{.x = x, .y = t, .xTitle = QStringLiteral("x"), .yTitle = QStringLiteral("t"),
                         .xOnTop = true, .yDown = true, .grid = false, .separator = separator};
-    const ChartAxes axes(spec, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin), scale.Width());
+    const ChartAxes axes(plan, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin), scale.Width());
     const QRectF plot = axes.Plot();
     if (empty || single) {
         painter.setFont(ChartFont());
