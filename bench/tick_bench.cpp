@@ -1,8 +1,8 @@
 // The speed of one demonstration tick of the real windows, offscreen, with one and with four
 // experiment windows at the fastest pace (5 ms), at n = 50 and n = 2000.
-// Part 1, by hand, every window in turn: the step (NextLayer) and the redraw (DrawCurrentLayer,
+// First, by hand, every window in turn: the step (NextLayer) and the redraw (DrawCurrentLayer,
 // which replaces the curve and fits the axes, then the events until the chart has painted).
-// Part 2, the same windows started as the user starts them, their own timers ticking for a
+// Then the same windows started as the user starts them, their own timers ticking for a
 // while: the ticks each window made per second, the time of each tick (the timer's event: the
 // step and the new curve) and of each paint of a chart.
 // The last cases again with the chart's extras: u(x,0) and eight pinned curves beside the curve,

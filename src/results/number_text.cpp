@@ -1,11 +1,18 @@
 #include "results/number_text.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace teplo {
 namespace {
+
+// to_chars writes as printf does in the C locale, whatever locale the C library was given (a
+// window's application object sets it from the environment): the separator is ours alone.
+template <class... Format> std::string Written(double value, Format... format)
+{
+    char buffer[400];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, format...).ptr);
+}
 
 std::string WithSeparator(std::string text, char separator)
 {
@@ -17,9 +24,7 @@ std::string WithSeparator(std::string text, char separator)
 
 std::string FixedForm(double value, int decimals, char separator)
 {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 30), value);
-    std::string text = buffer;
+    std::string text = Written(value, std::chars_format::fixed, std::clamp(decimals, 0, 30));
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1);
     return WithSeparator(text, separator);
@@ -29,9 +34,7 @@ std::string ShortNumber(double value, char separator, int digits)
 {
     if (value == 0)
         return "0";  // no "-0"
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*g", std::clamp(digits, 1, 17), value);
-    return WithSeparator(buffer, separator);
+    return WithSeparator(Written(value, std::chars_format::general, std::clamp(digits, 1, 17)), separator);
 }
 
 }  // namespace teplo

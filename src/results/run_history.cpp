@@ -1,7 +1,6 @@
 #include "results/run_history.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -62,6 +61,8 @@ bool RunHistory::SameNodes(const Layer& layer) const
 {
     if (std::min(layer.x.size(), layer.u.size()) != nodeCount_)
         return false;
+    if (KeepsEveryNode())
+        return std::equal(x_.begin(), x_.end(), layer.x.begin());
     for (std::size_t k = 0; k < columns_.size(); ++k)
         if (layer.x[columns_[k]] != x_[k])
             return false;
@@ -72,11 +73,7 @@ void RunHistory::Record(const Layer& layer)
 {
     if (recorded_ == 0 || !SameNodes(layer))
         Start(layer);
-    for (std::size_t i = 0; i < nodeCount_; ++i)
-        if (std::isfinite(layer.u[i])) {
-            minU_ = std::min(minU_, layer.u[i]);
-            maxU_ = std::max(maxU_, layer.u[i]);
-        }
+    AddToRange(std::span(layer.u.data(), nodeCount_));
 
     const std::uint64_t index = recorded_++;
     if (lastOffStep_)
@@ -86,6 +83,20 @@ void RunHistory::Record(const Layer& layer)
         Thin();
     lastOffStep_ = index % step_ != 0;
     Append(layer);
+}
+
+// Without a branch, in locals that the values cannot alias: w is v where v is finite and NaN
+// where it is not (v − v is NaN for an infinity), and a NaN never compares less or greater.
+void RunHistory::AddToRange(std::span<const double> u)
+{
+    double lo = minU_, hi = maxU_;
+    for (const double v : u) {
+        const double w = v * (1 + (v - v));
+        lo = w < lo ? w : lo;
+        hi = w > hi ? w : hi;
+    }
+    minU_ = lo;
+    maxU_ = hi;
 }
 
 double* RunHistory::Row(std::size_t k) const
@@ -119,6 +130,10 @@ void RunHistory::Append(const Layer& layer)
     times_.push_back(layer.t);
     numbers_.push_back(layer.number);
     double* row = Row(k);
+    if (KeepsEveryNode()) {
+        std::copy_n(layer.u.begin(), columns_.size(), row);
+        return;
+    }
     for (std::size_t c = 0; c < columns_.size(); ++c)
         row[c] = layer.u[columns_[c]];
 }

@@ -49,6 +49,9 @@ public:
 private:
     void Start(const Layer& layer);
     bool SameNodes(const Layer& layer) const;
+    // No node is thinned out: the kept columns are the layer's own, read straight.
+    bool KeepsEveryNode() const { return columns_.size() == nodeCount_; }
+    void AddToRange(std::span<const double> u);
     void Thin();
     void Append(const Layer& layer);
     void DropLast();

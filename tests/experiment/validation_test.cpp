@@ -4,12 +4,11 @@
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "experiment/experiment_session.h"
-#include "temp_folder.h"
+#include "comma_locale.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 
 namespace teplo {
 namespace {
@@ -286,18 +285,14 @@ TEST(ValidationTexts, RIsShownInTenCharactersWithAPoint)
 
 TEST(ValidationTexts, RKeepsThePointUnderACommaLocale)
 {
-    // The windows run with the C library's locale taken from the environment: build a
-    // Russian one of our own, as a machine with it installed would have.
-    const test::TempFolder folder;
-    const std::string made = "localedef -i ru_RU -f UTF-8 '" + folder.File("ru_RU.UTF-8") + "' >/dev/null 2>&1";
-    if (std::system(made.c_str()) != 0)
-        GTEST_SKIP() << "localedef could not build ru_RU.UTF-8 (package locales)";
-    setenv("LOCPATH", folder.Path().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr);
-    EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
-    const std::string shown = FormatR(7.5);
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
+    std::string shown;
+    {
+        const test::CommaNumericLocale comma;
+        if (!comma.Built())
+            GTEST_SKIP() << "localedef could not build ru_RU.UTF-8 (package locales)";
+        EXPECT_EQ(std::localeconv()->decimal_point, std::string(","));
+        shown = FormatR(7.5);
+    }
     EXPECT_EQ(shown, "   7.50000");
 }
 

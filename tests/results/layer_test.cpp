@@ -3,8 +3,11 @@
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "results/number_text.h"
+#include "../experiment/comma_locale.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 #include <vector>
 
@@ -80,6 +83,25 @@ TEST(NumberTextTest, FixedAndShortForms)
     EXPECT_EQ(ShortNumber(0.6, '.'), "0.6");
     EXPECT_EQ(ShortNumber(1e-5, ','), "1e-05");
     EXPECT_EQ(ShortNumber(1234567, ','), "1,23457e+06");
+}
+
+TEST(NumberTextTest, OursIsTheOnlySeparatorUnderACommaLocale)
+{
+    std::string texts[4];
+    {
+        const test::CommaNumericLocale comma;
+        if (!comma.Built())
+            GTEST_SKIP() << "localedef could not build ru_RU.UTF-8 (package locales)";
+        ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+        texts[0] = FixedForm(0.25, 2, '.');
+        texts[1] = FixedForm(-0.001, 2, '.');
+        texts[2] = ShortNumber(0.6, '.');
+        texts[3] = ShortNumber(1.5e-5, ',');
+    }
+    EXPECT_EQ(texts[0], "0.25");
+    EXPECT_EQ(texts[1], "0.00");
+    EXPECT_EQ(texts[2], "0.6");
+    EXPECT_EQ(texts[3], "1,5e-05");
 }
 
 }  // namespace

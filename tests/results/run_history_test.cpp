@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace teplo {
 namespace {
@@ -109,6 +111,22 @@ TEST(RunHistoryTest, ClearGivesTheMemoryBackAndOtherNodesStartAfresh)
     EXPECT_EQ(history.Number(0), 6);
     EXPECT_EQ(history.X().size(), 51u);
     EXPECT_EQ(history.MinU(), 6);
+}
+
+TEST(RunHistoryTest, RangeOfUOverFiniteValuesOnly)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    RunHistory history;
+    Layer layer{0, 0, {0, 1, 2, 3, 4, 5}, {kInf, 2, std::nan(""), -kInf, -3, 7}};
+    history.Record(layer);
+    EXPECT_EQ(history.MinU(), -3);
+    EXPECT_EQ(history.MaxU(), 7);
+    layer.number = 1;
+    layer.u = {-kInf, -kInf, kInf, std::nan(""), -8, kInf};
+    history.Record(layer);
+    EXPECT_EQ(history.MinU(), -8);
+    EXPECT_EQ(history.MaxU(), 7);
+    EXPECT_EQ(history.U(1)[2], kInf);  // kept as it came
 }
 
 }  // namespace
