@@ -1,6 +1,6 @@
 #include "runner/draw_program.h"
 
-#include "experiment/runner.h"
+#include "runner/runner.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // teplo-run: an experiment file run without windows, on Qt Core alone; with --plot, --map or
 // --report it becomes teplo-run-draw, which draws them.
 
-#include "experiment/runner.h"
+#include "runner/runner.h"
 #include "runner/draw_program.h"
 #include "runner/run_main.h"
 

@@ -2,7 +2,7 @@
 // teplo-run's --plot, --map and --report: the layers of the run kept in bounded memory, then
 // drawn and written without a display, by an offscreen Gui application made only for them.
 
-#include "experiment/runner.h"
+#include "runner/runner.h"
 #include "results/run_history.h"
 
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // What teplo-run and teplo-run-draw share: the program's decimal separator from the locale, the
 // command, and the output's last flush.
 
-#include "experiment/runner.h"
+#include "runner/runner.h"
 
 namespace teplo {
 

@@ -9,9 +9,8 @@
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
-#include "experiment/runner.h"
 #include "experiment/validation.h"
-#include "temp_folder.h"
+#include "file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +31,9 @@
 namespace teplo {
 namespace {
 
-using test::TempFolder;
-using test::WriteFileBytes;
+using test::FileText;
+using test::RandomBytes;
+using test::With;
 
 const std::string kFix = "\nИсправьте, пожалуйста.";
 const std::string kAaMessage = "Недопустимое значение коэффициента температуропроводимости." + kFix;
@@ -358,31 +358,6 @@ TEST_F(Extremes, ASourceOfAThousandParametersSteps)
 
 // --- Files -------------------------------------------------------------------
 
-// A rod of length 1, both ends at 0, a sine profile and a step that converges.
-struct FileText {
-    std::string common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n";
-    std::string begin = "u(x,0)=sin(3,14*x/l)\r\n";
-    std::string left = "type=0\r\nmu(t)=0\r\n";
-    std::string right = "type=0\r\nnu(t)=0\r\n";
-    std::string calculate = "n=10\r\ndt=0,001\r\n";
-    std::string extra;
-
-    std::string Bytes() const
-    {
-        return "[Common]\r\n" + common + "[Begin]\r\n" + begin + "[GranicaLeft]\r\n" + left +
-               "[GranicaRight]\r\n" + right + "[Calculate]\r\n" + calculate + extra;
-    }
-};
-
-std::string RandomBytes(std::size_t size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random());
-    return bytes;
-}
-
 // What a file opens as: the entries of the window and the model they give.
 struct OpenedFile {
     std::vector<EntryMessage> messages;
@@ -431,33 +406,6 @@ protected:
             EXPECT_FALSE(message.text.empty());
         }
     }
-
-    struct RunResult {
-        int status;
-        std::string out;
-        std::string err;
-    };
-
-    RunResult RunFile(const std::string& path, long long steps)
-    {
-        // Computed even where Open reported something, so that every file reaches the scheme.
-        RunOptions options;
-        options.file = path;
-        options.steps = steps;
-        options.keepGoing = true;
-        std::ostringstream out, err;
-        const int status = RunExperimentFile(options, out, err);
-        return {status, out.str(), err.str()};
-    }
-
-    RunResult RunBytes(std::string_view bytes, long long steps)
-    {
-        const std::string path = folder.File("case.etp");
-        WriteFileBytes(path, bytes);
-        return RunFile(path, steps);
-    }
-
-    TempFolder folder;
 };
 
 // With Parametrs and Functions, so that every section is cut somewhere.
@@ -530,13 +478,6 @@ TEST_F(ExtremeFiles, LinesWithoutAnEqualsSignAndThousandsOfSectionsChangeNothing
     EXPECT_EQ(opened.model, expected.model);
 }
 
-FileText With(std::function<void(FileText&)> change)
-{
-    FileText file;
-    change(file);
-    return file;
-}
-
 struct HugeValueCase {
     const char* name;
     FileText file;
@@ -580,92 +521,6 @@ TEST_F(ExtremeFiles, AValueOfAMegabyteIsReadOrFallsBackToItsDefault)
         SCOPED_TRACE(c.name);
         c.check(Open(c.file.Bytes()));
     }
-}
-
-struct RunCase {
-    const char* name;
-    std::string bytes;
-    long long steps;
-    int status;
-    std::string err;  // a part of what the runner says
-};
-
-TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
-{
-    const std::string hugeDigits(1 << 20, '1');
-    const std::string printedDivision = "ошибка: деление на ноль!";  // the caption said once
-    const std::vector<RunCase> cases = {
-        {"empty file", "", 2, kExitOk, ""},
-        {"binary file", RandomBytes(1 << 16, 7), 2, kExitOk, ""},
-        {"cut inside a function", FileText().Bytes().substr(0, 60), 2, kExitOk,
-         "Недопустимая расстановка скобок в выражении."},
-        {"initial temperature overflows",
-         With([](FileText& f) { f.begin = "u(x,0)=exp(1000*x)\r\n"; }).Bytes(), 2, kExitFailure, "слишком велик"},
-        {"initial temperature divides by zero at a node",
-         With([](FileText& f) { f.begin = "u(x,0)=1/(x-0,5)\r\n"; }).Bytes(), 2, kExitCode, printedDivision},
-        {"source overflows at a node", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=exp(1000*x)\r\n"; }).Bytes(),
-         2, kExitCode, printedDivision},
-        {"rod too long for the scheme", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E300\r\nf(x,t)=0\r\n"; }).Bytes(),
-         2, kExitCode, printedDivision},
-        {"rod so long that 3,14*x overflows",
-         With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E308\r\nf(x,t)=0\r\n"; }).Bytes(), 2, kExitFailure,
-         "слишком велик"},
-        {"tiny time step", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-300\r\n"; }).Bytes(), 2, kExitOk, ""},
-        {"time step beyond the reciprocal", With([](FileText& f) { f.calculate = "n=10\r\ndt=1E-310\r\n"; }).Bytes(), 2,
-         kExitCode, printedDivision},
-        {"huge diffusivity", With([](FileText& f) { f.common = "aa=1E300\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n"; }).Bytes(), 2,
-         kExitConvergence, "превысила пороговое значение"},
-        {"huge parameter value in the initial temperature",
-         With([&](FileText& f) {
-             f.begin = "u(x,0)=p\r\n";
-             f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
-         }).Bytes(),
-         2, kExitFailure, "не является допустимым числом"},
-        {"huge parameter value in the source",
-         With([&](FileText& f) {
-             f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=p\r\n";
-             f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
-         }).Bytes(),
-         2, kExitCode, printedDivision},
-    };
-    for (const RunCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const RunResult result = RunBytes(c.bytes, c.steps);
-        EXPECT_EQ(result.status, c.status) << result.err.substr(0, 500);
-        EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err.substr(0, 500);
-        // A megabyte of digits is named, not repeated, in what the runner says.
-        EXPECT_LT(result.err.size(), 2000u);
-    }
-}
-
-TEST_F(ExtremeFiles, TheGreatestPartitionInAFileKeepsTheNewWindowsPartition)
-{
-    if (HoldsTheGreatestPartition())
-        GTEST_SKIP() << "this machine holds the layers of the greatest partition";
-    const RunResult result = RunBytes(With([](FileText& f) { f.calculate = "n=2147483647\r\ndt=0,0001\r\n"; }).Bytes(), 0);
-    EXPECT_EQ(result.status, kExitOk);
-    EXPECT_NE(result.err.find("Недопустимое значение параметра n."), std::string::npos) << result.err;
-    // The header and the 51 nodes of the initial layer.
-    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 52);
-}
-
-TEST_F(ExtremeFiles, AHundredMegabyteFileRunsAsTheExperimentItHolds)
-{
-    // The experiment, then a section of distinct keys that nothing reads.
-    std::string bytes = With([](FileText& f) { f.common = "aa=2\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n"; }).Bytes();
-    bytes += "[Notes]\r\n";
-    const std::size_t size = 100 * 1024 * 1024;
-    bytes.reserve(size + 64);
-    for (long k = 0; bytes.size() < size; ++k)
-        bytes += "note" + std::to_string(k) + "=" + std::string(90, 'v') + "\r\n";
-    const std::string path = folder.File("big.etp");
-    WriteFileBytes(path, bytes);
-    bytes = std::string();
-
-    const RunResult result = RunFile(path, 1);
-    EXPECT_EQ(result.status, kExitOk) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_NE(result.out.find("1,0.001,10,1,0\n"), std::string::npos);  // the right end after one step
 }
 
 TEST_F(ExtremeFiles, ADeviceThatNeverEndsIsNotRead)

@@ -1,4 +1,4 @@
-#include "experiment/runner_settings.h"
+#include "runner/runner_settings.h"
 
 #include "engine/expression_text.h"
 #include "engine/param_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 // teplo-run: an experiment file run without windows, its layers printed as CSV.
 
-#include "experiment/runner_options.h"
+#include "runner/runner_options.h"
 
 #include <functional>
 #include <iosfwd>

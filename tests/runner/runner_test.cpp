@@ -1,9 +1,9 @@
-#include "experiment/runner.h"
+#include "runner/runner.h"
 
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/runner_help.h"
+#include "runner/runner_help.h"
 #include "experiment/validation.h"
 #include "temp_folder.h"
 #include "text_lines.h"

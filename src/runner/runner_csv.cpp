@@ -1,4 +1,4 @@
-#include "experiment/runner_csv.h"
+#include "runner/runner_csv.h"
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"

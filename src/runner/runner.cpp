@@ -1,4 +1,4 @@
-#include "experiment/runner.h"
+#include "runner/runner.h"
 
 #include "engine/errors.h"
 #include "engine/numbers.h"
@@ -7,8 +7,8 @@
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
-#include "experiment/runner_csv.h"
-#include "experiment/runner_help.h"
+#include "runner/runner_csv.h"
+#include "runner/runner_help.h"
 #include "experiment/text_case.h"
 
 #include <algorithm>

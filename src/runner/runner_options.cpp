@@ -1,4 +1,4 @@
-#include "experiment/runner_options.h"
+#include "runner/runner_options.h"
 
 #include "engine/numbers.h"
 

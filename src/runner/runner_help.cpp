@@ -1,8 +1,8 @@
-#include "experiment/runner_help.h"
+#include "runner/runner_help.h"
 
-#include "experiment/runner.h"
-#include "experiment/runner_options.h"
-#include "experiment/runner_settings.h"
+#include "runner/runner.h"
+#include "runner/runner_options.h"
+#include "runner/runner_settings.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // The arguments of teplo-run: one table of options, which the parsing and the help both read.
 
-#include "experiment/runner_settings.h"
+#include "runner/runner_settings.h"
 
 #include <optional>
 #include <span>
