@@ -14,8 +14,9 @@
 namespace teplo {
 
 
-// Shows the text of an error that escaped a command in a message box.
-void ReportError(const std::exception& error);
+// Shows the text of an error that escaped a command in a message box owned by `owner`, by
+// default the active window.
+void ReportError(const std::exception& error, QWidget* owner = nullptr);
 
 // Runs a command and reports an error that escapes it. Commands are run through it, so
 // that an error never unwinds through the toolkit's own frames, which are not written for

@@ -343,8 +343,10 @@ int TMainForm::ExperimentWindowCount() const { return static_cast<int>(mdiArea_-
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    ItemCloseAllClick();
-    event->accept();
+    if (CloseAllExperiments())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::SetItemsEnabled(const char* const* names, std::size_t count, bool enabled)
