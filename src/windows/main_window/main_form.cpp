@@ -138,7 +138,6 @@ QFileDialog* NewExperimentDialog(QWidget* parent, const char* name, const char* 
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(QStringLiteral("etp"));
     dialog->setNameFilters({QStringLiteral("Файлы экспериментов (*.etp)"), QStringLiteral("Все файлы (*)")});
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     return dialog;
 }
 
