@@ -88,7 +88,8 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
     showInitial_ = new QAction(FromUtf8("Показывать u(x,0)"), &sources_.window);
     showInitial_->setObjectName(QStringLiteral("ItemShowInitial"));
     showInitial_->setCheckable(true);
-    connect(showInitial_, &QAction::toggled, this, [this] { RunReportingErrors([&] { ShowReferences(); }); });
+    connect(showInitial_, &QAction::toggled, this,
+            [this] { RunReportingErrors(&sources_.window, [&] { ShowReferences(); }); });
     menu_.addAction(showInitial_);
     menu_.addSeparator();
     NewAction("ItemRunMap", "Карта u(x,t)…", &DemoResults::ShowMap);
@@ -109,7 +110,8 @@ QAction* DemoResults::NewAction(const char* name, const char* text, void (DemoRe
 {
     auto* action = new QAction(FromUtf8(text), &sources_.window);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, command] { RunReportingErrors([&] { (this->*command)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, command] { RunReportingErrors(&sources_.window, [&] { (this->*command)(); }); });
     menu_.addAction(action);
     return action;
 }

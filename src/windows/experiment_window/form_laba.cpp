@@ -86,7 +86,7 @@ TFormLaba::TFormLaba(LabaHost& host, TInputExpForm* inputExpForm, QWidget* paren
     CreateControls(controls);
     entries_ = std::make_unique<WidgetEntryBoxes>(controls, [this] { RadioButton1Click(); });
     timer_.setInterval(10);
-    connect(&timer_, &QTimer::timeout, this, [this] { RunReportingErrors([this] { TimerTimer(); }); });
+    connect(&timer_, &QTimer::timeout, this, [this] { RunReportingErrors(this, [this] { TimerTimer(); }); });
     InitParamTable(*grid_);
     grid_->setCurrentCell(1, 1);
     FormCreate();

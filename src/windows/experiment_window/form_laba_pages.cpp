@@ -154,7 +154,7 @@ void TFormLaba::CreateControls(EntryControls& entries)
     // Entering the chart page redraws the initial layer, whose evaluation may raise: the error
     // is reported here, not unwound through the tab bar's frames.
     connect(pageControl_, &QTabWidget::currentChanged, this,
-            [this] { RunReportingErrors([this] { PageControlChange(); }); });
+            [this] { RunReportingErrors(this, [this] { PageControlChange(); }); });
 }
 
 QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
