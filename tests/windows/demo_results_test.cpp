@@ -272,10 +272,11 @@ private slots:
         const QStringList lines =
             QString::fromUtf8(FileBytes(c.folder.filePath(QStringLiteral("layer.csv")))).split(QLatin1Char('\n'));
         QCOMPARE(lines.front(), QStringLiteral("# t = %1   слой 9").arg(QString::fromStdString(teplo::ShortestForm(t, ','))));
-        QCOMPARE(lines.size(), curve.size() + 2);  // the comment, the nodes and the empty end
+        QCOMPARE(lines[1], QStringLiteral("x;u"));
+        QCOMPARE(lines.size(), curve.size() + 3);  // the comment, the header, the nodes and the empty end
         QCOMPARE(lines.back(), QString());
         for (qsizetype i = 0; i < curve.size(); ++i) {
-            const QStringList fields = lines[i + 1].split(QLatin1Char(';'));
+            const QStringList fields = lines[i + 2].split(QLatin1Char(';'));
             QCOMPARE(fields.size(), 2);
             QCOMPARE(teplo::ReadReal(fields[0].toStdString()), curve[i].x());
             QCOMPARE(teplo::ReadReal(fields[1].toStdString()), curve[i].y());
