@@ -448,6 +448,69 @@ private slots:
         QCOMPARE(c.Results().MapWindow(), map);
         QTRY_VERIFY(paints.count > hidden);
     }
+
+    // The map window's own menu keeps the map as a picture and the layers kept as a table.
+    void theMapWindowKeepsItsPictureAndItsHistory()
+    {
+        ChartSession c;
+        c.Ticks(6);
+        c.Command("ItemRunMap")->trigger();
+        teplo::RunMapWindow* map = c.Results().MapWindow();
+        auto* menu = map->findChild<QMenu*>(QStringLiteral("MapMenu"));
+        QVERIFY(menu);
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text();
+        QCOMPARE(texts, QStringList({"Сохранить изображение…", "Копировать изображение", "Экспорт истории в CSV…"}));
+        bool shown = false;
+        QTimer::singleShot(0, menu, [&] {
+            shown = menu->isVisible();
+            menu->close();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, map->rect().center(), map->mapToGlobal(map->rect().center()));
+        QCoreApplication::sendEvent(map, &click);
+        QVERIFY(shown);
+        const auto command = [map](const char* name) { return map->findChild<QAction*>(QString::fromLatin1(name)); };
+
+        c.s.chosen = c.folder.filePath(QStringLiteral("map"));
+        command("ItemSaveMapPicture")->trigger();
+        QCOMPARE(c.s.dialogsAsked.last(), QStringLiteral("Сохранение изображения карты"));
+        const QImage png(c.folder.filePath(QStringLiteral("map.png")));
+        QVERIFY(png.width() >= 2 * map->width() && png.height() >= 2 * map->height());
+        c.s.chosen = c.folder.filePath(QStringLiteral("map.svg"));
+        command("ItemSaveMapPicture")->trigger();
+        const QString svg = QString::fromUtf8(FileBytes(c.s.chosen));
+        QVERIFY(svg.startsWith(QStringLiteral("<?xml")) && svg.contains(QStringLiteral("<image")));
+
+        QGuiApplication::clipboard()->clear();
+        command("ItemCopyMapPicture")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->image().deviceIndependentSize().toSize(), map->size());
+
+        c.s.chosen = c.folder.filePath(QStringLiteral("history.csv"));
+        command("ItemExportHistory")->trigger();
+        QCOMPARE(c.s.dialogsAsked.last(), QStringLiteral("Экспорт истории в CSV"));
+        const teplo::RunHistory& history = c.Results().History();
+        QStringList lines = QString::fromUtf8(FileBytes(c.s.chosen)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("# слои: 7 из 7 (все); узлы: 51 из 51 (все)"));
+        QCOMPARE(lines.takeLast(), QString());
+        const QStringList header = lines.takeFirst().split(QLatin1Char(';'));
+        QCOMPARE(header.size(), 52);
+        QCOMPARE(header.front(), QStringLiteral("t"));
+        QCOMPARE(teplo::ReadReal(header.back().toStdString()), history.X().back());
+        QCOMPARE(lines.size(), 7);
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const QStringList fields = lines[k].split(QLatin1Char(';'));
+            QCOMPARE(teplo::ReadReal(fields.front().toStdString()), history.T(static_cast<std::size_t>(k)));
+            QCOMPARE(teplo::ReadReal(fields[26].toStdString()), history.U(static_cast<std::size_t>(k))[25]);
+        }
+        QVERIFY(c.s.messages.messages.isEmpty());
+
+        c.s.chosen = c.folder.filePath(QStringLiteral("no such folder/map.png"));
+        command("ItemSaveMapPicture")->trigger();
+        QCOMPARE(c.s.messages.messages.size(), 1);
+        QCOMPARE(c.s.messages.messages[0].caption, kCaptionError);
+        QCOMPARE(c.s.messages.messages[0].owner, map);
+    }
 };
 
 QTEST_MAIN(DemoResultsTest)
