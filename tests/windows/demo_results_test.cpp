@@ -7,6 +7,7 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
+#include "results/lab_report.h"
 #include "results/number_text.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <cstdint>
 
@@ -321,6 +323,41 @@ private slots:
 
     // The references are drawn beside Series3, never in it, and the ranges follow Series3 and
     // Series4 alone.
+    // The report's chart is laid out for the page, not scaled from the window's shape: a wide and
+    // a tall window give the same picture, printed at its own scale, labels at their own size.
+    void theReportDrawsTheChartAndTheMapForThePage()
+    {
+        ChartSession c;
+        c.Ticks(10);
+        c.Command("ItemPinCurve")->trigger();
+        c.Ticks(10);
+        c.Command("ItemRunMap")->trigger();
+        c.Results().MapWindow()->resize(900, 250);
+        QMdiSubWindow* frame = c.s.FrameOf(c.window);
+        std::vector<teplo::ReportInput> reports;
+        QSizeF shown;
+        double interval = 0;
+        for (const QSize shape : {QSize(1500, 620), QSize(640, 900)}) {
+            frame->resize(shape);
+            QCoreApplication::processEvents();
+            shown = c.Chart().chart()->size();
+            interval = c.Chart().AxisX().tickInterval();
+            reports.push_back(c.Results().ReportNow());
+        }
+        QVERIFY(c.Shown().width() < teplo::kReportPictureSize.width());  // the tall one
+        for (const teplo::ReportInput& report : reports) {
+            QCOMPARE(report.chart.deviceIndependentSize().toSize(), teplo::kReportPictureSize);
+            QCOMPARE(report.map.deviceIndependentSize().toSize(), teplo::kReportPictureSize);
+        }
+        QCOMPARE(reports[0].chart, reports[1].chart);
+        QCOMPARE(c.Chart().chart()->size(), shown);  // the chart on the screen left as it was
+        QCOMPARE(c.Chart().AxisX().tickInterval(), interval);
+        for (const QFont& font : {c.Chart().AxisX().labelsFont(), c.Chart().AxisX().titleFont(),
+                                  c.Chart().AxisY().labelsFont()})
+            QVERIFY(font.pointSizeF() >= 8);
+        QVERIFY(teplo::ChartFont().pixelSize() * 72.0 / 96 >= 8);  // the map's labels
+    }
+
     void pinnedCurvesAreNoSeriesAndMoveNoRange()
     {
         ChartSession c;

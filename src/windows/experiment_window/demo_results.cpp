@@ -22,7 +22,6 @@
 namespace teplo {
 namespace {
 
-constexpr QSize kReportMapSize(720, 450);
 const QColor kInitialColour(Qt::black);
 
 QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
@@ -169,7 +168,6 @@ QPicture DemoResults::ChartPicture() const
     return picture;
 }
 
-QImage DemoResults::ChartImage(double pixelRatio) const { return PictureImage(ChartSize(), pixelRatio, Replay(ChartPicture())); }
 
 // "Эксперимент №1, слой 30", for the file dialogs to propose.
 QString DemoResults::LayerFileName(const Layer& layer) const
@@ -212,11 +210,11 @@ ReportInput DemoResults::ReportNow() const
     if (hasLayer_ && std::none_of(input.layers.begin(), input.layers.end(),
                                   [this](const Layer& layer) { return SameLayer(layer, current_); }))
         input.layers.push_back(current_);
-    input.chart = ChartImage(kLeastPictureRatio);
-    if (history_.LayerCount() > 1) {
-        const QSize size = mapWindow_ && mapWindow_->isVisible() ? mapWindow_->size() : kReportMapSize;
-        input.map = RunMapImage(history_, size, DecimalSeparator(), kLeastPictureRatio);
-    }
+    input.chart = PictureImage(kReportPictureSize, kLeastPictureRatio, [this](QPainter& painter, const QRect& area) {
+        sources_.chart.RenderAt(painter, area.size());
+    });
+    if (history_.LayerCount() > 1)
+        input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kLeastPictureRatio);
     return input;
 }
 

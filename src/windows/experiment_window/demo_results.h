@@ -71,6 +71,9 @@ public:
     void ShowMap();
     void SaveReport();
 
+    // The report of the experiment as it stands, its chart and map drawn for the page.
+    ReportInput ReportNow() const;
+
 private:
     QAction* NewAction(const char* name, const char* text, void (DemoResults::*command)());
     // The enabled states of the commands, from what there is.
@@ -78,11 +81,8 @@ private:
     void ShowReferences();
     // The chart as shown, recorded as drawing commands; replayed at any resolution or as vectors.
     QPicture ChartPicture() const;
-    QImage ChartImage(double pixelRatio) const;
     QSize ChartSize() const;
     QString LayerFileName(const Layer& layer) const;
-    // The report of the experiment as it stands.
-    ReportInput ReportNow() const;
 
     DemoSources sources_;
     ResultFiles files_;
