@@ -298,6 +298,13 @@ void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes
         doc.Append(entry.section, entry.key, entry.value);
 }
 
+std::string ExperimentText(const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params)
+{
+    IniDocument doc;
+    WriteExperiment(doc, model, boxes, params);
+    return doc.Serialize();
+}
+
 std::span<const std::string_view> ExperimentSections()
 {
     return kSections;

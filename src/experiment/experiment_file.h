@@ -29,6 +29,11 @@ struct SavedModel {
 void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes& boxes,
                      const ParamTable& params);
 
+// What WriteExperiment gives a new, empty file, as text: every section Save writes, so that
+// what Save would write can be compared with what it wrote. Raises ConversionError as
+// WriteExperiment does.
+std::string ExperimentText(const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params);
+
 // A key present in the file whose value was not taken: the text of its number could not be
 // read, or T came without m or m without T. The box got `taken` instead.
 struct UnreadValue {

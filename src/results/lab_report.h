@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <vector>
@@ -24,6 +25,11 @@ class TExperiment;
 // among them, and the report says so.
 inline constexpr std::size_t kMostTableLayers = 100;
 inline constexpr std::size_t kTableNodes = 11;
+// The chart and the map are drawn for the page at this size, in pixels of 96 to the inch: the
+// width of the body of an A4 page within its margins and a fixed aspect, so that they are printed
+// at their own scale and their labels keep their size in points, whatever shape they had on the
+// screen.
+inline constexpr QSize kReportPictureSize(680, 380);
 
 struct ReportInput {
     QString name;               // "Эксперимент №1", or the experiment file's name

@@ -18,7 +18,7 @@ namespace teplo {
 
 // More layers than this are drawn as this many, evenly chosen, the first and the last among
 // them; the legend says how many there were.
-inline constexpr std::size_t kMostPlotCurves = 10;
+inline constexpr std::size_t kMostPlotCurves = 12;
 
 // `total`: the layers these were chosen from, when there were more (teplo-run keeps some of a
 // long run); the legend then counts them.

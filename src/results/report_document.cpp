@@ -22,8 +22,8 @@ namespace {
 
 // In the layout's pixels, 96 to the inch: the width of the body on A4 less 15 mm margins, and
 // the most a picture may take of a page's height.
-constexpr double kBodyWidth = 680;
-constexpr double kPictureHeight = 380;
+constexpr double kBodyWidth = kReportPictureSize.width();
+constexpr double kPictureHeight = kReportPictureSize.height();
 constexpr int kTableDigits = 5;  // eleven values and t abreast fit the body at 8 points
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
 

@@ -30,6 +30,10 @@ public:
     std::size_t LayerCount() const { return times_.size(); }
     // Layers recorded since the history was last started.
     std::uint64_t RecordedCount() const { return recorded_; }
+    // Recorded layers this many apart are kept, and the latest.
+    std::uint64_t Step() const { return step_; }
+    // The nodes of the layers recorded, of which X() holds those kept.
+    std::size_t NodeCount() const { return nodeCount_; }
     // The nodes kept, ascending.
     const std::vector<double>& X() const { return x_; }
     double T(std::size_t k) const { return times_[k]; }

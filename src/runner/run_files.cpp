@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kProgram = "teplo-run: ";
 constexpr QSize kPlotSize(800, 500);
 constexpr QSize kMapSize(800, 600);
-// In the report, drawn twice as fine for print, then fitted to the page.
+// In the report, drawn for the page and twice as fine for print.
 constexpr double kReportPixelRatio = 2;
 // The printed layers kept: the plot draws 10 of them and the report tabulates 100, chosen
 // evenly; this many bytes keep hundreds of layers of even 4000 nodes.
@@ -154,8 +154,8 @@ bool RunFiles::WriteReport(const TExperiment& experiment, const EntryBoxes& boxe
     input.statementFile = statement_;
     input.layers = LayersChosen(printed_, kMostTableLayers);
     input.layerCount = printed_.RecordedCount();
-    input.chart = PictureImage(kPlotSize, kReportPixelRatio, PlotDrawing(plotted, printed_));
-    input.map = RunMapImage(history_, kMapSize, DecimalSeparator(), kReportPixelRatio);
+    input.chart = PictureImage(kReportPictureSize, kReportPixelRatio, PlotDrawing(plotted, printed_));
+    input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kReportPixelRatio);
     return Written(report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err);
 }
 

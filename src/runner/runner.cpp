@@ -294,6 +294,8 @@ int RunCommand(const std::vector<std::string>& args, std::string_view version, s
         err << kProgram << *error << '\n' << RunUsage() << "\nПодробнее: teplo-run --help\n";
         return kExitUsage;
     }
+    if (options.separator)
+        SetDecimalSeparator(options.separator);
     switch (options.request) {
     case RunOptions::Request::Help:
         out << RunHelp(DecimalSeparator());

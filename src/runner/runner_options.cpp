@@ -83,6 +83,14 @@ bool TakeReport(std::string_view value, RunOptions& options)
     return EndsWithSuffix(value, {"pdf"});
 }
 
+bool TakeSeparator(std::string_view value, RunOptions& options)
+{
+    if (value != "," && value != ".")
+        return false;
+    options.separator = value.front();
+    return true;
+}
+
 bool TakeKeepGoing(std::string_view, RunOptions& options)
 {
     options.keepGoing = true;
@@ -101,7 +109,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 11> kOptions{{
+const std::array<RunOption, 12> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -116,8 +124,8 @@ const std::array<RunOption, 11> kOptions{{
     {"--save-to", "", "ВЫХОД.etp", "имя файла", false, true, TakeSaveTo,
      "записать открытый эксперимент (с --set) в файл, как команда «Сохранить»"},
     {"--plot", "", "ГРАФИК.png", "имя файла .png или .svg", false, true, TakePlot,
-     "нарисовать напечатанные слои одним графиком, как окно: кривая на слой (больше 10 — 10, выбранных "
-     "равномерно), легенда t, подписи осей; PNG 800×500 точек или SVG, по расширению"},
+     "нарисовать напечатанные слои одним графиком, как окно: кривая на слой (больше 12 — 12, выбранных "
+     "равномерно, с первым и последним), легенда t, подписи осей; PNG 800×500 точек или SVG, по расширению"},
     {"--map", "", "КАРТА.png", "имя файла .png или .svg", false, true, TakeMap,
      "нарисовать карту u(x,t) всех вычисленных слоёв: x вправо, t вниз, цвет по u со шкалой; PNG 800×600 "
      "точек или SVG; слоёв больше, чем помещается в 64 МБ, — хранятся равномерно прореженные, первый и "
@@ -126,6 +134,9 @@ const std::array<RunOption, 11> kOptions{{
      "записать отчёт о лабораторной работе (PDF): постановка задачи из opt/Problem.rtf со значениями "
      "эксперимента, его параметры, график напечатанных слоёв, карта u(x,t) и таблица u в 11 узлах "
      "каждого напечатанного слоя (больше 100 — 100, выбранных равномерно)"},
+    {"--separator", "", ",|.", "запятая , или точка .", false, true, TakeSeparator,
+     "десятичный разделитель, с которым читаются числа файла и значения --set, какова бы ни была локаль "
+     "(без него — разделитель локали)"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};

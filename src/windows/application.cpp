@@ -7,10 +7,10 @@
 
 namespace teplo {
 
-void ReportError(const std::exception& error)
+void ReportError(const std::exception& error, QWidget* owner)
 {
-    ShowMessage(QApplication::activeWindow(), QStringLiteral("Ошибка"), QString::fromUtf8(error.what()),
-                QMessageBox::Critical);
+    ShowMessage(owner ? owner : QApplication::activeWindow(), QStringLiteral("Ошибка"),
+                QString::fromUtf8(error.what()), QMessageBox::Critical);
 }
 
 QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }

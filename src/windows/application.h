@@ -10,24 +10,33 @@
 #include <QTranslator>
 
 #include <exception>
+#include <utility>
 
 namespace teplo {
 
 
-// Shows the text of an error that escaped a command in a message box.
-void ReportError(const std::exception& error);
+// Shows the text of an error that escaped a command in a message box owned by `owner`, by
+// default the active window.
+void ReportError(const std::exception& error, QWidget* owner = nullptr);
 
-// Runs a command and reports an error that escapes it. Commands are run through it, so
-// that an error never unwinds through the toolkit's own frames, which are not written for
-// it and lose what they hold; the application's notify stays the last resort.
+// Runs a command and reports an error that escapes it, in a box owned by the command's window
+// (the active window when none is given). Commands are run through it, so that an error never
+// unwinds through the toolkit's own frames, which are not written for it and lose what they
+// hold; the application's notify stays the last resort.
 template <class Command>
-void RunReportingErrors(Command&& command)
+void RunReportingErrors(QWidget* owner, Command&& command)
 {
     try {
         command();
     } catch (const std::exception& error) {
-        ReportError(error);
+        ReportError(error, owner);
     }
+}
+
+template <class Command>
+void RunReportingErrors(Command&& command)
+{
+    RunReportingErrors(nullptr, std::forward<Command>(command));
 }
 
 // Where Qt's own Russian translation (qtbase_ru.qm) is looked for: Qt's translations folder.

@@ -95,15 +95,18 @@ protected:
         return QString::fromUtf8(run.readAllStandardOutput());
     }
 
-    int PdfImageCount()
+    // The images of the report as pdfimages lists them, one line each.
+    QStringList PdfImages()
     {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
         QProcess run;
         run.start(tool, {QStringLiteral("-list"), folder.filePath(QStringLiteral("report.pdf"))});
         EXPECT_TRUE(run.waitForFinished(60000));
         // Two heading lines, then one line per image.
-        return static_cast<int>(QString::fromUtf8(run.readAllStandardOutput()).trimmed().split('\n').size()) - 2;
+        return QString::fromUtf8(run.readAllStandardOutput()).trimmed().split('\n').mid(2);
     }
+
+    int PdfImageCount() { return static_cast<int>(PdfImages().size()); }
 
     QTemporaryDir folder;
     PlainParamTable params;
@@ -161,6 +164,27 @@ TEST_F(LabReportTest, HoldsTheFilledStatementTheEntriesTheParametersAndTheLayers
     }
     EXPECT_TRUE(Holds(text, QStringLiteral("Слой t u(x,t) в узлах x 0 1 2 3 4 5 6 7 8 9 10")));
     EXPECT_EQ(PdfImageCount(), 2);
+}
+
+// Drawn for the page, the chart and the map are printed at their own scale, 96 of their pixels to
+// the inch, so that their labels keep their size in points.
+TEST_F(LabReportTest, PicturesDrawnForThePageArePrintedAtTheirOwnScale)
+{
+    Run(30);
+    constexpr double kRatio = 2;
+    ReportInput input = Input();
+    input.chart = LayerPlotImage(layers, kReportPictureSize, ',', kRatio);
+    input.map = RunMapImage(history, kReportPictureSize, ',', kRatio);
+    SKIP_WITHOUT_PDFTOTEXT(PdfText(input));
+    const QStringList images = PdfImages();
+    ASSERT_EQ(images.size(), 2);
+    for (const QString& image : images) {
+        const QStringList columns = image.simplified().split(' ');
+        ASSERT_GE(columns.size(), 14) << image.toStdString();
+        EXPECT_EQ(columns[3].toInt(), kReportPictureSize.width() * kRatio) << image.toStdString();
+        EXPECT_NEAR(columns[12].toDouble(), 96 * kRatio, 1) << image.toStdString();  // x-ppi
+        EXPECT_NEAR(columns[13].toDouble(), 96 * kRatio, 1) << image.toStdString();
+    }
 }
 
 TEST_F(LabReportTest, WithoutPicturesOrStatementFileTheRestStands)

@@ -50,6 +50,8 @@ TEST_P(LayerCsvTest, EveryDoubleReadsBackTheSame)
     std::string line;
     ASSERT_TRUE(std::getline(csv, line));
     EXPECT_EQ(line, separator == ',' ? "# t = 0,1   слой 30" : "# t = 0.1   слой 30");
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line, std::string("x") + field + "u");
 
     const NumberSyntax syntax{separator, false, false};
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -71,8 +73,8 @@ TEST_P(LayerCsvTest, NumbersAreShortAndTheOtherSeparatorNeverShows)
     const char separator = GetParam();
     const Layer layer{1.0 / 30, 7, {0, 0.2, 0.4, 10}, {0.6, 0.3, 1e-5, -2.5}};
     const std::string expected = separator == ','
-                                     ? "# t = 0,03333333333333333   слой 7\n0;0,6\n0,2;0,3\n0,4;1e-05\n10;-2,5\n"
-                                     : "# t = 0.03333333333333333   слой 7\n0,0.6\n0.2,0.3\n0.4,1e-05\n10,-2.5\n";
+                                     ? "# t = 0,03333333333333333   слой 7\nx;u\n0;0,6\n0,2;0,3\n0,4;1e-05\n10;-2,5\n"
+                                     : "# t = 0.03333333333333333   слой 7\nx,u\n0,0.6\n0.2,0.3\n0.4,1e-05\n10,-2.5\n";
     EXPECT_EQ(LayerCsv(layer, separator), expected);
 }
 

@@ -134,16 +134,16 @@ TEST(LayerPlotTest, SvgHoldsTheAxisTitlesAndALegendOfTWithTheSeparator)
     EXPECT_TRUE(ReadText(point).contains(QStringLiteral("t = 0.5<")));
 }
 
-TEST(LayerPlotTest, ManyLayersAreDrawnAsTenWithTheFirstAndTheLast)
+TEST(LayerPlotTest, ManyLayersAreDrawnAsTwelveWithTheFirstAndTheLast)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("many.svg"));
     SaveLayerPlot(path, Layers(25), QSize(640, 400), ',');
     const QString svg = ReadText(path);
-    EXPECT_TRUE(svg.contains(QStringLiteral("10 из 25 слоёв")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("12 из 25 слоёв")));
     EXPECT_TRUE(svg.contains(QStringLiteral("t = 0<")));
     EXPECT_TRUE(svg.contains(QStringLiteral("t = 12<")));
-    EXPECT_EQ(svg.count(QStringLiteral("t = ")), 10);
+    EXPECT_EQ(svg.count(QStringLiteral("t = ")), 12);
 }
 
 TEST(LayerPlotTest, PngAtTheSizeAskedAndCurvesInTheirColours)

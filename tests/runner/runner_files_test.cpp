@@ -182,7 +182,7 @@ TEST_P(RunnerFiles, ALongRunIsShownByChosenLayersThatCountAllOfThem)
     const std::string svg = test::ReadFileBytes(plot);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     const std::string legends[] = {"t = " + ShortNumber(first, Separator()), "t = " + ShortNumber(model.t(), Separator()),
-                                   "10 из 301 слоёв", "u(x, t)"};
+                                   "12 из 301 слоёв", "u(x, t)"};
     for (const std::string& legend : legends)
         EXPECT_NE(svg.find(legend), std::string::npos) << legend;
     EXPECT_NE(svg.find(">" + Local("0#2") + "<"), std::string::npos);  // a tick of the axes

@@ -89,6 +89,7 @@ private slots:
         } texts[] = {
             {"Label1", "Лабораторная работа по курсу Уравнения математической физки"},
             {"LabName", "\"ЧИСЛЕННОЕ РЕШЕНИЕ УРАВНЕНИЯ ТЕПЛОПРОВОДНОСТИ\""},
+            {"LabLicense", "Свободная программа: GNU GPL версии 3\nили более поздней, см. файл LICENSE"},
         };
         for (const auto& expected : texts) {
             auto* label = about.findChild<QLabel*>(QString::fromLatin1(expected.name));

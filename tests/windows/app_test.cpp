@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -89,6 +90,63 @@ private slots:
                 texts << action->text().section(QLatin1Char('\t'), 0, 0);
         QVERIFY2(texts.contains(QStringLiteral("Выделить всё")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY2(!texts.contains(QStringLiteral("Select All")), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
+    void theSaveDialogAsksInRussianBeforeReplacingAFile_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Да") << true;
+        QTest::newRow("Нет") << false;
+    }
+
+    // The toolkit's own question, from the real dialog: «Нет» leaves the file and the dialog open.
+    void theSaveDialogAsksInRussianBeforeReplacingAFile()
+    {
+        QFETCH(bool, replace);
+        if (!static_cast<teplo::Application*>(QCoreApplication::instance())->QtTranslated())
+            QSKIP("Qt's Russian translation (qt6-translations-l10n) is not installed");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("old.etp"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+
+        MainFormSession s;
+        s.form.ChooseFile = [](QFileDialog& dialog) {
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        };
+        s.New();
+        QFileDialog& dialog = s.form.SaveDialog();
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setDirectory(folder.path());
+        QString question;
+        QStringList buttons;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(QStringLiteral("old"));  // the suffix comes from the dialog
+            QTimer::singleShot(0, &dialog, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) {
+                    dialog.reject();
+                    return;
+                }
+                question = box->text();
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                if (!replace)
+                    QTimer::singleShot(0, &dialog, &QDialog::reject);
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        s.form.ItemSaveExperClick();
+
+        QCOMPARE(question, QStringLiteral("old.etp уже существует.\nЗаменить его?"));
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"&Да", "&Нет"}));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll().contains("[Common]"), replace);
     }
 
     void anErrorEscapingAHandlerIsReportedAndTheProgramGoesOn()

@@ -7,6 +7,7 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
+#include "results/lab_report.h"
 #include "results/number_text.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <cstdint>
 
@@ -272,10 +274,11 @@ private slots:
         const QStringList lines =
             QString::fromUtf8(FileBytes(c.folder.filePath(QStringLiteral("layer.csv")))).split(QLatin1Char('\n'));
         QCOMPARE(lines.front(), QStringLiteral("# t = %1   слой 9").arg(QString::fromStdString(teplo::ShortestForm(t, ','))));
-        QCOMPARE(lines.size(), curve.size() + 2);  // the comment, the nodes and the empty end
+        QCOMPARE(lines[1], QStringLiteral("x;u"));
+        QCOMPARE(lines.size(), curve.size() + 3);  // the comment, the header, the nodes and the empty end
         QCOMPARE(lines.back(), QString());
         for (qsizetype i = 0; i < curve.size(); ++i) {
-            const QStringList fields = lines[i + 1].split(QLatin1Char(';'));
+            const QStringList fields = lines[i + 2].split(QLatin1Char(';'));
             QCOMPARE(fields.size(), 2);
             QCOMPARE(teplo::ReadReal(fields[0].toStdString()), curve[i].x());
             QCOMPARE(teplo::ReadReal(fields[1].toStdString()), curve[i].y());
@@ -320,6 +323,41 @@ private slots:
 
     // The references are drawn beside Series3, never in it, and the ranges follow Series3 and
     // Series4 alone.
+    // The report's chart is laid out for the page, not scaled from the window's shape: a wide and
+    // a tall window give the same picture, printed at its own scale, labels at their own size.
+    void theReportDrawsTheChartAndTheMapForThePage()
+    {
+        ChartSession c;
+        c.Ticks(10);
+        c.Command("ItemPinCurve")->trigger();
+        c.Ticks(10);
+        c.Command("ItemRunMap")->trigger();
+        c.Results().MapWindow()->resize(900, 250);
+        QMdiSubWindow* frame = c.s.FrameOf(c.window);
+        std::vector<teplo::ReportInput> reports;
+        QSizeF shown;
+        double interval = 0;
+        for (const QSize shape : {QSize(1500, 620), QSize(640, 900)}) {
+            frame->resize(shape);
+            QCoreApplication::processEvents();
+            shown = c.Chart().chart()->size();
+            interval = c.Chart().AxisX().tickInterval();
+            reports.push_back(c.Results().ReportNow());
+        }
+        QVERIFY(c.Shown().width() < teplo::kReportPictureSize.width());  // the tall one
+        for (const teplo::ReportInput& report : reports) {
+            QCOMPARE(report.chart.deviceIndependentSize().toSize(), teplo::kReportPictureSize);
+            QCOMPARE(report.map.deviceIndependentSize().toSize(), teplo::kReportPictureSize);
+        }
+        QCOMPARE(reports[0].chart, reports[1].chart);
+        QCOMPARE(c.Chart().chart()->size(), shown);  // the chart on the screen left as it was
+        QCOMPARE(c.Chart().AxisX().tickInterval(), interval);
+        for (const QFont& font : {c.Chart().AxisX().labelsFont(), c.Chart().AxisX().titleFont(),
+                                  c.Chart().AxisY().labelsFont()})
+            QVERIFY(font.pointSizeF() >= 8);
+        QVERIFY(teplo::ChartFont().pixelSize() * 72.0 / 96 >= 8);  // the map's labels
+    }
+
     void pinnedCurvesAreNoSeriesAndMoveNoRange()
     {
         ChartSession c;
@@ -446,6 +484,69 @@ private slots:
         c.Command("ItemRunMap")->trigger();
         QCOMPARE(c.Results().MapWindow(), map);
         QTRY_VERIFY(paints.count > hidden);
+    }
+
+    // The map window's own menu keeps the map as a picture and the layers kept as a table.
+    void theMapWindowKeepsItsPictureAndItsHistory()
+    {
+        ChartSession c;
+        c.Ticks(6);
+        c.Command("ItemRunMap")->trigger();
+        teplo::RunMapWindow* map = c.Results().MapWindow();
+        auto* menu = map->findChild<QMenu*>(QStringLiteral("MapMenu"));
+        QVERIFY(menu);
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << action->text();
+        QCOMPARE(texts, QStringList({"Сохранить изображение…", "Копировать изображение", "Экспорт истории в CSV…"}));
+        bool shown = false;
+        QTimer::singleShot(0, menu, [&] {
+            shown = menu->isVisible();
+            menu->close();
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, map->rect().center(), map->mapToGlobal(map->rect().center()));
+        QCoreApplication::sendEvent(map, &click);
+        QVERIFY(shown);
+        const auto command = [map](const char* name) { return map->findChild<QAction*>(QString::fromLatin1(name)); };
+
+        c.s.chosen = c.folder.filePath(QStringLiteral("map"));
+        command("ItemSaveMapPicture")->trigger();
+        QCOMPARE(c.s.dialogsAsked.last(), QStringLiteral("Сохранение изображения карты"));
+        const QImage png(c.folder.filePath(QStringLiteral("map.png")));
+        QVERIFY(png.width() >= 2 * map->width() && png.height() >= 2 * map->height());
+        c.s.chosen = c.folder.filePath(QStringLiteral("map.svg"));
+        command("ItemSaveMapPicture")->trigger();
+        const QString svg = QString::fromUtf8(FileBytes(c.s.chosen));
+        QVERIFY(svg.startsWith(QStringLiteral("<?xml")) && svg.contains(QStringLiteral("<image")));
+
+        QGuiApplication::clipboard()->clear();
+        command("ItemCopyMapPicture")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->image().deviceIndependentSize().toSize(), map->size());
+
+        c.s.chosen = c.folder.filePath(QStringLiteral("history.csv"));
+        command("ItemExportHistory")->trigger();
+        QCOMPARE(c.s.dialogsAsked.last(), QStringLiteral("Экспорт истории в CSV"));
+        const teplo::RunHistory& history = c.Results().History();
+        QStringList lines = QString::fromUtf8(FileBytes(c.s.chosen)).split(QLatin1Char('\n'));
+        QCOMPARE(lines.takeFirst(), QStringLiteral("# слои: 7 из 7 (все); узлы: 51 из 51 (все)"));
+        QCOMPARE(lines.takeLast(), QString());
+        const QStringList header = lines.takeFirst().split(QLatin1Char(';'));
+        QCOMPARE(header.size(), 52);
+        QCOMPARE(header.front(), QStringLiteral("t"));
+        QCOMPARE(teplo::ReadReal(header.back().toStdString()), history.X().back());
+        QCOMPARE(lines.size(), 7);
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const QStringList fields = lines[k].split(QLatin1Char(';'));
+            QCOMPARE(teplo::ReadReal(fields.front().toStdString()), history.T(static_cast<std::size_t>(k)));
+            QCOMPARE(teplo::ReadReal(fields[26].toStdString()), history.U(static_cast<std::size_t>(k))[25]);
+        }
+        QVERIFY(c.s.messages.messages.isEmpty());
+
+        c.s.chosen = c.folder.filePath(QStringLiteral("no such folder/map.png"));
+        command("ItemSaveMapPicture")->trigger();
+        QCOMPARE(c.s.messages.messages.size(), 1);
+        QCOMPARE(c.s.messages.messages[0].caption, kCaptionError);
+        QCOMPARE(c.s.messages.messages[0].owner, map);
     }
 };
 

@@ -34,6 +34,13 @@ public:
     void ChangeEnabledItemsWhereCloseExper(bool value) override { enabledItems.push_back(value); }
     QString ChooseResultFile(QFileDialog&) override { return {}; }
     QString StatementFile() const override { return {}; }
+    bool SaveBeforeClosing(teplo::TFormLaba& window) override
+    {
+        ++saves;
+        if (saveSucceeds)
+            window.KeepSavedState();
+        return saveSucceeds;
+    }
 
     int stops = 0;
     std::function<void()> onStop;
@@ -41,6 +48,8 @@ public:
     std::array<bool, 3> buttons{};
     int windowCount = 1;
     std::vector<bool> enabledItems;
+    int saves = 0;
+    bool saveSucceeds = true;
 };
 
 template <typename T = QWidget>
@@ -111,6 +120,7 @@ protected:
         window->ComboBoxLeftChange();
         window->ComboBoxRightChange();
         window->EditaaKeyPress(teplo::Sender::None());
+        window->KeepSavedState();
         recorder->Clear();
     }
 

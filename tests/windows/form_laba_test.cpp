@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <vector>
@@ -96,6 +97,26 @@ private slots:
         window->Entries().SetDeltaTMode(true);
         QVERIFY(Shown("Editdeltat") && !Shown("EditT"));
         QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // The equation heads the problem page, above the boxes of a² and b and the functions, and
+    // reads whole at the window's least size.
+    void theEquationHeadsTheProblemPage()
+    {
+        ShowLikeNew();
+        auto* equation = Control<QLabel>(*window, "ImageEquation");
+        QVERIFY(equation->isVisible());
+        QCOMPARE(equation->textFormat(), Qt::RichText);
+        QTextDocument typeset;
+        typeset.setHtml(equation->text());
+        const QString text = typeset.toPlainText().simplified();
+        for (const char* part : {"∂u/∂t = a2·∂2u/∂x2 − b·u + f(x,t),", "0 < x < L,", "t > 0"})
+            QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
+        QVERIFY(equation->width() >= equation->sizeHint().width());
+        const QWidget* page = Control(*window, "TabSheetParamProblem");
+        const int bottom = equation->mapTo(page, equation->rect().bottomLeft()).y();
+        for (const char* below : {"GroupBox1", "GroupBoxNeodn", "Editaa"})
+            QVERIFY2(bottom < Control(*window, below)->mapTo(page, QPoint(0, 0)).y(), below);
     }
 
     void kindReaction_data()

@@ -380,8 +380,8 @@ private slots:
         for (QFileDialog* dialog : {&s.form.SaveDialog(), &s.form.OpenDialog()}) {
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("etp"));
             QCOMPARE(dialog->nameFilters(), QStringList({"Файлы экспериментов (*.etp)", "Все файлы (*)"}));
-            QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         }
+        QVERIFY(!s.form.SaveDialog().testOption(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(s.form.SaveDialog().acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(s.form.OpenDialog().acceptMode(), QFileDialog::AcceptOpen);
     }

@@ -2,26 +2,29 @@
 
 #include "windows/message_box.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// Records every message box as (caption, text) and answers it with a chosen button.
+// Records every message box as (caption, text) and answers it: with the next of `answers` while
+// there are any, then with `answer`.
 class MessageRecorder {
 public:
     struct Message {
         QString caption;
         QString text;
         QMessageBox::StandardButtons buttons;
+        QWidget* owner;
     };
 
-    explicit MessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok)
+    explicit MessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer(answer)
     {
         previous_ = teplo::SetMessageHandler(
-            [this, answer](QWidget*, const QString& caption, const QString& text, QMessageBox::Icon,
-                           QMessageBox::StandardButtons buttons) {
-                messages.push_back({caption, text, buttons});
-                return answer;
+            [this](QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon,
+                   QMessageBox::StandardButtons buttons) {
+                messages.push_back({caption, text, buttons, owner});
+                return answers.isEmpty() ? this->answer : answers.takeFirst();
             });
     }
     ~MessageRecorder() { teplo::SetMessageHandler(std::move(previous_)); }
@@ -38,6 +41,8 @@ public:
     void Clear() { messages.clear(); }
 
     QVector<Message> messages;
+    QMessageBox::StandardButton answer;
+    QList<QMessageBox::StandardButton> answers;
 
 private:
     teplo::MessageHandler previous_;

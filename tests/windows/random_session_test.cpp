@@ -107,7 +107,7 @@ const std::initializer_list<const char*> kAlwaysOn = {
     "ItemHelpProgram", "ItemHelpProblem", "ItemAbout", "ToolBtnNewExper", "ToolBtnLoadExper", "ToolBtnHelpProblem"};
 const std::initializer_list<const char*> kWithExperiment = {
     "ItemSaveExper", "ToolBtnSaveExper", "ItemCloseExper", "ItemCloseAll", "ItemReport", "ItemRasInBuf", "ItemRaschet"};
-const QSet<QString> kCaptions = {"Ошибка", "ошибка:", "ошибка", "предупреждение"};
+const QSet<QString> kCaptions = {"Ошибка", "ошибка:", "ошибка", "предупреждение", "Закрытие эксперимента"};
 
 class RandomSession {
 public:
@@ -116,6 +116,8 @@ public:
         QFile garbage(Path("garbage.etp"));
         if (garbage.open(QIODevice::WriteOnly))
             garbage.write("[Common]\nn=abc\n\xff\xfe[Begin\n=\n[Functions]\nf=1/(t-t)\n");
+        // Closing a changed experiment asks whether to save it: «Нет», so that every close closes.
+        s_.messages.answer = QMessageBox::No;
         s_.form.activateWindow();
     }
 

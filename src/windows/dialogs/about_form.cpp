@@ -33,6 +33,9 @@ const AboutText kAboutTexts[] = {
     {"StaticText8", {264, 112, 0, 0}, "автор 3", 12, true, true, false, false},
     {"StaticText9", {8, 136, 0, 0}, "Руководитель: доцент кафедры", 13, false, false, false, false},
     {"StaticText1", {256, 136, 0, 0}, "(не указан)", 12, true, true, false, false},
+    // Below the line, beside the button.
+    {"LabLicense", {8, 166, 0, 0}, "Свободная программа: GNU GPL версии 3\nили более поздней, см. файл LICENSE", 11,
+     false, false, false, false},
 };
 
 // The places of the texts are measured for Times New Roman; a substitute with other

@@ -9,6 +9,10 @@ namespace {
 const QHash<QString, QString>& Formulas()
 {
     static const QHash<QString, QString> formulas{
+        // The equation of the problem, above the entries of its coefficients.
+        {"ImageEquation", "&part;<i>u</i>/&part;<i>t</i> = <i>a</i><sup>2</sup>&middot;&part;<sup>2</sup><i>u</i>/"
+                          "&part;<i>x</i><sup>2</sup> &minus; <i>b</i>&middot;<i>u</i> + <i>f</i>(<i>x</i>,<i>t</i>),"
+                          "&nbsp;&nbsp; 0 &lt; <i>x</i> &lt; <i>L</i>, &nbsp;<i>t</i> &gt; 0"},
         // The boundary conditions, one per kind and end.
         {"Image20", "<i>U</i>(0,<i>t</i>) = <i>&mu;</i>(<i>t</i>)"},
         {"Image19", "<i>U<sub>x</sub></i>(0,<i>t</i>) = &minus;<i>Q</i><sub>0</sub>(<i>t</i>)/<i>k</i><sub>0</sub>"},

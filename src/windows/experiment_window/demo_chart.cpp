@@ -4,6 +4,7 @@
 #include "results/round_ticks.h"
 
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QResizeEvent>
@@ -283,6 +284,27 @@ void DemoChart::Render(QPainter& painter, const QRectF& target)
     referenceLines_->setCacheMode(QGraphicsItem::NoCache);
     render(&painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
     referenceLines_->setCacheMode(cache);
+}
+
+void DemoChart::RenderAt(QPainter& painter, const QSize& size)
+{
+    QChart& laidOut = *chart();
+    const QSizeF shown = laidOut.size();
+    const ValueRange x = XRange(), y = YRange();
+    laidOut.resize(size);
+    SetRangeAndTicks(*axisX_, x, size.width() / kPixelsPerXTick);
+    SetRangeAndTicks(*axisY_, y, size.height() / kPixelsPerYTick);
+    // The chart lays its axes out anew for new ticks only at its next layout request.
+    laidOut.layout()->activate();
+    const QGraphicsItem::CacheMode cache = referenceLines_->cacheMode();
+    referenceLines_->setCacheMode(QGraphicsItem::NoCache);
+    const QRectF area(laidOut.pos(), QSizeF(size));
+    scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), area, Qt::IgnoreAspectRatio);
+    referenceLines_->setCacheMode(cache);
+    laidOut.resize(shown);
+    SetRangeAndTicks(*axisX_, x, XTicks());
+    SetRangeAndTicks(*axisY_, y, YTicks());
+    laidOut.layout()->activate();
 }
 
 void DemoChart::resizeEvent(QResizeEvent* event)

@@ -82,6 +82,10 @@ public:
 
     // The chart as shown, over target: a picture of it, in any resolution or as vectors.
     void Render(QPainter& painter, const QRectF& target);
+    // The chart laid out for `size`, its ticks and title placed as they would be at that size,
+    // over a rectangle of that size: a picture for a page, whatever the shape shown. The chart
+    // on the screen is left as it was.
+    void RenderAt(QPainter& painter, const QSize& size);
 
 protected:
     // The number of ticks follows the size of the chart.

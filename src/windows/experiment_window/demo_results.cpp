@@ -1,23 +1,18 @@
 #include "windows/experiment_window/demo_results.h"
 
 #include "engine/numbers.h"
-#include "experiment/validation.h"
 #include "results/curve_colours.h"
 #include "results/lab_report.h"
 #include "results/layer_csv.h"
-#include "results/output_file.h"
 #include "results/picture_file.h"
 #include "results/run_map.h"
 #include "windows/application.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/form_laba.h"
+#include "windows/experiment_window/run_map_menu.h"
 #include "windows/experiment_window/run_map_window.h"
-#include "windows/message_box.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPicture>
@@ -27,14 +22,7 @@
 namespace teplo {
 namespace {
 
-// A saved picture has at least twice the pixels of the chart shown, so that it stays sharp in
-// a report or on a slide.
-constexpr double kLeastPictureRatio = 2;
-constexpr QSize kReportMapSize(720, 450);
 const QColor kInitialColour(Qt::black);
-
-const char* const kPngFilter = "Рисунок PNG (*.png)";
-const char* const kSvgFilter = "Рисунок SVG (*.svg)";
 
 QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -53,30 +41,9 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The suffix of the first pattern of a filter: "png" of "Рисунок PNG (*.png)".
-QString FilterSuffix(const QString& filter)
-{
-    const qsizetype dot = filter.indexOf(QStringLiteral("*."));
-    return dot < 0 ? QString() : filter.mid(dot + 2).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0);
-}
-
-QFileDialog* NewSaveDialog(QWidget* parent, const char* name, const char* title, const QStringList& filters)
-{
-    auto* dialog = new QFileDialog(parent, FromUtf8(title));
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(FilterSuffix(filters.front()));
-    // A name typed without a suffix takes that of the file type chosen.
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                     [dialog](const QString& filter) { dialog->setDefaultSuffix(FilterSuffix(filter)); });
-    return dialog;
-}
-
 }  // namespace
 
-DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
+DemoResults::DemoResults(const DemoSources& sources) : sources_(sources), files_(sources.window, sources.host)
 {
     menu_.setObjectName(QStringLiteral("ChartMenu"));
     savePicture_ = NewAction("ItemSavePicture", "Сохранить изображение…", &DemoResults::SaveChartPicture);
@@ -88,7 +55,8 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
     showInitial_ = new QAction(FromUtf8("Показывать u(x,0)"), &sources_.window);
     showInitial_->setObjectName(QStringLiteral("ItemShowInitial"));
     showInitial_->setCheckable(true);
-    connect(showInitial_, &QAction::toggled, this, [this] { RunReportingErrors([&] { ShowReferences(); }); });
+    connect(showInitial_, &QAction::toggled, this,
+            [this] { RunReportingErrors(&sources_.window, [&] { ShowReferences(); }); });
     menu_.addAction(showInitial_);
     menu_.addSeparator();
     NewAction("ItemRunMap", "Карта u(x,t)…", &DemoResults::ShowMap);
@@ -109,7 +77,8 @@ QAction* DemoResults::NewAction(const char* name, const char* text, void (DemoRe
 {
     auto* action = new QAction(FromUtf8(text), &sources_.window);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, command] { RunReportingErrors([&] { (this->*command)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, command] { RunReportingErrors(&sources_.window, [&] { (this->*command)(); }); });
     menu_.addAction(action);
     return action;
 }
@@ -180,33 +149,12 @@ void DemoResults::ShowMap()
     if (!mapWindow_) {
         mapWindow_ = new RunMapWindow(history_, &sources_.window);
         mapWindow_->setWindowTitle(QStringLiteral("Карта u(x,t) — ") + sources_.window.windowTitle());
+        new RunMapMenu(*mapWindow_, history_, sources_.host, sources_.window.windowTitle());
         mapWindow_->PlaceBeside(sources_.window);
     }
     mapWindow_->show();
     mapWindow_->raise();
     mapWindow_->activateWindow();
-}
-
-QString DemoResults::AskFileName(QFileDialog*& dialog, const char* name, const char* title,
-                                 const QStringList& filters, const QString& proposal)
-{
-    if (!dialog)
-        dialog = NewSaveDialog(&sources_.window, name, title, filters);
-    dialog->selectFile(proposal);
-    QString chosen = sources_.host.ChooseResultFile(*dialog);
-    if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-        chosen += QLatin1Char('.') + dialog->defaultSuffix();
-    return chosen;
-}
-
-template <class Write>
-void DemoResults::Writing(Write&& write)
-{
-    try {
-        write();
-    } catch (const ResultWriteError& error) {
-        ShowMessage(&sources_.window, FromUtf8(kCaptionError), QString::fromUtf8(error.what()), QMessageBox::Warning);
-    }
 }
 
 QSize DemoResults::ChartSize() const { return sources_.chart.viewport()->size(); }
@@ -220,7 +168,6 @@ QPicture DemoResults::ChartPicture() const
     return picture;
 }
 
-QImage DemoResults::ChartImage(double pixelRatio) const { return PictureImage(ChartSize(), pixelRatio, Replay(ChartPicture())); }
 
 // "Эксперимент №1, слой 30", for the file dialogs to propose.
 QString DemoResults::LayerFileName(const Layer& layer) const
@@ -233,29 +180,20 @@ QString DemoResults::LayerFileName(const Layer& layer) const
 void DemoResults::SaveChartPicture()
 {
     const QPicture chart = ChartPicture();
-    const QSize size = ChartSize();
-    const QString path = AskFileName(pictureDialog_, "SavePictureDialog", "Сохранение изображения графика",
-                                     {FromUtf8(kPngFilter), FromUtf8(kSvgFilter)}, LayerFileName(current_));
-    if (path.isEmpty())
-        return;
-    const double ratio = std::max(kLeastPictureRatio, sources_.chart.devicePixelRatioF());
-    Writing([&] { SavePicture(path, size, ratio, Replay(chart)); });
+    files_.SavePictureAs(pictureDialog_, PictureDialog("SavePictureDialog", "Сохранение изображения графика"),
+                         LayerFileName(current_), ChartSize(), sources_.chart.devicePixelRatioF(), Replay(chart));
 }
 
 void DemoResults::CopyChartPicture()
 {
-    QGuiApplication::clipboard()->setImage(ChartImage(sources_.chart.devicePixelRatioF()));
+    ResultFiles::CopyPicture(ChartSize(), sources_.chart.devicePixelRatioF(), Replay(ChartPicture()));
 }
 
 void DemoResults::ExportLayer()
 {
     const Layer layer = current_;
-    const QString path = AskFileName(layerDialog_, "ExportLayerDialog", "Экспорт слоя в CSV",
-                                     {FromUtf8("Таблица CSV (*.csv)")}, LayerFileName(layer));
-    if (path.isEmpty())
-        return;
-    const std::string text = LayerCsv(layer, DecimalSeparator());
-    Writing([&] { SaveResultFile(path, QByteArray::fromStdString(text)); });
+    files_.SaveTextAs(layerDialog_, CsvDialog("ExportLayerDialog", "Экспорт слоя в CSV"), LayerFileName(layer),
+                      [&layer] { return LayerCsv(layer, DecimalSeparator()); });
 }
 
 ReportInput DemoResults::ReportNow() const
@@ -272,11 +210,11 @@ ReportInput DemoResults::ReportNow() const
     if (hasLayer_ && std::none_of(input.layers.begin(), input.layers.end(),
                                   [this](const Layer& layer) { return SameLayer(layer, current_); }))
         input.layers.push_back(current_);
-    input.chart = ChartImage(kLeastPictureRatio);
-    if (history_.LayerCount() > 1) {
-        const QSize size = mapWindow_ && mapWindow_->isVisible() ? mapWindow_->size() : kReportMapSize;
-        input.map = RunMapImage(history_, size, DecimalSeparator(), kLeastPictureRatio);
-    }
+    input.chart = PictureImage(kReportPictureSize, kLeastPictureRatio, [this](QPainter& painter, const QRect& area) {
+        sources_.chart.RenderAt(painter, area.size());
+    });
+    if (history_.LayerCount() > 1)
+        input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kLeastPictureRatio);
     return input;
 }
 
@@ -286,12 +224,13 @@ void DemoResults::SaveReport()
         const WaitCursor drawing;
         return ReportNow();
     }();
-    const QString path = AskFileName(reportDialog_, "SaveReportDialog", "Сохранение отчёта",
-                                     {FromUtf8("Документ PDF (*.pdf)")}, input.name + QStringLiteral(", отчёт"));
+    const QString path =
+        files_.AskFileName(reportDialog_, {"SaveReportDialog", "Сохранение отчёта", {FromUtf8("Документ PDF (*.pdf)")}},
+                           input.name + QStringLiteral(", отчёт"));
     if (path.isEmpty())
         return;
     const WaitCursor writing;
-    Writing([&] { SaveLabReport(path, sources_.experiment, sources_.entries, sources_.params, input); });
+    files_.Writing([&] { SaveLabReport(path, sources_.experiment, sources_.entries, sources_.params, input); });
 }
 
 }  // namespace teplo

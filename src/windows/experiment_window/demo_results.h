@@ -8,6 +8,7 @@
 #include "results/layer.h"
 #include "results/pinned_layers.h"
 #include "results/run_history.h"
+#include "windows/experiment_window/result_files.h"
 #include "windows/experiment_window/run_map_window.h"
 
 #include <QImage>
@@ -70,26 +71,21 @@ public:
     void ShowMap();
     void SaveReport();
 
+    // The report of the experiment as it stands, its chart and map drawn for the page.
+    ReportInput ReportNow() const;
+
 private:
     QAction* NewAction(const char* name, const char* text, void (DemoResults::*command)());
     // The enabled states of the commands, from what there is.
     void UpdateCommands();
     void ShowReferences();
-    // The name the user chose in the dialog, with its suffix; empty when cancelled.
-    QString AskFileName(QFileDialog*& dialog, const char* name, const char* title, const QStringList& filters,
-                        const QString& proposal);
-    // Runs a command that writes a file, showing the reason when it could not.
-    template <class Write>
-    void Writing(Write&& write);
     // The chart as shown, recorded as drawing commands; replayed at any resolution or as vectors.
     QPicture ChartPicture() const;
-    QImage ChartImage(double pixelRatio) const;
     QSize ChartSize() const;
     QString LayerFileName(const Layer& layer) const;
-    // The report of the experiment as it stands.
-    ReportInput ReportNow() const;
 
     DemoSources sources_;
+    ResultFiles files_;
     QMenu menu_;
     QAction* savePicture_ = nullptr;
     QAction* copyPicture_ = nullptr;

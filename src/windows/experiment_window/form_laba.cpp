@@ -3,6 +3,7 @@
 #include "windows/application.h"
 
 #include "experiment/experiment.h"
+#include "experiment/experiment_session.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
@@ -22,11 +23,13 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace teplo {
 namespace {
 
 constexpr int kWidth = 604;
+const char* const kCaptionClosing = "Закрытие эксперимента";
 constexpr int kHeight = 438;
 
 // The formula of each kind, 0..2, in the panel of each end.
@@ -83,7 +86,7 @@ TFormLaba::TFormLaba(LabaHost& host, TInputExpForm* inputExpForm, QWidget* paren
     CreateControls(controls);
     entries_ = std::make_unique<WidgetEntryBoxes>(controls, [this] { RadioButton1Click(); });
     timer_.setInterval(10);
-    connect(&timer_, &QTimer::timeout, this, [this] { RunReportingErrors([this] { TimerTimer(); }); });
+    connect(&timer_, &QTimer::timeout, this, [this] { RunReportingErrors(this, [this] { TimerTimer(); }); });
     InitParamTable(*grid_);
     grid_->setCurrentCell(1, 1);
     FormCreate();
@@ -111,6 +114,7 @@ void TFormLaba::FormCreate()
     PageControlChange();
     DemoState = kDemoStopped;
     ParamsChanged = false;
+    KeepSavedState();
 }
 
 void TFormLaba::InitParametrs()
@@ -137,10 +141,46 @@ void TFormLaba::FormShow()
     RadioButton1Click();
 }
 
+// The frame's close box asks here; the main window's commands have asked before their first step.
 void TFormLaba::closeEvent(QCloseEvent* event)
 {
+    if (!std::exchange(closeAnswered_, false) && !MayClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+std::optional<std::string> TFormLaba::TextToSaveNow() const
+{
+    return TextToSave(ModelToSave(*experiment_), *entries_, *grid_);
+}
+
+bool TFormLaba::HasUnsavedWork() const { return saved_.Differs(TextToSaveNow()); }
+
+void TFormLaba::KeepSavedState() { saved_.Keep(TextToSaveNow()); }
+
+bool TFormLaba::MayClose()
+{
+    if (!HasUnsavedWork())
+        return true;
+    const QMessageBox::StandardButton answer =
+        ShowMessage(this, QString::fromUtf8(kCaptionClosing),
+                    QStringLiteral("Сохранить изменения в эксперименте «%1»?").arg(windowTitle()),
+                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return host_.SaveBeforeClosing(*this);
+    return answer == QMessageBox::No;
+}
+
+// The frame of the main window's area, which the window goes with; a window of its own when it has none.
+// A frame deletes itself only later, so the flag is still there to clear.
+void TFormLaba::CloseAnswered()
+{
+    closeAnswered_ = true;
+    (parentWidget() ? parentWidget() : this)->close();
+    closeAnswered_ = false;
 }
 
 void TFormLaba::FormClose()

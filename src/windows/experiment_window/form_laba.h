@@ -4,6 +4,7 @@
 // validation routine and the model, and shows what they answer.
 
 #include "experiment/entry_boxes.h"
+#include "experiment/saved_state.h"
 #include "experiment/validation.h"
 
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -50,6 +52,9 @@ public:
     virtual QString ChooseResultFile(QFileDialog& dialog) = 0;
     // The statement file as the statement panel finds it; empty when there is none.
     virtual QString StatementFile() const = 0;
+    // The Save command on this window, for «Да» of the question on closing: false when the
+    // user cancelled its dialog or it failed (the failure is shown).
+    virtual bool SaveBeforeClosing(TFormLaba& window) = 0;
 };
 
 inline constexpr std::uint8_t kDemoRunning = 0;
@@ -112,6 +117,18 @@ public:
     // The three parameter pages take input or not; the chart page always does.
     void SetParamPagesEnabled(bool enabled);
 
+    // Whether Save would now write other than it wrote last, or would have written right after
+    // New or Open.
+    bool HasUnsavedWork() const;
+    // What Save would write now is kept as saved: after New, Open and Save.
+    void KeepSavedState();
+    // Asked before the window closes, true when it may: with unsaved work the user is asked
+    // whether to save it; «Да» saves first (a cancelled or failed save keeps the window), «Нет»
+    // lets the work go, «Отмена» keeps the window.
+    bool MayClose();
+    // Closes the window's frame; MayClose has been asked already.
+    void CloseAnswered();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -148,6 +165,7 @@ private:
     void TrackBarScoreChange(int position);
     void TrackBarZoomChange(int position);
 
+    std::optional<std::string> TextToSaveNow() const;
     void ShowEntryMessage(const EntryMessage& message);
     void FocusBox(Box box);
     void BringPage(int index);
@@ -169,6 +187,8 @@ private:
     // The number of the layer drawn: 0 for the initial one, one more with every tick.
     std::int64_t layer_ = 0;
     bool shown_ = false;
+    SavedState saved_;
+    bool closeAnswered_ = false;
 };
 
 }  // namespace teplo

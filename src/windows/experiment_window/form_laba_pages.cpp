@@ -154,13 +154,21 @@ void TFormLaba::CreateControls(EntryControls& entries)
     // Entering the chart page redraws the initial layer, whose evaluation may raise: the error
     // is reported here, not unwound through the tab bar's frames.
     connect(pageControl_, &QTabWidget::currentChanged, this,
-            [this] { RunReportingErrors([this] { PageControlChange(); }); });
+            [this] { RunReportingErrors(this, [this] { PageControlChange(); }); });
 }
 
 QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetParamProblem"));
+
+    // The equation, so that a² and b are explained where they are typed; framed as the
+    // boundary conditions are.
+    QFrame* equationPanel = NewSunkenPanel(page, "PanelEquation");
+    auto* equationRow = new QHBoxLayout(equationPanel);
+    QLabel* equationPicture = NewFormulaPicture(equationPanel, QStringLiteral("ImageEquation"));
+    equationPicture->setAlignment(Qt::AlignCenter);
+    equationRow->addWidget(equationPicture);
 
     QGroupBox* equation = NewGroupBox(page, "GroupBox1", " Параметры уравнения ");
     QGridLayout* equationGrid = NewGrid(equation);
@@ -214,6 +222,7 @@ QWidget* TFormLaba::CreatePageProblem(EntryControls& entries)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
     layout->setSpacing(kSpacing);
+    layout->addWidget(equationPanel);
     layout->addLayout(top);
     layout->addWidget(bounds);
     layout->addStretch(1);

@@ -138,7 +138,6 @@ QFileDialog* NewExperimentDialog(QWidget* parent, const char* name, const char* 
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(QStringLiteral("etp"));
     dialog->setNameFilters({QStringLiteral("Файлы экспериментов (*.etp)"), QStringLiteral("Все файлы (*)")});
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     return dialog;
 }
 
@@ -343,8 +342,10 @@ int TMainForm::ExperimentWindowCount() const { return static_cast<int>(mdiArea_-
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    ItemCloseAllClick();
-    event->accept();
+    if (CloseAllExperiments())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void TMainForm::SetItemsEnabled(const char* const* names, std::size_t count, bool enabled)

@@ -62,6 +62,7 @@ public:
     void ChangeEnabledItemsWhereCloseExper(bool value) override;
     QString ChooseResultFile(QFileDialog& dialog) override { return ChooseFile(dialog); }
     QString StatementFile() const override;
+    bool SaveBeforeClosing(TFormLaba& window) override;
 
 public slots:
     void ItemNewClick();
@@ -108,6 +109,10 @@ private:
 
     // Commands, in main_form_actions.cpp.
     TFormLaba* NewExperiment();
+    // Save on a window: false when its dialog was cancelled; what writing raises escapes.
+    bool SaveWindow(TFormLaba& window);
+    // Close all: false, with every window and item as it was, when a window may not close.
+    bool CloseAllExperiments();
     void ApplyToolBarTick();
 
     QMdiArea* mdiArea_ = nullptr;

@@ -9,6 +9,7 @@
 #include "windows/dialogs/about_form.h"
 #include "windows/help/help_topics.h"
 #include "windows/help/help_viewer.h"
+#include "windows/application.h"
 #include "windows/main_window/main_form.h"
 #include "windows/message_box.h"
 #include "windows/help/statement_panel.h"
@@ -115,6 +116,7 @@ TFormLaba* TMainForm::NewExperiment()
     window->ComboBoxLeftChange();
     window->ComboBoxRightChange();
     window->EditaaKeyPress(Sender::None());
+    window->KeepSavedState();
     return window;
 }
 
@@ -133,36 +135,59 @@ void TMainForm::ItemLoadExperClick()
     window->ComboBoxLeftChange();
     window->ComboBoxRightChange();
     window->EditaaKeyPress(Sender::None());
+    window->KeepSavedState();
 }
 
 // A file that cannot be written, or a coefficient box that does not hold a number, raises
 // the error for the general report; the file is left as it was.
 void TMainForm::ItemSaveExperClick()
 {
-    TFormLaba* window = ActiveExperiment();
-    if (!window)
-        return;
-    const QString name = ChooseFile(*saveDialog_);
-    if (name.isEmpty())
-        return;
-    SaveExperimentFile(Utf8Path(name), ModelToSave(window->Experiment()), window->Entries(), window->Params());
+    if (TFormLaba* window = ActiveExperiment())
+        SaveWindow(*window);
 }
 
+bool TMainForm::SaveWindow(TFormLaba& window)
+{
+    const QString name = ChooseFile(*saveDialog_);
+    if (name.isEmpty())
+        return false;
+    SaveExperimentFile(Utf8Path(name), ModelToSave(window.Experiment()), window.Entries(), window.Params());
+    window.KeepSavedState();
+    return true;
+}
+
+bool TMainForm::SaveBeforeClosing(TFormLaba& window)
+{
+    try {
+        return SaveWindow(window);
+    } catch (const std::exception& error) {
+        ReportError(error, &window);
+        return false;
+    }
+}
+
+// The question comes before any step of the command, so that «Отмена» leaves all as it was.
 void TMainForm::ItemCloseExperClick()
 {
-    QMdiSubWindow* window = mdiArea_->currentSubWindow();
-    if (!window)
+    TFormLaba* window = ActiveExperiment();
+    if (!window || !window->MayClose())
         return;
     if (ExperimentWindowCount() == 1)
         ChangeEnabledItemsWhereCloseExper(false);
-    window->close();
+    window->CloseAnswered();
 }
 
-void TMainForm::ItemCloseAllClick()
+void TMainForm::ItemCloseAllClick() { CloseAllExperiments(); }
+
+// Every window is asked, in the order they close, before the first closes.
+bool TMainForm::CloseAllExperiments()
 {
+    const QList<TFormLaba*> windows = ExperimentWindows();
+    if (!std::all_of(windows.rbegin(), windows.rend(), [](TFormLaba* window) { return window->MayClose(); }))
+        return false;
     ChangeEnabledItemsWhereCloseExper(false);
-    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
-    std::for_each(windows.rbegin(), windows.rend(), [](QMdiSubWindow* window) { window->close(); });
+    std::for_each(windows.rbegin(), windows.rend(), [](TFormLaba* window) { window->CloseAnswered(); });
+    return true;
 }
 
 void TMainForm::ItemExitClick() { close(); }
