@@ -124,6 +124,7 @@ StudyFailure FailureOf(const std::function<void()>& study)
 
 TEST(StudyFailures, NameTheLevelAndWhatStoppedIt)
 {
+    SetDecimalSeparator('.');  // as the studies' sources are made
     struct Case {
         const char* what;
         std::function<void()> study;
