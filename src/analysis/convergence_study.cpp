@@ -226,6 +226,16 @@ private:
 
 }  // namespace
 
+std::string RefinementName(Refinement rule)
+{
+    switch (rule) {
+    case Refinement::KeepR: return "r постоянно";
+    case Refinement::DtWithH: return "Δt ∝ h";
+    case Refinement::DtOnly: return "только Δt";
+    }
+    return {};
+}
+
 StudyFailure::StudyFailure(Kind kind, std::string message, std::string where)
     : std::runtime_error(where.empty() ? message : message + " (" + where + ")"), kind_(kind),
       message_(std::move(message)), where_(std::move(where))

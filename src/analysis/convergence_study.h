@@ -26,6 +26,9 @@ enum class Refinement {
     DtOnly,   // «только Δt»: n fixed, Δt/2, the order in Δt
 };
 
+// «r постоянно», «Δt ∝ h», «только Δt».
+std::string RefinementName(Refinement rule);
+
 inline constexpr int kLeastStudyLevels = 3;
 inline constexpr int kMostStudyLevels = 6;
 inline constexpr int kDefaultStudyLevels = 4;

@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of teplo-run: one table of options, which the parsing and the help both read.
 
+#include "analysis/convergence_study.h"
 #include "runner/runner_settings.h"
 
 #include <optional>
@@ -24,6 +25,8 @@ struct RunOptions {
     std::string plot;    // the printed layers as a chart, PNG or SVG
     std::string map;     // the map u(x,t) of every layer computed, PNG or SVG
     std::string report;  // the lab report, PDF
+    std::optional<int> convergence;  // K: the convergence study on K grids, its table printed instead
+    Refinement refine = Refinement::KeepR;
     bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 

@@ -219,6 +219,7 @@ public:
         std::vector<double> lastU;                       // of the last layer told
         bool written = false;
         double writtenT = -1;
+        std::size_t studyRows = 0;  // of the study written
     };
 
     RecordedResults(Log& log, bool prepares, bool writes) : log_(log), prepares_(prepares), writes_(writes) {}
@@ -243,6 +244,16 @@ public:
     {
         log_.written = true;
         log_.writtenT = experiment.t();
+        if (!writes_)
+            err << "cannot write\n";
+        return writes_;
+    }
+
+    bool WriteStudy(const StudyResult& study, const TExperiment&, const EntryBoxes&, const ParamTable&,
+                    std::ostream& err) override
+    {
+        log_.written = true;
+        log_.studyRows = study.rows.size();
         if (!writes_)
             err << "cannot write\n";
         return writes_;

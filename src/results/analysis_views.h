@@ -1,0 +1,34 @@
+#pragma once
+// The three views of a run's analysis, «Погрешность», «Точка наблюдения» and «Теплосодержание»,
+// as plots over t and as CSV: for the analysis window, its pictures and the report.
+
+#include "analysis/run_analysis.h"
+#include "results/series_plot.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+
+namespace teplo {
+
+enum class AnalysisView { Error, Point, Heat };
+inline constexpr std::array<AnalysisView, 3> kAnalysisViews{AnalysisView::Error, AnalysisView::Point,
+                                                            AnalysisView::Heat};
+
+QString ViewTitle(AnalysisView view);
+
+struct ViewOptions {
+    bool logError = false;  // the error on a logarithmic axis, its zero of t = 0 left out
+    char separator = ',';
+    QString note;           // said in the plot while it has nothing to draw
+};
+
+SeriesPlot ViewPlot(const RunAnalysis& analysis, AnalysisView view, const ViewOptions& options);
+
+// A comment line with the view's title, a line of column names, then t and the values of each
+// point, parted by ';' where the decimal separator is a comma and by ',' otherwise, every number
+// in the shortest form that reads back to the same double; a value not had is left empty.
+std::string ViewCsv(const RunAnalysis& analysis, AnalysisView view, char decimalSeparator);
+
+}  // namespace teplo
