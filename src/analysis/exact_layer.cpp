@@ -51,4 +51,17 @@ ExactLayer EvaluateExact(TExperiment& experiment, double t, std::optional<double
     return exact;
 }
 
+double ExactAt(TExperiment& experiment, double x, double t)
+{
+    if (!experiment.HasExact())
+        return std::nan("");
+    try {
+        int code = 0;
+        const double value = experiment.CalcU(x, t, code);
+        return code == 0 ? value : std::nan("");
+    } catch (const std::exception&) {
+        return std::nan("");
+    }
+}
+
 }  // namespace teplo

@@ -26,4 +26,7 @@ struct ExactLayer {
 // of the evaluation leaves u empty and says the code's message or the failure's text.
 ExactLayer EvaluateExact(TExperiment& experiment, double t, std::optional<double> x0 = std::nullopt);
 
+// U(x, t) alone; NaN when U is not given or cannot be had there.
+double ExactAt(TExperiment& experiment, double x, double t);
+
 }  // namespace teplo

@@ -5,6 +5,7 @@
 #include "results/layer_csv.h"
 #include "results/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -61,6 +62,31 @@ bool AnyFinite(const ThinnedSeries& series, std::size_t column)
 }
 
 }  // namespace
+
+QString PowerForm(double value, char separator, int digits)
+{
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("∞") : QStringLiteral("−∞");
+    if (value == 0 || !std::isfinite(value))
+        return QString::fromStdString(ShortNumber(value, separator, digits));
+    // The exponent of the value as it is rounded to its digits: 9,996·10⁻⁴ is 1,00·10⁻³.
+    // from_chars, not stod: the windows give the C library the user's locale.
+    const std::string text = ShortNumber(value, '.', digits);
+    double rounded = value;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::abs(rounded))));
+    if (exponent >= -3 && exponent < 4)
+        return QString::fromStdString(ShortNumber(value, separator, digits));
+    const double mantissa = value / std::pow(10.0, exponent);
+    return QString::fromStdString(ShortNumber(mantissa, separator, digits)) + QStringLiteral("·") +
+           DecadeLabel(exponent);
+}
+
+QString LayerErrorText(const LayerError& error, char separator)
+{
+    return QStringLiteral("max|u − U| = ") + PowerForm(error.max, separator) + QStringLiteral(" при x = ") +
+           QString::fromStdString(ShortNumber(error.at, separator));
+}
 
 QString ViewTitle(AnalysisView view)
 {

@@ -2,6 +2,7 @@
 // The three views of a run's analysis, «Погрешность», «Точка наблюдения» and «Теплосодержание»,
 // as plots over t and as CSV: for the analysis window, its pictures and the report.
 
+#include "analysis/layer_measures.h"
 #include "analysis/run_analysis.h"
 #include "results/series_plot.h"
 
@@ -17,6 +18,13 @@ inline constexpr std::array<AnalysisView, 3> kAnalysisViews{AnalysisView::Error,
                                                             AnalysisView::Heat};
 
 QString ViewTitle(AnalysisView view);
+
+// A number for a person, to `digits` significant digits: "1,23·10⁻⁴" below 10⁻³ and from 10⁴
+// on, "0,0123" between; "∞" when infinite.
+QString PowerForm(double value, char separator, int digits = 3);
+
+// The error of the layer drawn, for the chart's title: "max|u − U| = 1,23·10⁻⁴ при x = 4,2".
+QString LayerErrorText(const LayerError& error, char separator);
 
 struct ViewOptions {
     bool logError = false;  // the error on a logarithmic axis, its zero of t = 0 left out

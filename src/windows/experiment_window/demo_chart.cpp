@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -230,8 +231,30 @@ ValueRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
 
 void DemoChart::ShowTime(double t, std::int64_t layer)
 {
-    title_->setText(TimeTitle(t, layer));
+    time_ = TimeTitle(t, layer);
+    ShowTitle();
+}
+
+void DemoChart::SetTitleNote(const QString& note)
+{
+    if (note == note_)
+        return;
+    note_ = note;
+    ShowTitle();
+}
+
+void DemoChart::ShowTitle()
+{
+    title_->setText(note_.isEmpty() ? time_ : time_ + QStringLiteral("   ") + note_);
     PlaceTitle();
+}
+
+void DemoChart::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && chart()->plotArea().contains(at))
+        emit PointClicked(chart()->mapToValue(at, series3_).x());
+    QChartView::mousePressEvent(event);
 }
 
 QString DemoChart::Title() const { return title_->text(); }

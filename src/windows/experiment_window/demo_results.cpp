@@ -35,6 +35,7 @@ const QColor kInitialColour(Qt::black);
 
 const char* const kPngFilter = "Рисунок PNG (*.png)";
 const char* const kSvgFilter = "Рисунок SVG (*.svg)";
+const char* const kCsvFilter = "Таблица CSV (*.csv)";
 
 QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -92,7 +93,10 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
     menu_.addAction(showInitial_);
     menu_.addSeparator();
     NewAction("ItemRunMap", "Карта u(x,t)…", &DemoResults::ShowMap);
+    NewAction("ItemAnalysis", "Анализ решения…", &DemoResults::ShowAnalysis);
+    NewAction("ItemConvergence", "Исследование сходимости…", &DemoResults::StudyConvergence);
     saveReport_ = NewAction("ItemSaveReport", "Сохранить отчёт (PDF)…", &DemoResults::SaveReport);
+    analysis_ = std::make_unique<DemoAnalysis>(*this, sources_);
 
     DemoChart& chart = sources_.chart;
     chart.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -102,8 +106,12 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
     UpdateCommands();
 }
 
-// The map window reads the history, which goes with this.
-DemoResults::~DemoResults() { delete mapWindow_; }
+// The map window reads the history, which goes with this; so does the analysis.
+DemoResults::~DemoResults()
+{
+    analysis_.reset();
+    delete mapWindow_;
+}
 
 QAction* DemoResults::NewAction(const char* name, const char* text, void (DemoResults::*command)())
 {
@@ -121,7 +129,11 @@ void DemoResults::UpdateCommands()
     clearPinned_->setEnabled(!pinned_.Empty());
 }
 
-void DemoResults::StartAfresh() { history_.Clear(); }
+void DemoResults::StartAfresh()
+{
+    history_.Clear();
+    analysis_->StartAfresh();
+}
 
 void DemoResults::LayerDrawn(Layer layer)
 {
@@ -129,12 +141,13 @@ void DemoResults::LayerDrawn(Layer layer)
     history_.Record(current_);
     if (mapWindow_)
         mapWindow_->HistoryChanged();
+    const bool exactMoved = analysis_->LayerDrawn(current_);
     if (current_.number == 0) {
         initial_ = current_;
         hasInitial_ = true;
-        if (showInitial_->isChecked())
-            ShowReferences();
     }
+    if (exactMoved || (current_.number == 0 && showInitial_->isChecked()))
+        ShowReferences();
     if (!hasLayer_) {
         hasLayer_ = true;
         UpdateCommands();
@@ -150,6 +163,7 @@ void DemoResults::LayerCleared()
 void DemoResults::ShowReferences()
 {
     std::vector<ReferenceLine> lines;
+    analysis_->AddReferences(lines);
     if (showInitial_->isChecked() && hasInitial_)
         lines.push_back({QStringLiteral("u(x,0)"), kInitialColour, Qt::DashLine, LayerPoints(initial_)});
     for (const PinnedLayers::Pinned& pinned : pinned_.Items())
@@ -174,6 +188,10 @@ void DemoResults::ClearPinned()
 }
 
 void DemoResults::ShowInitial(bool shown) { showInitial_->setChecked(shown); }
+
+void DemoResults::ShowAnalysis() { analysis_->ShowAnalysis(); }
+
+void DemoResults::StudyConvergence() { analysis_->StudyConvergence(); }
 
 void DemoResults::ShowMap()
 {
@@ -208,6 +226,19 @@ void DemoResults::Writing(Write&& write)
         ShowMessage(&sources_.window, FromUtf8(kCaptionError), QString::fromUtf8(error.what()), QMessageBox::Warning);
     }
 }
+
+QString DemoResults::AskPictureFile(const QString& proposal)
+{
+    return AskFileName(pictureDialog_, "SavePictureDialog", "Сохранение изображения графика",
+                       {FromUtf8(kPngFilter), FromUtf8(kSvgFilter)}, proposal);
+}
+
+QString DemoResults::AskCsvFile(const QString& proposal)
+{
+    return AskFileName(layerDialog_, "ExportLayerDialog", "Экспорт в CSV", {FromUtf8(kCsvFilter)}, proposal);
+}
+
+void DemoResults::WriteReporting(const std::function<void()>& write) { Writing(write); }
 
 QSize DemoResults::ChartSize() const { return sources_.chart.viewport()->size(); }
 
@@ -251,7 +282,7 @@ void DemoResults::ExportLayer()
 {
     const Layer layer = current_;
     const QString path = AskFileName(layerDialog_, "ExportLayerDialog", "Экспорт слоя в CSV",
-                                     {FromUtf8("Таблица CSV (*.csv)")}, LayerFileName(layer));
+                                     {FromUtf8(kCsvFilter)}, LayerFileName(layer));
     if (path.isEmpty())
         return;
     const std::string text = LayerCsv(layer, DecimalSeparator());
@@ -277,6 +308,7 @@ ReportInput DemoResults::ReportNow() const
         const QSize size = mapWindow_ && mapWindow_->isVisible() ? mapWindow_->size() : kReportMapSize;
         input.map = RunMapImage(history_, size, DecimalSeparator(), kLeastPictureRatio);
     }
+    analysis_->AddToReport(input);
     return input;
 }
 

@@ -8,6 +8,7 @@
 #include "results/layer.h"
 #include "results/pinned_layers.h"
 #include "results/run_history.h"
+#include "windows/experiment_window/demo_analysis.h"
 #include "windows/experiment_window/run_map_window.h"
 
 #include <QImage>
@@ -17,6 +18,9 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QAction;
 class QFileDialog;
@@ -35,7 +39,7 @@ struct DemoSources {
     QWidget& window;  // owns the dialogs, the map window and the message boxes; names the experiment
     DemoChart& chart;
     LabaHost& host;
-    const TExperiment& experiment;
+    TExperiment& experiment;  // evaluates U beside the layers
     const EntryBoxes& entries;
     const ParamTable& params;
 };
@@ -58,6 +62,7 @@ public:
     const RunHistory& History() const { return history_; }
     const PinnedLayers& Pinned() const { return pinned_; }
     RunMapWindow* MapWindow() const { return mapWindow_; }
+    DemoAnalysis& Analysis() { return *analysis_; }
 
     // The commands of the menu.
     void SaveChartPicture();
@@ -69,6 +74,14 @@ public:
     void ShowInitial(bool shown);
     void ShowMap();
     void SaveReport();
+    void ShowAnalysis();
+    void StudyConvergence();
+
+    // For the analysis: the name of a picture or a table to write, asked as the chart's commands
+    // ask; empty when cancelled. Then the writing, its failure shown.
+    QString AskPictureFile(const QString& proposal);
+    QString AskCsvFile(const QString& proposal);
+    void WriteReporting(const std::function<void()>& write);
 
 private:
     QAction* NewAction(const char* name, const char* text, void (DemoResults::*command)());
@@ -102,6 +115,7 @@ private:
     QFileDialog* layerDialog_ = nullptr;
     QFileDialog* reportDialog_ = nullptr;
     QPointer<RunMapWindow> mapWindow_;
+    std::unique_ptr<DemoAnalysis> analysis_;
 
     Layer current_;
     bool hasLayer_ = false;
