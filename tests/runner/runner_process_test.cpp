@@ -53,7 +53,8 @@ TEST_P(WholeProcess, HelpInRussianWithTheUsageFirstAndTheSeparatorInForce)
     EXPECT_NE(help.out.find(std::string("Сейчас: '") + Separator() + "'."), std::string::npos);
     for (const char* part : {"--steps N", "--until T", "--every K", "--set ИМЯ=ЗНАЧЕНИЕ", "--keep-going",
                              "--save-to ВЫХОД.etp", "--plot ГРАФИК.png", "--map КАРТА.png", "--report ОТЧЁТ.pdf",
-                             "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:"})
+                             "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:", "--convergence K",
+                             "--refine ПРАВИЛО", "level,n,h,dt,layers,err_max,err_l2,ratio,order", "err = u − U"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
     const ProcessResult shortHelp = Run({"-h"});

@@ -23,15 +23,10 @@ namespace {
 const QColor kExactColour(0xC0, 0x00, 0x00);
 const char* const kExactName = "U(x,t), точное";
 constexpr QSize kReportViewSize(720, 400);
+// U is drawn through at least this many points: a coarse grid's nodes alone would show it broken.
+constexpr std::size_t kLeastExactPoints = 201;
 constexpr double kLeastPictureRatio = 2;
 
-QList<QPointF> Points(const std::vector<double>& x, const std::vector<double>& u)
-{
-    QList<QPointF> points;
-    for (std::size_t i = 0; i < x.size() && i < u.size(); ++i)
-        points.append({x[i], u[i]});
-    return points;
-}
 
 }  // namespace
 
@@ -79,15 +74,36 @@ bool DemoAnalysis::LayerDrawn(const Layer& layer)
     }
     const bool redraw = exact_.Had() || exactShown_;
     exactShown_ = exact_.Had();
-    if (exact_.Had())
-        last_.x = layer.x;
+    exactLine_ = exact_.Had() ? ExactLine(layer) : QList<QPointF>();
     return redraw;
+}
+
+QList<QPointF> DemoAnalysis::ExactLine(const Layer& layer) const
+{
+    QList<QPointF> points;
+    const std::size_t nodes = std::min(layer.x.size(), exact_.u.size());
+    if (nodes >= kLeastExactPoints || nodes < 2) {
+        for (std::size_t i = 0; i < nodes; ++i)
+            points.append({layer.x[i], exact_.u[i]});
+        return points;
+    }
+    // Between each two nodes as many points as make the least, the nodes' own values at them.
+    const std::size_t between = (kLeastExactPoints - 1) / (nodes - 1);
+    for (std::size_t i = 0; i + 1 < nodes; ++i) {
+        points.append({layer.x[i], exact_.u[i]});
+        for (std::size_t j = 1; j < between; ++j) {
+            const double x = layer.x[i] + (layer.x[i + 1] - layer.x[i]) * static_cast<double>(j) / static_cast<double>(between);
+            points.append({x, ExactAt(sources_.experiment, x, layer.t)});
+        }
+    }
+    points.append({layer.x[nodes - 1], exact_.u[nodes - 1]});
+    return points;
 }
 
 void DemoAnalysis::AddReferences(std::vector<ReferenceLine>& lines) const
 {
     if (exact_.Had())
-        lines.push_back({QString::fromUtf8(kExactName), kExactColour, Qt::DashLine, Points(last_.x, exact_.u)});
+        lines.push_back({QString::fromUtf8(kExactName), kExactColour, Qt::DashLine, exactLine_});
 }
 
 QString DemoAnalysis::ErrorNote() const

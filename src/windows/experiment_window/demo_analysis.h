@@ -57,6 +57,9 @@ public:
 private:
     // What the error view says while it has nothing to draw.
     QString ErrorNote() const;
+    // U at the layer's time as the chart draws it: at the nodes, and between them on a coarse
+    // grid, so that it shows the curve itself.
+    QList<QPointF> ExactLine(const Layer& layer) const;
     void SaveView(AnalysisView view);
     void ExportView(AnalysisView view);
     void SavePlot(const SeriesPlot& plot, QSize size, const QString& proposal);
@@ -65,9 +68,10 @@ private:
     const DemoSources& sources_;
     RunAnalysis analysis_;
     ExactLayer exact_;
+    QList<QPointF> exactLine_;
     bool exactShown_ = false;
     bool pointChosen_ = false;
-    Layer last_;  // the layer drawn last, its values aside
+    Layer last_;  // the layer drawn last, without its nodes and values
     QPointer<AnalysisWindow> window_;
     QPointer<ConvergenceDialog> dialog_;
     std::optional<StudyResult> study_;
