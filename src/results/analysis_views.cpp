@@ -5,6 +5,7 @@
 #include "results/layer_csv.h"
 #include "results/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -75,8 +76,8 @@ QString PowerForm(double value, char separator, int digits)
     double rounded = value;
     std::from_chars(text.data(), text.data() + text.size(), rounded);
     const int exponent = static_cast<int>(std::floor(std::log10(std::abs(rounded))));
-    if (exponent >= -3 && exponent < 4)
-        return QString::fromStdString(ShortNumber(value, separator, digits));
+    if (exponent >= -3 && exponent < 4)  // whole numbers whole
+        return QString::fromStdString(ShortNumber(value, separator, std::max(digits, exponent + 1)));
     const double mantissa = value / std::pow(10.0, exponent);
     return QString::fromStdString(ShortNumber(mantissa, separator, digits)) + QStringLiteral("·") +
            DecadeLabel(exponent);
