@@ -38,7 +38,9 @@ TEST_P(ThinnedSeriesOfLength, KeepsEvenlySpreadPointsWithinItsCapacity)
             EXPECT_EQ(series.T(k), k * step) << k;
         }
     }
-    EXPECT_LT(series.T(series.Size() - 1) - series.T(series.Size() - 2), 2 * step);
+    if (series.Size() > 1) {
+        EXPECT_LT(series.T(series.Size() - 1) - series.T(series.Size() - 2), 2 * step);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ThinnedSeriesOfLength, ::testing::Values(1, 2, 16, 17, 18, 33, 100, 1000, 12345));

@@ -4,6 +4,7 @@
 #include "results/round_ticks.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -245,7 +246,7 @@ void DemoChart::SetTitleNote(const QString& note)
 
 void DemoChart::ShowTitle()
 {
-    title_->setText(note_.isEmpty() ? time_ : time_ + QStringLiteral("   ") + note_);
+    title_->setText(time_);
     PlaceTitle();
 }
 
@@ -259,12 +260,22 @@ void DemoChart::mousePressEvent(QMouseEvent* event)
 
 QString DemoChart::Title() const { return title_->text(); }
 
-// Centred over the plot area, in the room the margins keep above it.
+// Centred over the plot area, in the room the margins keep above it; a note that does not fit
+// the chart's width beside the time is cut short.
 void DemoChart::PlaceTitle()
 {
+    if (!note_.isEmpty()) {
+        const QFontMetricsF metrics(title_->font());
+        const QString time = time_ + QStringLiteral("   ");
+        const double room = chart()->size().width() - 2 * kTitleGap - metrics.horizontalAdvance(time);
+        title_->setText(time + metrics.elidedText(note_, Qt::ElideRight, std::max(0.0, room)));
+    }
     const QRectF plot = chart()->plotArea();
     const QRectF text = title_->boundingRect();
-    title_->setPos(plot.center().x() - text.width() / 2, plot.top() - text.height() - kTitleGap);
+    const double right = chart()->size().width() - text.width() - kTitleGap;
+    const double left = note_.isEmpty() ? plot.center().x() - text.width() / 2
+                                        : std::max<double>(kTitleGap, std::min(plot.center().x() - text.width() / 2, right));
+    title_->setPos(left, plot.top() - text.height() - kTitleGap);
 }
 
 void DemoChart::SetReferences(std::vector<ReferenceLine> lines)
