@@ -355,6 +355,7 @@ private slots:
         // The study goes into the report, its plot and its table.
         teplo::ReportInput input;
         c.Analysis().AddToReport(input);
+        QCOMPARE(input.pictures.size(), 1u);  // no U, no analysis window: no view
         QCOMPARE(input.pictures.back().heading, QStringLiteral("График сходимости"));
         QCOMPARE(input.tables.size(), 1u);
         QCOMPARE(input.tables[0].table.rows.size(), 2u);

@@ -205,6 +205,9 @@ void DemoAnalysis::AddToReport(ReportInput& input) const
     options.separator = DecimalSeparator();
     options.logError = window_ && window_->PlotOf(AnalysisView::Error).yLog;
     for (AnalysisView view : kAnalysisViews) {
+        // The views not asked for leave the report of a run without U as it was.
+        if (!window_ && view != AnalysisView::Error)
+            continue;
         const SeriesPlot plot = ViewPlot(analysis_, view, options);
         const bool curve = std::any_of(plot.curves.begin(), plot.curves.end(),
                                        [](const PlotCurve& c) { return c.points.size() > 1; });

@@ -40,7 +40,8 @@ public:
     bool LayerDrawn(const Layer& layer);
     // U at the layer drawn, when it was had.
     void AddReferences(std::vector<ReferenceLine>& lines) const;
-    // The views that have a curve, and the last study.
+    // The views that have a curve (the error whenever U gives it, the others once the window
+    // was opened), and the last study.
     void AddToReport(ReportInput& input) const;
 
     // The commands: the window «Анализ решения», the dialog of the study, a new x₀ (the reason
