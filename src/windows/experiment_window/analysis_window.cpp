@@ -96,7 +96,10 @@ QWidget* AnalysisWindow::NewViewPage(AnalysisView view)
     if (view == AnalysisView::Error) {
         logError_ = new QCheckBox(QStringLiteral("Логарифмическая шкала (без нулевой погрешности при t = 0)"), page);
         logError_->setObjectName(QStringLiteral("CheckLogError"));
-        connect(logError_, &QCheckBox::toggled, this, [this] { changed_ = true; RedrawIfChanged(); });
+        connect(logError_, &QCheckBox::toggled, this, [this] {
+            changed_ = true;
+            RedrawIfChanged();
+        });
         row->addWidget(logError_);
     } else if (view == AnalysisView::Point) {
         row->addWidget(new QLabel(QStringLiteral("x₀ ="), page));
