@@ -112,7 +112,9 @@ void CheckSave(const IniDocument& opened, const TExperiment& e, const EntryBoxes
     IniDocument fresh;
     WriteExperiment(fresh, model, boxes, params);
     const IniDocument reread = IniDocument::Parse(fresh.Serialize());
-    for (std::string_view section : ExperimentSections()) {
+    std::vector<std::string_view> sections(ExperimentSections().begin(), ExperimentSections().end());
+    sections.push_back(kExactSection);
+    for (std::string_view section : sections) {
         const std::vector<IniEntry> written = fresh.Entries(section);
         const std::vector<IniEntry> read = reread.Entries(section);
         std::vector<IniEntry> stored;

@@ -7,12 +7,13 @@
 
 namespace teplo {
 
-// The 17 entry controls of an experiment window: eleven edit boxes, then six function boxes.
+// The entry controls of an experiment window: eleven edit boxes, then the six function boxes
+// of the problem and the box of the exact solution U(x,t), empty when none is given.
 enum class Box {
     Editaa, Editb, EditL, Editn, EditT, Editm, Editdeltat, Editk0, EditkL, Edith0, EdithL,
-    cmbf, cmbfi, cmbmu, cmbQ0, cmbnu, cmbQL,
+    cmbf, cmbfi, cmbmu, cmbQ0, cmbnu, cmbQL, cmbU,
 };
-inline constexpr int kBoxCount = 17;
+inline constexpr int kBoxCount = 18;
 
 // The control's objectName.
 std::string_view BoxName(Box box);

@@ -12,17 +12,19 @@ namespace {
 std::vector<std::string> VarNames(SlotId id)
 {
     switch (id) {
-    case SlotId::f: return {"x", "t", "l", "L", "a", "b"};
+    case SlotId::f:
+    case SlotId::U: return {"x", "t", "l", "L", "a", "b"};
     case SlotId::fi: return {"x", "l", "L", "a", "b"};
     default: return {"t", "l", "L", "a", "b"};
     }
 }
 
-std::array<FunctionSlot, kSlotCount> CreateSlots()
+std::array<FunctionSlot, kSlotCount + 1> CreateSlots()
 {
     return {FunctionSlot(VarNames(SlotId::f)),  FunctionSlot(VarNames(SlotId::mu)),
             FunctionSlot(VarNames(SlotId::nu)), FunctionSlot(VarNames(SlotId::fi)),
-            FunctionSlot(VarNames(SlotId::Q0)), FunctionSlot(VarNames(SlotId::QL))};
+            FunctionSlot(VarNames(SlotId::Q0)), FunctionSlot(VarNames(SlotId::QL)),
+            FunctionSlot(VarNames(SlotId::U))};
 }
 
 // |k|, or 1 for 0; the magnitude of the least 32-bit value is out of range and
@@ -127,6 +129,14 @@ std::string TExperiment::Compile(SlotId id, std::string_view text)
     return SlotAt(id).Compile(text, params_);
 }
 
+void TExperiment::ClearExact()
+{
+    FunctionSlot& exact = SlotAt(SlotId::U);
+    const bool textual = exact.textual();
+    exact = FunctionSlot(VarNames(SlotId::U));
+    exact.SetTextual(textual);
+}
+
 void TExperiment::SetTextualEvaluation(bool textual)
 {
     for (FunctionSlot& slot : slots_)
@@ -141,7 +151,8 @@ void TExperiment::BindProblem(FunctionSlot& slot, SlotId id, double t) const
     const std::array<double, 5> withoutT = {0, L_, L_, a, b_};
     const std::array<double, 5> withoutX = {t, L_, L_, a, b_};
     switch (id) {
-    case SlotId::f: slot.BindLayer(withX, params_); break;
+    case SlotId::f:
+    case SlotId::U: slot.BindLayer(withX, params_); break;
     case SlotId::fi: slot.BindLayer(withoutT, params_); break;
     default: slot.BindLayer(withoutX, params_); break;
     }
@@ -163,6 +174,17 @@ void TExperiment::SetLayerThreads(int threads, std::size_t fromNodes)
 double TExperiment::Calc(SlotId id, double x, double t, int& code)
 {
     return BoundSlot(id, t).EvalAt(x, code);
+}
+
+int TExperiment::CalcExactNodes(double t, std::span<double> values)
+{
+    int code = 0;
+    const std::size_t count = std::min(values.size(), uCur_.size());
+    EvalGridInBatches(BoundSlot(SlotId::U, t), Grid(), 0, count, [&](std::size_t i, double value, int nodeCode) {
+        values[i] = value;
+        KeepFirstCode(code, nodeCode);
+    });
+    return code;
 }
 
 template <class Better>

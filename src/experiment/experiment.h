@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@
 
 namespace teplo {
 
-// The six function slots, in their fixed order.
-enum class SlotId : int { f = 0, mu, nu, fi, Q0, QL };
+// The six function slots of the problem, in their fixed order, then the exact solution U(x,t),
+// which the student may give to compare with and which no step reads.
+enum class SlotId : int { f = 0, mu, nu, fi, Q0, QL, U };
 inline constexpr int kSlotCount = 6;
 
 // Boundary-condition kinds, the same at both ends.
@@ -102,6 +104,10 @@ public:
     std::string SetFuncFi(std::string_view text) { return Compile(SlotId::fi, text); }
     std::string SetFuncQ0(std::string_view text) { return Compile(SlotId::Q0, text); }
     std::string SetFuncQL(std::string_view text) { return Compile(SlotId::QL, text); }
+    std::string SetFuncU(std::string_view text) { return Compile(SlotId::U, text); }
+    // No exact solution: the slot U as a new experiment has it.
+    void ClearExact();
+    bool HasExact() const { return !Slot(SlotId::U).text().empty(); }
 
     // Evaluators: x, t, l, L, a, b bound to x, t, L, L, sqrt(aa), b. They catch nothing.
     double CalcF(double x, double t, int& code) { return Calc(SlotId::f, x, t, code); }
@@ -110,6 +116,10 @@ public:
     double CalcNu(double t, int& code) { return Calc(SlotId::nu, 0, t, code); }
     double CalcQ0(double t, int& code) { return Calc(SlotId::Q0, 0, t, code); }
     double CalcQL(double t, int& code) { return Calc(SlotId::QL, 0, t, code); }
+    double CalcU(double x, double t, int& code) { return Calc(SlotId::U, x, t, code); }
+    // U at time t at the nodes i·h of the grid, one per value (at most n + 1). Returns the first
+    // code that is not 0; raises what the evaluation raises, the values before it in place.
+    int CalcExactNodes(double t, std::span<double> values);
 
     // Every evaluation of the model, the layers' included, takes the textual reference
     // road instead of the compiled programs (the same results, far slower); for
@@ -124,6 +134,8 @@ public:
 
     // The difference scheme.
     double GetR() const;
+    // The r below which the scheme is stable.
+    double RThreshold() const { return 0.5; }
     std::int64_t GetCount() const { return static_cast<std::int64_t>(n_) + 1; }
     // -1 outside 0..n.
     double GetCur(std::int32_t i) const;
@@ -204,7 +216,7 @@ private:
     std::vector<double> uPrev_;
     std::vector<double> uCur_;
     double t_ = 0;
-    std::array<FunctionSlot, kSlotCount> slots_;
+    std::array<FunctionSlot, kSlotCount + 1> slots_;  // the six and U
     int layerThreads_ = 0;
     std::size_t threadedFromNodes_ = kThreadedLayerNodes;
     std::vector<FunctionSlot> fCopies_; // one per thread, of f at fCopiesRevision_

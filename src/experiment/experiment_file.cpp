@@ -68,6 +68,7 @@ constexpr std::array<HistoryKeys, 6> kHistories{{
     {"f_", Box::cmbf}, {"fi_", Box::cmbfi}, {"nu_", Box::cmbnu},
     {"mu_", Box::cmbmu}, {"Q0_", Box::cmbQ0}, {"QL_", Box::cmbQL},
 }};
+constexpr HistoryKeys kExactHistory{"U_", Box::cmbU};
 
 bool IsKind(int kind) { return kind >= 0 && kind <= 2; }
 
@@ -120,13 +121,25 @@ void PlanCalculation(std::vector<Entry>& plan, const SavedModel& model, const En
     }
 }
 
+void PlanHistory(std::vector<Entry>& plan, std::string_view section, const HistoryKeys& history,
+                 const EntryBoxes& boxes)
+{
+    const std::vector<std::string> list = boxes.History(history.box);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        plan.push_back({section, std::string(history.prefix) + std::to_string(i), list[i]});
+}
+
 void PlanHistories(std::vector<Entry>& plan, const EntryBoxes& boxes)
 {
-    for (const HistoryKeys& history : kHistories) {
-        const std::vector<std::string> list = boxes.History(history.box);
-        for (std::size_t i = 0; i < list.size(); ++i)
-            plan.push_back({kFunctions, std::string(history.prefix) + std::to_string(i), list[i]});
-    }
+    for (const HistoryKeys& history : kHistories)
+        PlanHistory(plan, kFunctions, history, boxes);
+}
+
+void PlanExact(std::vector<Entry>& plan, const SavedModel& model, const EntryBoxes& boxes)
+{
+    if (!model.U.empty())
+        plan.push_back({kExactSection, "U(x,t)", model.U});
+    PlanHistory(plan, kExactSection, kExactHistory, boxes);
 }
 
 void PlanParams(std::vector<Entry>& plan, const ParamTable& params)
@@ -152,6 +165,7 @@ std::vector<Entry> Plan(const SavedModel& model, const EntryBoxes& boxes, const 
     PlanCalculation(plan, model, boxes);
     PlanHistories(plan, boxes);
     PlanParams(plan, params);
+    PlanExact(plan, model, boxes);
     return plan;
 }
 
@@ -211,22 +225,26 @@ std::string IntegerText(const IniDocument& doc, std::string_view section, std::s
 }
 
 // Entries are appended in file order; one equal to a listed entry but for letter case is left out.
+void ReadHistory(const IniDocument& doc, std::string_view section, const HistoryKeys& history, EntryBoxes& boxes)
+{
+    const std::vector<std::string> list = boxes.History(history.box);
+    std::unordered_set<std::string> listed;
+    for (const std::string& item : list)
+        listed.insert(FoldCase(item));
+    int position = static_cast<int>(list.size());
+    for (std::size_t i = 0;; ++i) {
+        const auto text = doc.Value(section, std::string(history.prefix) + std::to_string(i));
+        if (!text)
+            break;
+        if (listed.insert(FoldCase(*text)).second)
+            boxes.InsertHistory(history.box, position++, *text);
+    }
+}
+
 void ReadHistories(const IniDocument& doc, EntryBoxes& boxes)
 {
-    for (const HistoryKeys& history : kHistories) {
-        const std::vector<std::string> list = boxes.History(history.box);
-        std::unordered_set<std::string> listed;
-        for (const std::string& item : list)
-            listed.insert(FoldCase(item));
-        int position = static_cast<int>(list.size());
-        for (std::size_t i = 0;; ++i) {
-            const auto text = doc.Value(kFunctions, std::string(history.prefix) + std::to_string(i));
-            if (!text)
-                break;
-            if (listed.insert(FoldCase(*text)).second)
-                boxes.InsertHistory(history.box, position++, *text);
-        }
-    }
+    for (const HistoryKeys& history : kHistories)
+        ReadHistory(doc, kFunctions, history, boxes);
 }
 
 void ReadEnd(const IniDocument& doc, const EndKeys& keys, EntryBoxes& boxes, Unread unread)
@@ -292,6 +310,7 @@ void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes
     const std::vector<Entry> plan = Plan(model, boxes, params);
     for (std::string_view section : kSections)
         doc.EraseSection(section);
+    doc.EraseSection(kExactSection);
     // The sections are fresh, so every line is appended; parameters whose names differ
     // only in letter case stay two lines instead of one replacing the other.
     for (const Entry& entry : plan)
@@ -321,6 +340,8 @@ void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& param
         ReadEnd(doc, keys, boxes, unread);
     ReadCalculation(doc, boxes, unread);
     ReadParams(doc, params);
+    ReadHistory(doc, kExactSection, kExactHistory, boxes);
+    boxes.SetText(Box::cmbU, doc.Read(kExactSection, "U(x,t)", ""));
 }
 
 void SaveExperimentFile(const std::string& path, const SavedModel& model, const EntryBoxes& boxes,

@@ -21,7 +21,12 @@ struct SavedModel {
     double aa = 0, b = 0, L = 0, dt = 0, T = 0;
     int n = 0, m = 0;
     std::string f, fi, mu, nu;  // display texts of the slots
+    std::string U;              // of the exact solution, empty when none is given
 };
+
+// The section of the exact solution, written only when one is given or its box has a history,
+// so that a file without them stays as it was; Save erases it with the seven.
+inline constexpr std::string_view kExactSection = "Exact";
 
 // Replaces the seven sections of the experiment; other sections stay. Every value is
 // converted before the document changes, so a coefficient box that does not hold a

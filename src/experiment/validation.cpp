@@ -1,5 +1,6 @@
 #include "experiment/validation.h"
 
+#include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "experiment/text_case.h"
@@ -132,6 +133,7 @@ public:
         report_.R(FormatR(experiment_.GetR()));
         for (const FunctionEntry& entry : kFunctionEntries)
             Function(entry);
+        Exact();
     }
 
 private:
@@ -224,6 +226,20 @@ private:
         boxes_.SetText(entry.box, text);
         if (!ContainsIgnoringCase(boxes_.History(entry.box), text))
             boxes_.InsertHistory(entry.box, 0, text);
+    }
+
+    // The exact solution, after the steps of the problem: a box left blank gives none, silently.
+    void Exact()
+    {
+        if (!Runs(Box::cmbU))
+            return;
+        if (RemoveSpaces(boxes_.Text(Box::cmbU)).empty()) {
+            experiment_.ClearExact();
+            if (!boxes_.Text(Box::cmbU).empty())
+                boxes_.SetText(Box::cmbU, "");
+            return;
+        }
+        Function({Box::cmbU, &TExperiment::SetFuncU, SlotId::U});
     }
 
     EntryBoxes& boxes_;

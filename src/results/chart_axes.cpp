@@ -19,11 +19,36 @@ const QColor kGridColour(0xE0, 0xE0, 0xE0);
 
 int MaxTicks(double pixels, double perTick) { return std::max(1, static_cast<int>(pixels / perTick)); }
 
+ValueRange Scaled(const ValueRange& range, bool log)
+{
+    return log ? ValueRange{std::log10(range.min), std::log10(range.max)} : range;
+}
+
+// Round ticks; on a logarithmic axis never closer than a decade apart.
+TickSpacing AxisTicks(const ValueRange& scaled, bool log, int maxTicks)
+{
+    TickSpacing ticks = RoundTicks(scaled.min, scaled.max, maxTicks);
+    if (log && ticks.interval < 1)
+        ticks = {std::ceil(scaled.min), 1, 0};
+    return ticks;
+}
+
 }  // namespace
 
 QString TickLabel(double value, const TickSpacing& spacing, char separator)
 {
     return QString::fromStdString(FixedForm(value, spacing.decimals, separator));
+}
+
+QString DecadeLabel(int exponent)
+{
+    static const char16_t kSuperscripts[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    QString label = QStringLiteral("10");
+    if (exponent < 0)
+        label += QChar(u'⁻');
+    for (QChar digit : QString::number(std::abs(exponent)))
+        label += QChar(kSuperscripts[digit.digitValue()]);
+    return label;
 }
 
 ValueRange DrawableRange(double min, double max)
@@ -61,30 +86,42 @@ ChartAxes::ChartAxes(const AxesPlan& plan, const QRectF& area, double rightRoom)
 {
     const QFontMetricsF metrics(ChartFont());
     const double line = metrics.height();
-    yTicks_ = RoundTicks(plan.y.min, plan.y.max, MaxTicks(area.height() - 3 * line, kPixelsPerYTick));
+    xScaled_ = Scaled(plan.x, plan.xLog);
+    yScaled_ = Scaled(plan.y, plan.yLog);
+    yTicks_ = AxisTicks(yScaled_, plan.yLog, MaxTicks(area.height() - 3 * line, kPixelsPerYTick));
     double labelWidth = 0;
-    for (double value : TickValues(yTicks_, plan.y.min, plan.y.max))
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickLabel(value, yTicks_, plan.separator)));
+    for (double value : TickValues(yTicks_, yScaled_.min, yScaled_.max))
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(Label(value, yTicks_, plan.yLog)));
 
     const double left = line + kGap + labelWidth + kGap + kTickLength;
     const double across = line + kGap + line + kTickLength;  // title, label, tick
     // The outermost labels stand half over the plot's edges: the last x label at most by half
     // the width of the greatest value's label.
     const double half = line / 2;
-    const TickSpacing roughX = RoundTicks(plan.x.min, plan.x.max, MaxTicks(area.width() - left, kPixelsPerXTick));
-    const double right = std::max(rightRoom, metrics.horizontalAdvance(TickLabel(plan.x.max, roughX, plan.separator)) / 2);
+    const TickSpacing roughX = AxisTicks(xScaled_, plan.xLog, MaxTicks(area.width() - left, kPixelsPerXTick));
+    const double right =
+        std::max(rightRoom, metrics.horizontalAdvance(Label(xScaled_.max, roughX, plan.xLog)) / 2);
     plot_ = area.adjusted(left, plan.xOnTop ? across : half, -right, plan.xOnTop ? -half : -across);
-    xTicks_ = RoundTicks(plan.x.min, plan.x.max, MaxTicks(plot_.width(), kPixelsPerXTick));
+    xTicks_ = AxisTicks(xScaled_, plan.xLog, MaxTicks(plot_.width(), kPixelsPerXTick));
 }
 
-double ChartAxes::PixelX(double x) const
+QString ChartAxes::Label(double value, const TickSpacing& spacing, bool log) const
 {
-    return plot_.left() + (x - plan_.x.min) / (plan_.x.max - plan_.x.min) * plot_.width();
+    return log ? DecadeLabel(static_cast<int>(std::lround(value))) : TickLabel(value, spacing, plan_.separator);
 }
 
-double ChartAxes::PixelY(double y) const
+double ChartAxes::PixelX(double x) const { return ScaledPixelX(plan_.xLog ? std::log10(x) : x); }
+
+double ChartAxes::PixelY(double y) const { return ScaledPixelY(plan_.yLog ? std::log10(y) : y); }
+
+double ChartAxes::ScaledPixelX(double x) const
 {
-    const double share = (y - plan_.y.min) / (plan_.y.max - plan_.y.min);
+    return plot_.left() + (x - xScaled_.min) / (xScaled_.max - xScaled_.min) * plot_.width();
+}
+
+double ChartAxes::ScaledPixelY(double y) const
+{
+    const double share = (y - yScaled_.min) / (yScaled_.max - yScaled_.min);
     return plan_.yDown ? plot_.top() + share * plot_.height() : plot_.bottom() - share * plot_.height();
 }
 
@@ -95,14 +132,14 @@ void ChartAxes::Draw(QPainter& painter) const
     const QFontMetricsF metrics(painter.font());
     const double line = metrics.height();
 
-    const std::vector<double> xs = TickValues(xTicks_, plan_.x.min, plan_.x.max);
-    const std::vector<double> ys = TickValues(yTicks_, plan_.y.min, plan_.y.max);
+    const std::vector<double> xs = TickValues(xTicks_, xScaled_.min, xScaled_.max);
+    const std::vector<double> ys = TickValues(yTicks_, yScaled_.min, yScaled_.max);
     if (plan_.grid) {
         painter.setPen(QPen(kGridColour, 0));
         for (double x : xs)
-            painter.drawLine(QPointF(PixelX(x), plot_.top()), QPointF(PixelX(x), plot_.bottom()));
+            painter.drawLine(QPointF(ScaledPixelX(x), plot_.top()), QPointF(ScaledPixelX(x), plot_.bottom()));
         for (double y : ys)
-            painter.drawLine(QPointF(plot_.left(), PixelY(y)), QPointF(plot_.right(), PixelY(y)));
+            painter.drawLine(QPointF(plot_.left(), ScaledPixelY(y)), QPointF(plot_.right(), ScaledPixelY(y)));
     }
 
     painter.setPen(QPen(Qt::black, 0));
@@ -111,18 +148,18 @@ void ChartAxes::Draw(QPainter& painter) const
     const double edge = plan_.xOnTop ? plot_.top() : plot_.bottom();
     const double outward = plan_.xOnTop ? -1 : 1;
     for (double x : xs) {
-        const double px = PixelX(x);
+        const double px = ScaledPixelX(x);
         painter.drawLine(QPointF(px, edge), QPointF(px, edge + outward * kTickLength));
-        const QString label = TickLabel(x, xTicks_, plan_.separator);
+        const QString label = Label(x, xTicks_, plan_.xLog);
         const double width = metrics.horizontalAdvance(label);
         const double top = plan_.xOnTop ? edge - kTickLength - line : edge + kTickLength;
         painter.drawText(QRectF(px - width / 2, top, width, line), Qt::AlignCenter, label);
     }
     for (double y : ys) {
-        const double py = PixelY(y);
+        const double py = ScaledPixelY(y);
         painter.drawLine(QPointF(plot_.left() - kTickLength, py), QPointF(plot_.left(), py));
         const QRectF box(area_.left(), py - line / 2, plot_.left() - kTickLength - kGap - area_.left(), line);
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, TickLabel(y, yTicks_, plan_.separator));
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Label(y, yTicks_, plan_.yLog));
     }
 
     const double titleTop = plan_.xOnTop ? plot_.top() - kTickLength - 2 * line - kGap

@@ -29,6 +29,9 @@ QString TickLabel(double value, const TickSpacing& spacing, char separator);
 // The tick values of the spacing within [min, max].
 std::vector<double> TickValues(const TickSpacing& spacing, double min, double max);
 
+// "10⁻⁴": the label of the tick at 10^exponent of a logarithmic axis.
+QString DecadeLabel(int exponent);
+
 // The font of every chart picture, one size for labels and titles.
 QFont ChartFont();
 
@@ -39,6 +42,8 @@ struct AxesPlan {
     bool yDown = false;   // ...and y growing downwards, as time on the map
     bool grid = true;     // grid lines at the ticks, behind what is drawn next
     char separator = ',';
+    // Logarithmic axes, ticked at the powers of ten: their ranges must be positive.
+    bool xLog = false, yLog = false;
 };
 
 class ChartAxes {
@@ -54,9 +59,15 @@ public:
     void Draw(QPainter& painter) const;
 
 private:
+    // The label of a tick at `value`, in the axis's own scale (the exponent on a log axis).
+    QString Label(double value, const TickSpacing& spacing, bool log) const;
+    double ScaledPixelX(double x) const;
+    double ScaledPixelY(double y) const;
+
     AxesPlan plan_;
     QRectF area_;
     QRectF plot_;
+    ValueRange xScaled_, yScaled_;  // the ranges in each axis's own scale
     TickSpacing xTicks_, yTicks_;
 };
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -31,6 +32,23 @@ inline constexpr std::size_t kTableNodes = 11;
 // screen.
 inline constexpr QSize kReportPictureSize(680, 380);
 
+// A table of texts: a row of titles, then the rows.
+struct TextTable {
+    QStringList titles;
+    std::vector<QStringList> rows;
+};
+
+struct ReportPicture {
+    QString heading;
+    QImage image;
+};
+
+struct ReportTable {
+    QString heading;
+    QString note;  // a paragraph before the table
+    TextTable table;
+};
+
 struct ReportInput {
     QString name;               // "Эксперимент №1", or the experiment file's name
     QDateTime made;             // the date and time in the title; now when not valid
@@ -39,6 +57,10 @@ struct ReportInput {
     QImage chart;               // the window's chart or the plot of layers; none when null
     QImage map;                 // the map u(x,t); none when null
     std::size_t layerCount = 0;  // the layers `layers` were chosen from, when there were more
+    // After the map: the analysis of the run and the convergence study, when there are any. A
+    // report with tables and no layers, a study's, leaves the layers' section out.
+    std::vector<ReportPicture> pictures{};
+    std::vector<ReportTable> tables{};
 };
 
 // The kinds, the boxes' texts and the time-step mode come from `boxes`, the numbers and the

@@ -164,6 +164,22 @@ void AddPicture(QTextCursor& cursor, QTextDocument& document, const QString& hea
     cursor.insertImage(format);
 }
 
+void AddTextTable(QTextCursor& cursor, const ReportTable& table)
+{
+    AddHeading(cursor, table.heading);
+    if (!table.note.isEmpty())
+        AddParagraph(cursor, table.note, CharFormat(10));
+    const int columns = static_cast<int>(table.table.titles.size());
+    QTextTable* grid = cursor.insertTable(static_cast<int>(table.table.rows.size()) + 1, columns, TableFormat(1));
+    const QTextCharFormat head = CharFormat(8, true), body = CharFormat(8);
+    for (int c = 0; c < columns; ++c)
+        SetCell(*grid, 0, c, table.table.titles[c], head, true, Qt::AlignRight);
+    for (std::size_t r = 0; r < table.table.rows.size(); ++r)
+        for (int c = 0; c < columns && c < table.table.rows[r].size(); ++c)
+            SetCell(*grid, static_cast<int>(r) + 1, c, table.table.rows[r][c], body, false, Qt::AlignRight);
+    cursor.movePosition(QTextCursor::End);
+}
+
 // One table for each run of layers on the same nodes: a row per layer, its number, t and u
 // at up to 11 evenly spread nodes under a heading row of their x.
 void AddLayerTables(QTextCursor& cursor, const std::vector<const Layer*>& layers)
@@ -243,7 +259,13 @@ void BuildReportDocument(QTextDocument& document, const TExperiment& experiment,
         AddPicture(cursor, document, QStringLiteral("График u(x,t)"), input.chart, QStringLiteral("teplo:chart"));
     if (!input.map.isNull())
         AddPicture(cursor, document, QStringLiteral("Карта u(x,t)"), input.map, QStringLiteral("teplo:map"));
-    AddLayers(cursor, input.layers, input.layerCount);
+    for (std::size_t k = 0; k < input.pictures.size(); ++k)
+        AddPicture(cursor, document, input.pictures[k].heading, input.pictures[k].image,
+                   QStringLiteral("teplo:picture%1").arg(k));
+    for (const ReportTable& table : input.tables)
+        AddTextTable(cursor, table);
+    if (!input.layers.empty() || input.tables.empty())
+        AddLayers(cursor, input.layers, input.layerCount);
 }
 
 }  // namespace teplo

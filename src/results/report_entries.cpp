@@ -68,6 +68,8 @@ std::vector<ReportRow> ExperimentEntries(const TExperiment& experiment, const En
         {"Неоднородность f(x,t)", experiment.Slot(SlotId::f).text()},
         {"Начальное условие u(x,0) = φ(x)", experiment.Slot(SlotId::fi).text()},
     };
+    if (experiment.HasExact())
+        rows.push_back({kExactEntry, experiment.Slot(SlotId::U).text()});
     for (const EndRows& end : kEnds)
         AddEnd(rows, end, experiment, boxes.Kind(end.end));
     rows.push_back({"Разбиение отрезка [0;L] n", std::to_string(experiment.n())});

@@ -25,7 +25,9 @@ std::string KindName(int kind);
 // Said after a function or coefficient the chosen kinds do not use.
 inline constexpr char kUnusedMark[] = " (не используется)";
 
-// L, a², b, f and u(x,0), each end's kind with its functions and coefficients (those its
+inline constexpr char kExactEntry[] = "Точное решение U(x,t)";
+
+// L, a², b, f and u(x,0) (and U(x,t) when given), each end's kind with its functions and coefficients (those its
 // kind does not use marked so), n, Δt or T, m and their Δt (by the time-step mode), h and r;
 // functions by their display texts, numbers in the Real form with the program's separator,
 // r with five decimals as the window shows it, but with the program's separator like the rest.

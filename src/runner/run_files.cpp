@@ -6,6 +6,7 @@
 #include "results/output_file.h"
 #include "results/picture_file.h"
 #include "results/run_map.h"
+#include "results/study_pictures.h"
 #include "statement/statement_file.h"
 
 #include <QDateTime>
@@ -26,6 +27,9 @@ constexpr double kReportPixelRatio = 2;
 // The printed layers kept: the plot draws 10 of them and the report tabulates 100, chosen
 // evenly; this many bytes keep hundreds of layers of even 4000 nodes.
 constexpr std::size_t kPrintedBudget = std::size_t{16} << 20;
+
+const QString kStudyPlotHeading = QStringLiteral("График сходимости");
+const QString kStudyTableHeading = QStringLiteral("Таблица сходимости");
 
 char kProgramName[] = "teplo-run";
 char kPlatformOption[] = "-platform";
@@ -148,15 +152,41 @@ bool RunFiles::WriteReport(const TExperiment& experiment, const EntryBoxes& boxe
                            std::ostream& err) const
 {
     const std::vector<teplo::Layer> plotted = LayersChosen(printed_, kMostPlotCurves);
-    ReportInput input;
-    input.name = name_;
-    input.made = QDateTime::currentDateTime();
-    input.statementFile = statement_;
+    ReportInput input = ReportStart();
     input.layers = LayersChosen(printed_, kMostTableLayers);
     input.layerCount = printed_.RecordedCount();
     input.chart = PictureImage(kReportPictureSize, kReportPixelRatio, PlotDrawing(plotted, printed_));
     input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kReportPixelRatio);
     return Written(report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err);
+}
+
+ReportInput RunFiles::ReportStart() const
+{
+    ReportInput input;
+    input.name = name_;
+    input.made = QDateTime::currentDateTime();
+    input.statementFile = statement_;
+    return input;
+}
+
+bool RunFiles::WriteStudy(const StudyResult& study, const TExperiment& experiment, const EntryBoxes& boxes,
+                          const ParamTable& params, std::ostream& err)
+{
+    const SeriesPlot plot = StudyPlot(study);
+    const DrawPicture drawing = [&plot](QPainter& painter, const QRect& area) {
+        DrawSeriesPlot(painter, area, plot, DecimalSeparator());
+    };
+    bool written = true;
+    if (plot_.Asked())
+        written = Written(plot_.option, [&] { SavePicture(plot_.file, kPlotSize, 1, drawing); }, err);
+    if (report_.Asked()) {
+        ReportInput input = ReportStart();
+        input.pictures.push_back({kStudyPlotHeading, PictureImage(kReportPictureSize, kReportPixelRatio, drawing)});
+        input.tables.push_back({kStudyTableHeading, StudyNote(study, DecimalSeparator()), StudyTable(study, DecimalSeparator())});
+        written = Written(report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err) &&
+                  written;
+    }
+    return written;
 }
 
 }  // namespace teplo

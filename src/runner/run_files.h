@@ -3,6 +3,7 @@
 // drawn and written without a display, by an offscreen Gui application made only for them.
 
 #include "runner/runner.h"
+#include "results/lab_report.h"
 #include "results/run_history.h"
 
 #include <QGuiApplication>
@@ -23,10 +24,14 @@ public:
     void Layer(long long step, const TExperiment& experiment, bool printed) override;
     bool Write(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                std::ostream& err) override;
+    bool WriteStudy(const StudyResult& study, const TExperiment& experiment, const EntryBoxes& boxes,
+                    const ParamTable& params, std::ostream& err) override;
 
 private:
     bool WriteReport(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                      std::ostream& err) const;
+    // The report's title, date and statement.
+    ReportInput ReportStart() const;
 
     // QGuiApplication keeps a reference to its arguments: they live as long as it does.
     int argc_;

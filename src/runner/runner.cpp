@@ -7,7 +7,9 @@
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
+#include "runner/runner_convergence.h"
 #include "runner/runner_csv.h"
+#include "runner/runner_exact.h"
 #include "runner/runner_help.h"
 #include "experiment/text_case.h"
 
@@ -199,7 +201,8 @@ bool OutputFailed(bool written, std::ostream& err)
 int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experiment, std::ostream& out,
             std::ostream& err, RunResults* results)
 {
-    LayerCsv csv(out);
+    LayerCsv csv(out, experiment.HasExact());
+    ExactColumns exact(experiment, err);
     if (OutputFailed(csv.Header(), err))
         return kExitUsage;
     try {
@@ -211,7 +214,7 @@ int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experi
         err << e.what() << '\n';
         return kExitFailure;
     }
-    if (OutputFailed(csv.Layer(0, experiment), err))
+    if (OutputFailed(csv.Layer(0, experiment, exact.Now(0)), err))
         return kExitUsage;
     if (results)
         results->Layer(0, experiment, true);
@@ -221,7 +224,7 @@ int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experi
         if (ReportCode(err, code))
             return kExitCode;
         const bool printed = step % options.every == 0 || stop.Reached(step, experiment);
-        if (printed && OutputFailed(csv.Layer(step, experiment), err))
+        if (printed && OutputFailed(csv.Layer(step, experiment, exact.Now(step)), err))
             return kExitUsage;
         if (results)
             results->Layer(step, experiment, printed);
@@ -278,6 +281,11 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
     }
     if (!options.saveTo.empty() && !Save(options.saveTo, experiment, boxes, params, err))
         return kExitUsage;
+    if (options.convergence)
+        return RunConvergence(options, experiment, boxes, params, out, err, makeResults,
+                              [&err](const std::string& caption, std::string_view text, const std::string& about) {
+                                  PrintMessage(err, caption, text, about);
+                              });
     if (RTooLarge(experiment.GetR())) {
         PrintMessage(err, kCaptionError, ConvergenceMessage());
         return kExitConvergence;

@@ -15,6 +15,7 @@ namespace teplo {
 class EntryBoxes;
 class ParamTable;
 class TExperiment;
+struct StudyResult;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;        // bad arguments; a file that cannot be read or written
@@ -35,6 +36,9 @@ public:
     // False, with the reason said on `err`, when a file could not be written.
     virtual bool Write(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                        std::ostream& err) = 0;
+    // For --convergence, instead of Layer and Write: the study's plot and report.
+    virtual bool WriteStudy(const StudyResult& study, const TExperiment& experiment, const EntryBoxes& boxes,
+                            const ParamTable& params, std::ostream& err) = 0;
 };
 
 // Makes the results the options ask for; called once the entries are accepted, and only when

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kIntegerSize = 24;
-// Two integers, three doubles, five separators.
-constexpr std::size_t kRowSize = 2 * kIntegerSize + 3 * kShortestFormSize + 5;
+// Two integers, five doubles, seven separators.
+constexpr std::size_t kRowSize = 2 * kIntegerSize + 5 * kShortestFormSize + 7;
 
 char* WriteInteger(char* out, long long value)
 {
@@ -28,16 +28,16 @@ char* WriteReal(char* out, double value)
 
 }  // namespace
 
-LayerCsv::LayerCsv(std::ostream& out) : out_(out), buffer_(kBufferSize) {}
+LayerCsv::LayerCsv(std::ostream& out, bool exact) : out_(out), exact_(exact), buffer_(kBufferSize) {}
 
 bool LayerCsv::Header()
 {
-    constexpr std::string_view header = "step,t,i,x,u\n";
+    const std::string_view header = exact_ ? "step,t,i,x,u,U,err\n" : "step,t,i,x,u\n";
     std::memcpy(buffer_.data(), header.data(), header.size());
     return Flush(buffer_.data() + header.size());
 }
 
-bool LayerCsv::Layer(long long step, const TExperiment& experiment)
+bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<const double> exactValues)
 {
     // The row's start, step and t, is the same for every node of the layer.
     char head[kIntegerSize + kShortestFormSize + 2];
@@ -63,6 +63,16 @@ bool LayerCsv::Layer(long long step, const TExperiment& experiment)
         p = WriteReal(p, i * h);
         *p++ = ',';
         p = WriteReal(p, experiment.GetCur(i));
+        if (exact_) {
+            *p++ = ',';
+            if (static_cast<std::size_t>(i) < exactValues.size()) {
+                p = WriteReal(p, exactValues[static_cast<std::size_t>(i)]);
+                *p++ = ',';
+                p = WriteReal(p, experiment.GetCur(i) - exactValues[static_cast<std::size_t>(i)]);
+            } else {
+                *p++ = ',';
+            }
+        }
         *p++ = '\n';
     }
     return Flush(p);

@@ -91,6 +91,27 @@ bool TakeSeparator(std::string_view value, RunOptions& options)
     return true;
 }
 
+bool TakeConvergence(std::string_view value, RunOptions& options)
+{
+    const std::optional<long long> levels = Count(value, kLeastStudyLevels);
+    if (!levels || *levels > kMostStudyLevels)
+        return false;
+    options.convergence = static_cast<int>(*levels);
+    return true;
+}
+
+bool TakeRefine(std::string_view value, RunOptions& options)
+{
+    constexpr std::pair<std::string_view, Refinement> kRules[] = {
+        {"r", Refinement::KeepR}, {"dt-h", Refinement::DtWithH}, {"dt", Refinement::DtOnly}};
+    for (const auto& [name, rule] : kRules)
+        if (value == name) {
+            options.refine = rule;
+            return true;
+        }
+    return false;
+}
+
 bool TakeKeepGoing(std::string_view, RunOptions& options)
 {
     options.keepGoing = true;
@@ -109,7 +130,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 12> kOptions{{
+const std::array<RunOption, 14> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -137,6 +158,12 @@ const std::array<RunOption, 12> kOptions{{
     {"--separator", "", ",|.", "запятая , или точка .", false, true, TakeSeparator,
      "десятичный разделитель, с которым читаются числа файла и значения --set, какова бы ни была локаль "
      "(без него — разделитель локали)"},
+    {"--convergence", "", "K", "целое число от 3 до 6", false, true, TakeConvergence,
+     "вместо слоёв исследовать сходимость: вычислить эксперимент на K сетках до одного времени T* (--until) и "
+     "напечатать таблицу level,n,h,dt,layers,err_max,err_l2,ratio,order (см. ниже)"},
+    {"--refine", "", "ПРАВИЛО", "r, dt-h или dt", false, true, TakeRefine,
+     "как --convergence измельчает сетку от уровня к уровню: r — r постоянно (n вдвое, Δt вчетверо; по "
+     "умолчанию), dt-h — Δt ∝ h (n и Δt вдвое), dt — только Δt (n прежнее, Δt вдвое)"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};
@@ -177,6 +204,8 @@ public:
             return std::nullopt;
         if (options_.steps && options_.until)
             return "--until и --steps вместе не задаются: нужно одно из двух";
+        if (std::optional<std::string> error = StudyConflict())
+            return error;
         if (options_.file.empty())
             return "не задан файл эксперимента ФАЙЛ.etp";
         return std::nullopt;
@@ -208,6 +237,26 @@ private:
             return Expected(*option, "значение не задано");
         if (!option->take(value, options_))
             return Expected(*option, Given(value));
+        return std::nullopt;
+    }
+
+    bool Seen(std::string_view name) const
+    {
+        return std::any_of(seen_.begin(), seen_.end(), [name](const RunOption* option) { return option->name == name; });
+    }
+
+    // The study prints its table, not layers, and maps no run.
+    std::optional<std::string> StudyConflict() const
+    {
+        if (!options_.convergence)
+            return Seen("--refine") ? std::optional<std::string>("--refine задаётся только вместе с --convergence")
+                                    : std::nullopt;
+        for (std::string_view name : {"--steps", "--every", "--map"})
+            if (Seen(name))
+                return std::string(name) + " не задаётся вместе с --convergence: исследование печатает таблицу "
+                                           "уровней, а не слои";
+        if (options_.until && !(*options_.until > 0))
+            return std::string("--until: для --convergence нужно время T* больше 0");
         return std::nullopt;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The arguments of teplo-run: one table of options, which the parsing and the help both read.
 
+#include "analysis/convergence_study.h"
 #include "runner/runner_settings.h"
 
 #include <optional>
@@ -25,6 +26,8 @@ struct RunOptions {
     std::string map;     // the map u(x,t) of every layer computed, PNG or SVG
     std::string report;  // the lab report, PDF
     char separator = 0;  // the decimal separator of the file and the --set values; 0: the locale's
+    std::optional<int> convergence;  // K: the convergence study on K grids, its table printed instead
+    Refinement refine = Refinement::KeepR;
     bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 

@@ -22,7 +22,7 @@ constexpr std::array<NamedEntry, kBoxCount> kEntries{{
     {"dt", Box::Editdeltat}, {"T", Box::EditT}, {"m", Box::Editm}, {"k0", Box::Editk0},
     {"h0", Box::Edith0}, {"kL", Box::EditkL}, {"hL", Box::EdithL}, {"f", Box::cmbf},
     {"fi", Box::cmbfi},  {"mu", Box::cmbmu},  {"nu", Box::cmbnu},  {"Q0", Box::cmbQ0},
-    {"QL", Box::cmbQL},
+    {"QL", Box::cmbQL},  {"exact", Box::cmbU},
 }};
 
 // The table's column of that name; a table without any parameter lends its empty column.
@@ -100,7 +100,7 @@ std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& setti
         if (EntryBox(setting.name) || std::find(unused.begin(), unused.end(), setting.name) != unused.end())
             continue;
         bool named = false;
-        for (int id = 0; id < kSlotCount && !named; ++id)
+        for (int id = 0; id <= static_cast<int>(SlotId::U) && !named; ++id)
             named = Names(experiment.Slot(static_cast<SlotId>(id)), setting.name);
         if (!named)
             unused.push_back(setting.name);

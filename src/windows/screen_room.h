@@ -2,6 +2,8 @@
 // Where a window goes on its screen.
 
 #include <QRect>
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -16,6 +18,18 @@ inline QRect KeptWithin(QRect place, const QRect& room)
     place.moveLeft(std::max(place.left(), room.left()));
     place.moveTop(std::max(place.top(), room.top()));
     return place;
+}
+
+// A window of its own at the right of the widget on its screen where there is room, else over
+// it a little down.
+inline void PlaceBeside(QWidget& window, const QWidget& widget, int gap)
+{
+    const QRect beside(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QRect screen = widget.screen()->availableGeometry();
+    QRect place(QPoint(beside.right() + gap, beside.top()), window.frameGeometry().size());
+    if (!screen.contains(place))
+        place.moveTopLeft(beside.topLeft() + QPoint(4 * gap, 4 * gap));
+    window.move(KeptWithin(place, screen).topLeft());
 }
 
 }  // namespace teplo

@@ -109,6 +109,32 @@ TEST_F(ExperimentFileTest, WritesTheExampleByteForByte)
     EXPECT_EQ(doc.Serialize(), kExampleStart);
 }
 
+TEST_F(ExperimentFileTest, TheExactSolutionHasASectionOfItsOwnOnlyWhenGivenOrRemembered)
+{
+    IniDocument doc = IniDocument::Parse("[Exact]\r\nU(x,t)=old\r\nU_0=old\r\n[Notes]\r\na=1\r\n");
+    SavedModel model = ExampleModel();
+    PlainEntryBoxes boxes = ExampleBoxes();
+    model.U = "x * t";
+    boxes.InsertHistory(Box::cmbU, 0, "x * t");
+    boxes.InsertHistory(Box::cmbU, 1, "x + t");
+    WriteExperiment(doc, model, boxes, NewTable());
+    const std::string exact = "[Exact]\r\nU(x,t)=x * t\r\nU_0=x * t\r\nU_1=x + t\r\n";
+    EXPECT_EQ(doc.Serialize(), "[Notes]\r\na=1\r\n" + std::string(kExampleStart) + exact);
+
+    const Opened opened = Open(doc.Serialize());
+    EXPECT_EQ(opened.boxes.Text(Box::cmbU), "x * t");
+    EXPECT_EQ(opened.boxes.History(Box::cmbU), (std::vector<std::string>{"x * t", "x + t"}));
+
+    // Cleared, it leaves its history only; with neither, nothing stale.
+    model.U.clear();
+    WriteExperiment(doc, model, boxes, NewTable());
+    EXPECT_EQ(doc.Serialize(), "[Notes]\r\na=1\r\n" + std::string(kExampleStart) +
+                                   "[Exact]\r\nU_0=x * t\r\nU_1=x + t\r\n");
+    EXPECT_EQ(Open(doc.Serialize()).boxes.Text(Box::cmbU), "");
+    WriteExperiment(doc, model, ExampleBoxes(), NewTable());
+    EXPECT_EQ(doc.Serialize(), "[Notes]\r\na=1\r\n" + std::string(kExampleStart));
+}
+
 TEST_F(ExperimentFileTest, WritesHistoriesInTheirOrderAndNamedParametersInWindows1251)
 {
     PlainEntryBoxes boxes = ExampleBoxes();

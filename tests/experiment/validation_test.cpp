@@ -194,6 +194,43 @@ TEST_P(Validation, AFunctionThatDoesNotCompileKeepsItsTextAndHistory)
     EXPECT_EQ(experiment->Slot(SlotId::mu).text(), before);
 }
 
+TEST_P(Validation, TheExactSolutionIsOptionalAndTakenAfterTheSixFunctions)
+{
+    EXPECT_FALSE(experiment->HasExact());
+    EXPECT_EQ(boxes.Text(Box::cmbU), "");
+    EXPECT_TRUE(boxes.History(Box::cmbU).empty());
+
+    boxes.SetText(Box::cmbU, "c*sin(x)*exp(t)");
+    EXPECT_TRUE(Enter(Box::cmbU).messages.empty());
+    EXPECT_TRUE(experiment->HasExact());
+    const std::string shown = experiment->Slot(SlotId::U).text();
+    EXPECT_EQ(shown, "c * sin ( x ) * exp ( t )");
+    EXPECT_EQ(boxes.Text(Box::cmbU), shown);
+    EXPECT_EQ(boxes.History(Box::cmbU), std::vector<std::string>{shown});
+    EXPECT_EQ(ParamColumn(params, "c"), 1);  // its parameters share the table
+
+    // A text that does not compile is reported as any function's, the exact solution kept.
+    boxes.SetText(Box::cmbU, "sin(x");
+    const ValidationResult bad = Enter(Box::cmbU);
+    ASSERT_EQ(bad.messages.size(), 1u);
+    EXPECT_EQ(bad.messages[0].caption, "ошибка:");
+    EXPECT_EQ(bad.messages[0].text, "Недопустимая расстановка скобок в выражении.");
+    EXPECT_EQ(bad.messages[0].focus, Box::cmbU);
+    EXPECT_EQ(experiment->Slot(SlotId::U).text(), shown);
+    // Its step runs for its own box and with every entry, after the others.
+    EXPECT_TRUE(Enter(Box::cmbf).messages.empty());
+    const ValidationResult all = All();
+    ASSERT_FALSE(all.messages.empty());
+    EXPECT_EQ(all.messages.back().focus, Box::cmbU);
+
+    // Blanks say there is none: no message, the box emptied, the history kept.
+    boxes.SetText(Box::cmbU, "   ");
+    EXPECT_TRUE(Enter(Box::cmbU).messages.empty());
+    EXPECT_FALSE(experiment->HasExact());
+    EXPECT_EQ(boxes.Text(Box::cmbU), "");
+    EXPECT_EQ(boxes.History(Box::cmbU), std::vector<std::string>{shown});
+}
+
 TEST_P(Validation, HistoryHoldsEachTextOnceIgnoringCase)
 {
     boxes.SetText(Box::cmbnu, "sin(t)");

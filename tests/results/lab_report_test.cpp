@@ -204,6 +204,35 @@ TEST_F(LabReportTest, WithoutPicturesOrStatementFileTheRestStands)
     EXPECT_EQ(PdfImageCount(), 0);
 }
 
+// The analysis of the run and a convergence study follow the map; a study's report alone has no
+// section of layers.
+TEST_F(LabReportTest, AnalysisAndStudyFollowTheMapAndAStudyAloneHasNoLayers)
+{
+    Run(20);
+    ReportInput input = Input();
+    input.pictures.push_back({QStringLiteral("Анализ решения: Теплосодержание"), input.chart});
+    const TextTable table{{QStringLiteral("Уровень"), QStringLiteral("n"), QStringLiteral("Порядок p")},
+                          {{QStringLiteral("1"), QStringLiteral("50"), QString()},
+                           {QStringLiteral("2"), QStringLiteral("100"), QStringLiteral("2,01")}}};
+    input.tables.push_back({QStringLiteral("Таблица сходимости"), QStringLiteral("Погрешность e — оценка."), table});
+    const QString text = PdfText(input, "-raw");
+    SKIP_WITHOUT_PDFTOTEXT(text);
+    const qsizetype map = text.indexOf(QStringLiteral("Карта u(x,t)"));
+    const qsizetype analysis = text.indexOf(QStringLiteral("Анализ решения: Теплосодержание"));
+    const qsizetype study = text.indexOf(QStringLiteral("Таблица сходимости"));
+    EXPECT_TRUE(map >= 0 && analysis > map && study > analysis) << map << ' ' << analysis << ' ' << study;
+    EXPECT_TRUE(Holds(text, QStringLiteral("Погрешность e — оценка. Уровень n Порядок p 1 50 2 100 2,01")));
+    EXPECT_EQ(PdfImageCount(), 3);
+
+    input.layers.clear();
+    input.chart = input.map = QImage();
+    input.pictures.clear();
+    const QString alone = PdfText(input, "-raw");
+    EXPECT_TRUE(Holds(alone, QStringLiteral("Таблица сходимости")));
+    EXPECT_FALSE(Holds(alone, QStringLiteral("Значения u(x,t) в узлах")));
+    EXPECT_FALSE(Holds(alone, QStringLiteral("Слоёв нет.")));
+}
+
 TEST_F(LabReportTest, ManyLayersAreTabulatedAsAHundredChosenEvenly)
 {
     Run(1490);
@@ -259,6 +288,14 @@ TEST_F(LabReportTest, EntriesFollowTheKindsAndTheTimeStepMode)
     for (const char* entry :
          {"T=0,1", "m=30", "Δt = T/m=0,00333333333333333", "Коэффициент сходимости r = a²·Δt/h²=0,08333"})
         EXPECT_NE(std::find(tm.begin(), tm.end(), entry), tm.end()) << entry;
+
+    // The exact solution only when one is given, after u(x,0).
+    EXPECT_EQ(std::count_if(tm.begin(), tm.end(), [](const std::string& e) { return e.starts_with(kExactEntry); }), 0);
+    ASSERT_EQ(experiment.SetFuncU("x*t"), "");
+    const std::vector<std::string> exact = names();
+    const auto at = std::find(exact.begin(), exact.end(), std::string(kExactEntry) + "=x * t");
+    ASSERT_NE(at, exact.end());
+    EXPECT_TRUE((at - 1)->starts_with("Начальное условие"));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_P(WholeProcess, HelpInRussianWithTheUsageFirstAndTheSeparatorInForce)
     EXPECT_NE(help.out.find(std::string("Сейчас: '") + Separator() + "'."), std::string::npos);
     for (const char* part : {"--steps N", "--until T", "--every K", "--set ИМЯ=ЗНАЧЕНИЕ", "--keep-going",
                              "--save-to ВЫХОД.etp", "--plot ГРАФИК.png", "--map КАРТА.png", "--report ОТЧЁТ.pdf",
-                             "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:"})
+                             "-h, --help", "--version", "step,t,i,x,u", "\n  6  ", "Примеры:", "--convergence K",
+                             "--refine ПРАВИЛО", "level,n,h,dt,layers,err_max,err_l2,ratio,order", "err = u − U"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
     const ProcessResult shortHelp = Run({"-h"});
@@ -129,7 +130,7 @@ TEST_P(WholeProcess, RejectedEntriesEndWithStatusSixUnlessKeptGoing)
          "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)", 0, ""},
         {"--set of a parameter no function names", Local(kDeltaTFile), {"--steps", "2", "--set", "K0=2"},
          "teplo-run: --set K0: это не поле, и ни одна функция эксперимента не использует параметр K0 (поля: aa, b, "
-         "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL)", 0, Local(kDeltaTFile)},
+         "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)", 0, Local(kDeltaTFile)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,7 +124,7 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
          "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)\n"},
         {SineFile(), {"--set", "c=1,5"},
          "teplo-run: --set c: это не поле, и ни одна функция эксперимента не использует параметр c (поля: aa, b, "
-         "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL)\n"},
+         "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)\n"},
         {Replaced(SineFile(), "u(x,0)=sin(3,14*x/l)", "u(x,0)=c*x"), {"--set", "c=abc"},
          std::string("Ошибка: ") + "Заданное значение параметра не допустимо (значение должно представляться "
                                    "действительным числом). Исправьте пожалуйста. (параметр c)\n"},
@@ -219,6 +219,7 @@ public:
         std::vector<double> lastU;                       // of the last layer told
         bool written = false;
         double writtenT = -1;
+        std::size_t studyRows = 0;  // of the study written
     };
 
     RecordedResults(Log& log, bool prepares, bool writes) : log_(log), prepares_(prepares), writes_(writes) {}
@@ -243,6 +244,16 @@ public:
     {
         log_.written = true;
         log_.writtenT = experiment.t();
+        if (!writes_)
+            err << "cannot write\n";
+        return writes_;
+    }
+
+    bool WriteStudy(const StudyResult& study, const TExperiment&, const EntryBoxes&, const ParamTable&,
+                    std::ostream& err) override
+    {
+        log_.written = true;
+        log_.studyRows = study.rows.size();
         if (!writes_)
             err << "cannot write\n";
         return writes_;

@@ -122,6 +122,24 @@ private slots:
             QVERIFY(place.bottom() <= plot.top());
             QVERIFY(std::abs(place.center().x() - plot.center().x()) < 1);
         }
+
+        // A note after the time is cut where the chart is too narrow for it, never the time, and
+        // stays within the chart; whole again when there is room.
+        const QString note = QStringLiteral("U не вычисляется: \"abc\" не является допустимым числом.");
+        chart.SetTitleNote(note);
+        QCOMPARE(chart.Title(), teplo::TimeTitle(0.0123, 123) + QStringLiteral("   ") + note);
+        chart.resize(360, 300);
+        chart.grab();
+        QVERIFY(chart.Title().startsWith(teplo::TimeTitle(0.0123, 123) + QStringLiteral("   U не")));
+        QVERIFY(chart.Title().endsWith(QStringLiteral("…")));
+        for (QGraphicsItem* item : chart.scene()->items())
+            if (auto* title = dynamic_cast<QGraphicsSimpleTextItem*>(item); title && title->text() == chart.Title())
+                QVERIFY(chart.sceneRect().contains(title->sceneBoundingRect()));
+        chart.resize(600, 400);
+        chart.grab();
+        QVERIFY(chart.Title().endsWith(note));
+        chart.SetTitleNote({});
+        QCOMPARE(chart.Title(), teplo::TimeTitle(0.0123, 123));
     }
 
     // From range to range the ticks stay few and round; a range too narrow for its magnitude

@@ -133,7 +133,8 @@ private slots:
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(texts, QStringList({"Сохранить изображение…", "Копировать изображение", "Экспорт слоя в CSV…", "-",
                                      "Закрепить кривую", "Убрать закреплённые", "Показывать u(x,0)", "-",
-                                     "Карта u(x,t)…", "Сохранить отчёт (PDF)…"}));
+                                     "Карта u(x,t)…", "Анализ решения…", "Исследование сходимости…",
+                                     "Сохранить отчёт (PDF)…"}));
         QVERIFY(c.Command("ItemShowInitial")->isCheckable());
 
         bool shown = false;

@@ -8,6 +8,8 @@
 #include "windows/dialogs/about_form.h"
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/dialogs/splash_form.h"
+#include "windows/experiment_window/analysis_window.h"
+#include "windows/experiment_window/convergence_dialog.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"
@@ -136,6 +138,40 @@ void GrabReferencesAndMap(Grabber& grab)
     map.close();
 }
 
+// A rod with a known exact solution on a coarse grid: U dashed beside the curve with the error in
+// the title, the analysis of the run and a convergence study of it.
+void GrabExactSolution(Grabber& grab)
+{
+    Session s(kNormal);
+    s.Frame().showMaximized();
+    const QString pi = WithSeparator("3,14159265358979");
+    const std::pair<Box, QString> entries[] = {
+        {Box::Editb, "0"},
+        {Box::Editn, "5"},
+        {Box::Editdeltat, WithSeparator("1,6")},
+        {Box::cmbf, "0"},
+        {Box::cmbfi, "sin(" + pi + "*x/l)"},
+        {Box::cmbmu, "0"},
+        {Box::cmbnu, "0"},
+        {Box::cmbU, "sin(" + pi + "*x/l)*exp(-" + pi + "^2*t/l^2)"},
+    };
+    for (const auto& [box, text] : entries)
+        Confirm(*s.window, box, text);
+    s.Run(3);
+    grab.Save(s.window->Chart(), QStringLiteral("exact-solution"), true);
+    teplo::DemoAnalysis& analysis = s.window->Results().Analysis();
+    analysis.ShowAnalysis();
+    grab.Save(*analysis.Window(), QStringLiteral("analysis-error"));
+    analysis.Window()->close();
+    analysis.StudyConvergence();
+    teplo::ConvergenceDialog& study = *analysis.Dialog();
+    study.Start();
+    while (study.Running() || !study.Result())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    grab.Save(study, QStringLiteral("convergence"), true);
+    study.close();
+}
+
 // The pages of the experiment window at one size, the kinds 1 and 2 of the ends and the T and m
 // mode included.
 void GrabPages(Grabber& grab, Session& s, const QString& size, bool readme)
@@ -201,6 +237,7 @@ int main(int argc, char** argv)
     }
 
     GrabReferencesAndMap(grab);
+    GrabExactSolution(grab);
 
     teplo::TInputExpForm dialog;
     dialog.ExpEdit()->setText(WithSeparator("0,3*sin(3,14*x/l)+0,1*x+0,1"));

@@ -36,6 +36,8 @@ const QHash<QString, QString>& Formulas()
         {"Image2", "<i>b</i> ="},
         {"Image11", "<i>f</i>(<i>x</i>,<i>t</i>) ="},
         {"Image12", "<i>U</i>(<i>x</i>,0) = <i>&phi;</i>(<i>x</i>) ="},
+        // The exact solution to check the computed one against.
+        {"ImageU", "Точное решение <i>U</i>(<i>x</i>,<i>t</i>) ="},
         // The calculation parameters.
         {"Image4", "<i>n</i> ="},
         {"Image26", "&Delta;<i>t</i> ="},

@@ -5,8 +5,10 @@
 
 #include <QFontMetrics>
 #include <QGraphicsLayout>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -231,18 +233,50 @@ ValueRange DemoChart::YRange() const { return {axisY_->min(), axisY_->max()}; }
 
 void DemoChart::ShowTime(double t, std::int64_t layer)
 {
-    title_->setText(TimeTitle(t, layer));
+    time_ = TimeTitle(t, layer);
+    ShowTitle();
+}
+
+void DemoChart::SetTitleNote(const QString& note)
+{
+    if (note == note_)
+        return;
+    note_ = note;
+    ShowTitle();
+}
+
+void DemoChart::ShowTitle()
+{
+    title_->setText(time_);
     PlaceTitle();
+}
+
+void DemoChart::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton && chart()->plotArea().contains(at))
+        emit PointClicked(chart()->mapToValue(at, series3_).x());
+    QChartView::mousePressEvent(event);
 }
 
 QString DemoChart::Title() const { return title_->text(); }
 
-// Centred over the plot area, in the room the margins keep above it.
+// Centred over the plot area, in the room the margins keep above it; a note that does not fit
+// the chart's width beside the time is cut short.
 void DemoChart::PlaceTitle()
 {
+    if (!note_.isEmpty()) {
+        const QFontMetricsF metrics(title_->font());
+        const QString time = time_ + QStringLiteral("   ");
+        const double room = chart()->size().width() - 2 * kTitleGap - metrics.horizontalAdvance(time);
+        title_->setText(time + metrics.elidedText(note_, Qt::ElideRight, std::max(0.0, room)));
+    }
     const QRectF plot = chart()->plotArea();
     const QRectF text = title_->boundingRect();
-    title_->setPos(plot.center().x() - text.width() / 2, plot.top() - text.height() - kTitleGap);
+    const double right = chart()->size().width() - text.width() - kTitleGap;
+    const double left = note_.isEmpty() ? plot.center().x() - text.width() / 2
+                                        : std::max<double>(kTitleGap, std::min(plot.center().x() - text.width() / 2, right));
+    title_->setPos(left, plot.top() - text.height() - kTitleGap);
 }
 
 void DemoChart::SetReferences(std::vector<ReferenceLine> lines)

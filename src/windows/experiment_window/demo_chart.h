@@ -21,6 +21,7 @@
 
 class QGraphicsSimpleTextItem;
 class QLineSeries;
+class QMouseEvent;
 class QPainter;
 class QResizeEvent;
 class QScatterSeries;
@@ -66,8 +67,10 @@ public:
     ValueRange XRange() const;
     ValueRange YRange() const;
 
-    // The title: the time and the number of the layer the curve shows.
+    // The title: the time and the number of the layer the curve shows...
     void ShowTime(double t, std::int64_t layer);
+    // ...and after them a note on the layer, such as its error against the exact solution.
+    void SetTitleNote(const QString& note);
     QString Title() const;
 
     QValueAxis& AxisX() const { return *axisX_; }
@@ -87,13 +90,19 @@ public:
     // on the screen is left as it was.
     void RenderAt(QPainter& painter, const QSize& size);
 
+signals:
+    // A click of the left button within the plot area, at x of the horizontal axis.
+    void PointClicked(double x);
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     // The number of ticks follows the size of the chart.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Fits the automatic ranges to curve, the points Series3 is to show, and the anchors.
     void UpdateAxes(const QList<QPointF>& curve);
+    void ShowTitle();
     void PlaceTitle();
     void PlaceReferences();
     // The most ticks that fit along each axis at the chart's size.
@@ -108,6 +117,8 @@ private:
     ReferenceLinesItem* referenceLines_ = nullptr;
     ReferenceLegendItem* legend_ = nullptr;
     std::vector<ReferenceLine> references_;
+    QString time_;      // the title's time and layer
+    QString note_;      // and what follows them
     QMargins margins_;  // without the legend
     bool yManual_ = false;
 };

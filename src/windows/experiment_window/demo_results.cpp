@@ -60,7 +60,10 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources), files_
     menu_.addAction(showInitial_);
     menu_.addSeparator();
     NewAction("ItemRunMap", "Карта u(x,t)…", &DemoResults::ShowMap);
+    NewAction("ItemAnalysis", "Анализ решения…", &DemoResults::ShowAnalysis);
+    NewAction("ItemConvergence", "Исследование сходимости…", &DemoResults::StudyConvergence);
     saveReport_ = NewAction("ItemSaveReport", "Сохранить отчёт (PDF)…", &DemoResults::SaveReport);
+    analysis_ = std::make_unique<DemoAnalysis>(*this, sources_);
 
     DemoChart& chart = sources_.chart;
     chart.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -70,8 +73,12 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources), files_
     UpdateCommands();
 }
 
-// The map window reads the history, which goes with this.
-DemoResults::~DemoResults() { delete mapWindow_; }
+// The map window reads the history, which goes with this; so does the analysis.
+DemoResults::~DemoResults()
+{
+    analysis_.reset();
+    delete mapWindow_;
+}
 
 QAction* DemoResults::NewAction(const char* name, const char* text, void (DemoResults::*command)())
 {
@@ -90,7 +97,11 @@ void DemoResults::UpdateCommands()
     clearPinned_->setEnabled(!pinned_.Empty());
 }
 
-void DemoResults::StartAfresh() { history_.Clear(); }
+void DemoResults::StartAfresh()
+{
+    history_.Clear();
+    analysis_->StartAfresh();
+}
 
 void DemoResults::LayerDrawn(Layer layer)
 {
@@ -98,12 +109,13 @@ void DemoResults::LayerDrawn(Layer layer)
     history_.Record(current_);
     if (mapWindow_)
         mapWindow_->HistoryChanged();
+    const bool exactMoved = analysis_->LayerDrawn(current_);
     if (current_.number == 0) {
         initial_ = current_;
         hasInitial_ = true;
-        if (showInitial_->isChecked())
-            ShowReferences();
     }
+    if (exactMoved || (current_.number == 0 && showInitial_->isChecked()))
+        ShowReferences();
     if (!hasLayer_) {
         hasLayer_ = true;
         UpdateCommands();
@@ -119,6 +131,7 @@ void DemoResults::LayerCleared()
 void DemoResults::ShowReferences()
 {
     std::vector<ReferenceLine> lines;
+    analysis_->AddReferences(lines);
     if (showInitial_->isChecked() && hasInitial_)
         lines.push_back({QStringLiteral("u(x,0)"), kInitialColour, Qt::DashLine, LayerPoints(initial_)});
     for (const PinnedLayers::Pinned& pinned : pinned_.Items())
@@ -144,6 +157,10 @@ void DemoResults::ClearPinned()
 
 void DemoResults::ShowInitial(bool shown) { showInitial_->setChecked(shown); }
 
+void DemoResults::ShowAnalysis() { analysis_->ShowAnalysis(); }
+
+void DemoResults::StudyConvergence() { analysis_->StudyConvergence(); }
+
 void DemoResults::ShowMap()
 {
     if (!mapWindow_) {
@@ -156,6 +173,19 @@ void DemoResults::ShowMap()
     mapWindow_->raise();
     mapWindow_->activateWindow();
 }
+
+QString DemoResults::AskPictureFile(const QString& proposal)
+{
+    return files_.AskFileName(pictureDialog_, PictureDialog("SavePictureDialog", "Сохранение изображения графика"),
+                              proposal);
+}
+
+QString DemoResults::AskCsvFile(const QString& proposal)
+{
+    return files_.AskFileName(layerDialog_, CsvDialog("ExportLayerDialog", "Экспорт в CSV"), proposal);
+}
+
+void DemoResults::WriteReporting(const std::function<void()>& write) { files_.Writing(write); }
 
 QSize DemoResults::ChartSize() const { return sources_.chart.viewport()->size(); }
 
@@ -215,6 +245,7 @@ ReportInput DemoResults::ReportNow() const
     });
     if (history_.LayerCount() > 1)
         input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kLeastPictureRatio);
+    analysis_->AddToReport(input);
     return input;
 }
 

@@ -9,6 +9,7 @@
 #include "results/pinned_layers.h"
 #include "results/run_history.h"
 #include "windows/experiment_window/result_files.h"
+#include "windows/experiment_window/demo_analysis.h"
 #include "windows/experiment_window/run_map_window.h"
 
 #include <QImage>
@@ -18,6 +19,9 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QAction;
 class QFileDialog;
@@ -36,7 +40,7 @@ struct DemoSources {
     QWidget& window;  // owns the dialogs, the map window and the message boxes; names the experiment
     DemoChart& chart;
     LabaHost& host;
-    const TExperiment& experiment;
+    TExperiment& experiment;  // evaluates U beside the layers
     const EntryBoxes& entries;
     const ParamTable& params;
 };
@@ -59,6 +63,7 @@ public:
     const RunHistory& History() const { return history_; }
     const PinnedLayers& Pinned() const { return pinned_; }
     RunMapWindow* MapWindow() const { return mapWindow_; }
+    DemoAnalysis& Analysis() { return *analysis_; }
 
     // The commands of the menu.
     void SaveChartPicture();
@@ -70,6 +75,14 @@ public:
     void ShowInitial(bool shown);
     void ShowMap();
     void SaveReport();
+    void ShowAnalysis();
+    void StudyConvergence();
+
+    // For the analysis: the name of a picture or a table to write, asked as the chart's commands
+    // ask; empty when cancelled. Then the writing, its failure shown.
+    QString AskPictureFile(const QString& proposal);
+    QString AskCsvFile(const QString& proposal);
+    void WriteReporting(const std::function<void()>& write);
 
     // The report of the experiment as it stands, its chart and map drawn for the page.
     ReportInput ReportNow() const;
@@ -98,6 +111,7 @@ private:
     QFileDialog* layerDialog_ = nullptr;
     QFileDialog* reportDialog_ = nullptr;
     QPointer<RunMapWindow> mapWindow_;
+    std::unique_ptr<DemoAnalysis> analysis_;
 
     Layer current_;
     bool hasLayer_ = false;

@@ -47,13 +47,14 @@ struct DialogTarget {
     QStringList names;
 };
 
-const std::array<DialogTarget, 4>& DialogTargets()
+const std::array<DialogTarget, 5>& DialogTargets()
 {
-    static const std::array<DialogTarget, 4> targets{{
+    static const std::array<DialogTarget, 5> targets{{
         {"BtnCrf", Box::cmbf, std::nullopt, {QStringLiteral("x"), QStringLiteral("t")}},
         {"BtnCrfi", Box::cmbfi, std::nullopt, {QStringLiteral("x")}},
         {"BtnCrmu", Box::cmbmu, Box::cmbQ0, {QStringLiteral("t")}},
         {"BtnCrnu", Box::cmbnu, Box::cmbQL, {QStringLiteral("t")}},
+        {"BtnCrU", Box::cmbU, std::nullopt, {QStringLiteral("x"), QStringLiteral("t")}},
     }};
     return targets;
 }

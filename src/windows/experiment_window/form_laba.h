@@ -141,7 +141,8 @@ private:
     void CreateControls(EntryControls& entries);
     QWidget* CreatePageProblem(EntryControls& entries);
     QLayout* CreateEndHalf(QGroupBox* group, int end, EntryControls& entries);
-    QWidget* CreatePageFunction();
+    QWidget* CreatePageFunction(EntryControls& entries);
+    QGroupBox* CreateExactGroup(QWidget* page, EntryControls& entries);
     QWidget* CreatePageRaschet(EntryControls& entries);
     QWidget* CreatePageDemo();
     QLineEdit* NewEdit(QWidget* parent, Box box, EntryControls& entries);

@@ -40,6 +40,10 @@ const char* const kLongestNumber = "-0,000333333333333333";
 // The calculation page is one column of entries, as wide as the window up to this.
 constexpr int kFormMaxWidth = 560;
 
+const char* const kExactPlaceholder = "не задано";
+const char* const kExactHint =
+    "Если точное решение известно, на графике оно показано пунктиром рядом с численным, а в заголовке "
+    "графика — погрешность слоя max|u − U|. Поле можно оставить пустым.";
 const char* const kGridHint =
     "После изменения значений параметра нажатие на ENTER изменяет значения этого параметра для других функций";
 const char* const kZoomHint =
@@ -145,7 +149,7 @@ void TFormLaba::CreateControls(EntryControls& entries)
     // Clicking a tab takes the focus, so it leaves the entry control like any other click.
     pageControl_->tabBar()->setFocusPolicy(Qt::StrongFocus);
     pageControl_->addTab(CreatePageProblem(entries), QStringLiteral("Параметры задачи"));
-    pageControl_->addTab(CreatePageFunction(), QStringLiteral("Параметры функций"));
+    pageControl_->addTab(CreatePageFunction(entries), QStringLiteral("Параметры функций"));
     pageControl_->addTab(CreatePageRaschet(entries), QStringLiteral("Параметры расчета"));
     pageControl_->addTab(CreatePageDemo(), QStringLiteral("Расчет"));
     auto* layout = new QVBoxLayout(this);
@@ -286,7 +290,7 @@ QLayout* TFormLaba::CreateEndHalf(QGroupBox* group, int end, EntryControls& entr
     return grid;
 }
 
-QWidget* TFormLaba::CreatePageFunction()
+QWidget* TFormLaba::CreatePageFunction(EntryControls& entries)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetParamFunction"));
@@ -303,9 +307,30 @@ QWidget* TFormLaba::CreatePageFunction()
     inBox->addWidget(grid_);
     auto* onPage = new QVBoxLayout(page);
     onPage->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    onPage->setSpacing(kSpacing);
     onPage->addWidget(box);
+    onPage->addWidget(CreateExactGroup(page, entries));
     onPage->addStretch(1);
     return page;
+}
+
+// Beyond the problem itself: an exact solution to compare the computed one with, its
+// parameters in the table above with those of the six functions.
+QGroupBox* TFormLaba::CreateExactGroup(QWidget* page, EntryControls& entries)
+{
+    QGroupBox* check = NewGroupBox(page, "GroupBoxExact", "  Проверка решения  ");
+    auto* rows = new QVBoxLayout(check);
+    auto* row = new QHBoxLayout;
+    row->addWidget(NewFormulaPicture(check, QStringLiteral("ImageU")));
+    QComboBox* exact = NewFunctionBox(check, Box::cmbU, entries);
+    exact->lineEdit()->setPlaceholderText(QString::fromUtf8(kExactPlaceholder));
+    row->addWidget(exact, 1);
+    row->addWidget(NewDialogButton(check, "BtnCrU"));
+    rows->addLayout(row);
+    QLabel* hint = NewLabel(check, "LabelExact", kExactHint);
+    hint->setWordWrap(true);
+    rows->addWidget(hint);
+    return check;
 }
 
 QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)

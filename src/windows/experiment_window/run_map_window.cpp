@@ -30,15 +30,7 @@ RunMapWindow::RunMapWindow(const RunHistory& history, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, &RunMapWindow::RedrawIfChanged);
 }
 
-void RunMapWindow::PlaceBeside(const QWidget& widget)
-{
-    const QRect beside(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-    const QRect screen = widget.screen()->availableGeometry();
-    QRect place(QPoint(beside.right() + kGap, beside.top()), frameGeometry().size());
-    if (!screen.contains(place))
-        place.moveTopLeft(beside.topLeft() + QPoint(4 * kGap, 4 * kGap));
-    move(KeptWithin(place, screen).topLeft());
-}
+void RunMapWindow::PlaceBeside(const QWidget& widget) { teplo::PlaceBeside(*this, widget, kGap); }
 
 void RunMapWindow::RedrawIfChanged()
 {

@@ -60,6 +60,7 @@ const MenuEntry kMenu[] = {
     {Entry::Check, "ItemView", "ItemParamFunction", "Параметры функций"},
     {Entry::Check, "ItemView", "ItemParamRaschet", "Параметры расчета"},
     {Entry::Check, "ItemView", "ItemRaschet", "Расчет"},
+    {Entry::Item, "ItemView", "ItemAnalysisWindow", "Анализ решения…"},
     {Entry::Separator, "ItemView", "ItemLine3"},
     {Entry::Check, "ItemView", "ItemToolBar", "Панель инструментов"},
     {Entry::Menu, nullptr, "ItemWindow", "&Окна"},
@@ -100,7 +101,7 @@ const ToolButtonEntry kToolButtons[] = {
 
 // The items that need an experiment, switched in two groups around the panel's toggle.
 const char* const kExperimentItems[] = {"ItemSaveExper", "ItemCloseExper", "ItemCloseAll", "ItemReport",
-                                        "ItemRasInBuf"};
+                                        "ItemRasInBuf", "ItemAnalysisWindow"};
 const char* const kExperimentControls[] = {"ItemPostProblem", "ItemParamProblem", "ItemParamFunction",
                                            "ItemParamRaschet", "ItemRaschet", "ToolBtnStart",
                                            "ToolBtnPause", "ToolBtnStop"};
@@ -292,6 +293,7 @@ void TMainForm::ConnectCommands()
         {"ItemPostProblem", &TMainForm::ItemPostProblemClick},
         {"ItemToolBar", &TMainForm::ApplyToolBarTick},  // the item has inverted its tick itself
         {"ItemHelpProblem", &TMainForm::ItemHelpProblemClick},
+        {"ItemAnalysisWindow", &TMainForm::ItemAnalysisWindowClick},
         {"ItemAbout", &TMainForm::ItemAboutClick},
         {"ToolBtnStart", &TMainForm::ItemStartClick},
         {"ToolBtnPause", &TMainForm::ItemPauseClick},

@@ -80,6 +80,8 @@ public slots:
     void ItemCascadeClick(QAction* sender);
     void ItemHelpProblemClick();
     void ItemAboutClick();
+    // «Анализ решения…» of the active experiment window.
+    void ItemAnalysisWindowClick();
     void ItemStartClick();
     void ItemPauseClick();
     void ItemStopClick();

@@ -7,6 +7,7 @@
 #include "experiment/ini_document.h"
 #include "results/report_entries.h"
 #include "windows/dialogs/about_form.h"
+#include "windows/experiment_window/demo_results.h"
 #include "windows/help/help_topics.h"
 #include "windows/help/help_viewer.h"
 #include "windows/application.h"
@@ -223,6 +224,12 @@ void TMainForm::ItemCascadeClick(QAction* sender)
 }
 
 void TMainForm::ItemHelpProblemClick() { ShowHelp(this, kHelpMenuTopic); }
+
+void TMainForm::ItemAnalysisWindowClick()
+{
+    if (TFormLaba* window = ActiveExperiment())
+        window->Results().ShowAnalysis();
+}
 
 void TMainForm::ItemAboutClick()
 {

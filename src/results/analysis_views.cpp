@@ -1,0 +1,148 @@
+#include "results/analysis_views.h"
+
+#include "engine/numbers.h"
+#include "results/curve_colours.h"
+#include "results/layer_csv.h"
+#include "results/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace teplo {
+namespace {
+
+// A column of a view: its name in the legend and in the CSV, and where it is in the series.
+struct ViewColumn {
+    const char* name;
+    std::size_t column;
+    Qt::PenStyle style;
+};
+
+const ThinnedSeries& SeriesOf(const RunAnalysis& analysis, AnalysisView view)
+{
+    switch (view) {
+    case AnalysisView::Error: return analysis.Errors();
+    case AnalysisView::Point: return analysis.Points();
+    case AnalysisView::Heat: break;
+    }
+    return analysis.Heat();
+}
+
+std::vector<ViewColumn> ColumnsOf(AnalysisView view)
+{
+    switch (view) {
+    case AnalysisView::Error:
+        return {{"max |u − U|", RunAnalysis::kErrorMax, Qt::SolidLine},
+                {"L2-норма u − U", RunAnalysis::kErrorL2, Qt::SolidLine}};
+    case AnalysisView::Point:
+        return {{"u(x₀, t)", RunAnalysis::kPointU, Qt::SolidLine}, {"U(x₀, t)", RunAnalysis::kPointExact, Qt::DashLine}};
+    case AnalysisView::Heat: break;
+    }
+    return {{"Q(t)", 0, Qt::SolidLine}};
+}
+
+QString YTitle(AnalysisView view, const RunAnalysis& analysis, char separator)
+{
+    switch (view) {
+    case AnalysisView::Error: return QStringLiteral("погрешность");
+    case AnalysisView::Point:
+        return QStringLiteral("u(x₀, t), x₀ = ") + QString::fromStdString(ShortNumber(analysis.Point(), separator));
+    case AnalysisView::Heat: break;
+    }
+    return QStringLiteral("Q(t) = ∫ u dx от 0 до L");
+}
+
+bool AnyFinite(const ThinnedSeries& series, std::size_t column)
+{
+    for (std::size_t k = 0; k < series.Size(); ++k)
+        if (std::isfinite(series.Value(k, column)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString PowerForm(double value, char separator, int digits)
+{
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("∞") : QStringLiteral("−∞");
+    if (value == 0 || !std::isfinite(value))
+        return QString::fromStdString(ShortNumber(value, separator, digits));
+    // The exponent of the value as it is rounded to its digits: 9,996·10⁻⁴ is 1,00·10⁻³.
+    // from_chars, not stod: the windows give the C library the user's locale.
+    const std::string text = ShortNumber(value, '.', digits);
+    double rounded = value;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    const int exponent = static_cast<int>(std::floor(std::log10(std::abs(rounded))));
+    if (exponent >= -3 && exponent < 4)  // whole numbers whole
+        return QString::fromStdString(ShortNumber(value, separator, std::max(digits, exponent + 1)));
+    const double mantissa = value / std::pow(10.0, exponent);
+    return QString::fromStdString(ShortNumber(mantissa, separator, digits)) + QStringLiteral("·") +
+           DecadeLabel(exponent);
+}
+
+QString LayerErrorText(const LayerError& error, char separator)
+{
+    return QStringLiteral("max|u − U| = ") + PowerForm(error.max, separator) + QStringLiteral(" при x = ") +
+           QString::fromStdString(ShortNumber(error.at, separator));
+}
+
+QString ViewTitle(AnalysisView view)
+{
+    switch (view) {
+    case AnalysisView::Error: return QStringLiteral("Погрешность");
+    case AnalysisView::Point: return QStringLiteral("Точка наблюдения");
+    case AnalysisView::Heat: break;
+    }
+    return QStringLiteral("Теплосодержание");
+}
+
+SeriesPlot ViewPlot(const RunAnalysis& analysis, AnalysisView view, const ViewOptions& options)
+{
+    const ThinnedSeries& series = SeriesOf(analysis, view);
+    SeriesPlot plot;
+    plot.xTitle = QStringLiteral("t");
+    plot.yTitle = YTitle(view, analysis, options.separator);
+    plot.yLog = view == AnalysisView::Error && options.logError;
+    plot.note = options.note;
+    std::size_t colour = 0;
+    for (const ViewColumn& column : ColumnsOf(view)) {
+        // A value never had, U where none is given, makes no curve of its own.
+        if (!AnyFinite(series, column.column))
+            continue;
+        PlotCurve curve{QString::fromUtf8(column.name), QColor(kCurveColours[colour++]), column.style, false, {}};
+        for (std::size_t k = 0; k < series.Size(); ++k)
+            curve.points.emplace_back(series.T(k), series.Value(k, column.column));
+        plot.curves.push_back(std::move(curve));
+    }
+    return plot;
+}
+
+std::string ViewCsv(const RunAnalysis& analysis, AnalysisView view, char decimalSeparator)
+{
+    const char field = CsvFieldSeparator(decimalSeparator);
+    const ThinnedSeries& series = SeriesOf(analysis, view);
+    const std::vector<ViewColumn> columns = ColumnsOf(view);
+    std::string text = "# " + ViewTitle(view).toStdString();
+    if (view == AnalysisView::Point)
+        text += ", x₀ = " + ShortestForm(analysis.Point(), decimalSeparator);
+    text += "\nt";
+    for (const ViewColumn& column : columns)
+        text += field + std::string(column.name);
+    text += '\n';
+    for (std::size_t k = 0; k < series.Size(); ++k) {
+        text += ShortestForm(series.T(k), decimalSeparator);
+        for (const ViewColumn& column : columns) {
+            text += field;
+            const double value = series.Value(k, column.column);
+            if (std::isfinite(value))
+                text += ShortestForm(value, decimalSeparator);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace teplo

@@ -1,0 +1,42 @@
+#pragma once
+// The three views of a run's analysis, «Погрешность», «Точка наблюдения» and «Теплосодержание»,
+// as plots over t and as CSV: for the analysis window, its pictures and the report.
+
+#include "analysis/layer_measures.h"
+#include "analysis/run_analysis.h"
+#include "results/series_plot.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+
+namespace teplo {
+
+enum class AnalysisView { Error, Point, Heat };
+inline constexpr std::array<AnalysisView, 3> kAnalysisViews{AnalysisView::Error, AnalysisView::Point,
+                                                            AnalysisView::Heat};
+
+QString ViewTitle(AnalysisView view);
+
+// A number for a person, to `digits` significant digits: "1,23·10⁻⁴" below 10⁻³ and from 10⁴
+// on, "0,0123" between; "∞" when infinite.
+QString PowerForm(double value, char separator, int digits = 3);
+
+// The error of the layer drawn, for the chart's title: "max|u − U| = 1,23·10⁻⁴ при x = 4,2".
+QString LayerErrorText(const LayerError& error, char separator);
+
+struct ViewOptions {
+    bool logError = false;  // the error on a logarithmic axis, its zero of t = 0 left out
+    char separator = ',';
+    QString note;           // said in the plot while it has nothing to draw
+};
+
+SeriesPlot ViewPlot(const RunAnalysis& analysis, AnalysisView view, const ViewOptions& options);
+
+// A comment line with the view's title, a line of column names, then t and the values of each
+// point, parted by ';' where the decimal separator is a comma and by ',' otherwise, every number
+// in the shortest form that reads back to the same double; a value not had is left empty.
+std::string ViewCsv(const RunAnalysis& analysis, AnalysisView view, char decimalSeparator);
+
+}  // namespace teplo

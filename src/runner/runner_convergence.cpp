@@ -1,0 +1,74 @@
+#include "runner/runner_convergence.h"
+
+#include "analysis/study_csv.h"
+#include "experiment/experiment.h"
+#include "experiment/validation.h"
+
+#include <memory>
+#include <ostream>
+
+namespace teplo {
+namespace {
+
+int FailureStatus(const StudyFailure& failure, std::ostream& err, const PrintRunMessage& print)
+{
+    switch (failure.kind()) {
+    case StudyFailure::Kind::Rejected:
+        print(kCaptionError, failure.message(), failure.where());
+        return kExitRejected;
+    case StudyFailure::Kind::Unstable:
+        print(kCaptionError, failure.message(), failure.where());
+        return kExitConvergence;
+    case StudyFailure::Kind::Code:
+        print(kCaptionFunction, failure.message(), failure.where());
+        return kExitCode;
+    case StudyFailure::Kind::Failure:
+        err << "teplo-run: " << failure.what() << '\n';
+        return kExitFailure;
+    case StudyFailure::Kind::TooLarge:
+    case StudyFailure::Kind::Cancelled:
+        break;
+    }
+    err << "teplo-run: --convergence: " << failure.what() << '\n';
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunConvergence(const RunOptions& options, const TExperiment& experiment, const EntryBoxes& boxes,
+                   const ParamTable& params, std::ostream& out, std::ostream& err, const MakeRunResults& makeResults,
+                   const PrintRunMessage& print)
+{
+    std::unique_ptr<RunResults> results;
+    if (options.WantsResults()) {
+        results = makeResults ? makeResults(options) : nullptr;
+        if (!results) {
+            err << "teplo-run: эта сборка не записывает картинки и отчёт\n";
+            return kExitUsage;
+        }
+        if (!results->Prepare(err))
+            return kExitUsage;
+    }
+    const DemoRun none;
+    StudyPlan plan;
+    plan.levels = *options.convergence;
+    plan.rule = options.refine;
+    plan.until = options.until.value_or(DefaultStudyTime(boxes, experiment, none));
+    plan.firstSteps = FirstLevelSteps(plan.until, boxes, experiment, none);
+    StudyResult result;
+    try {
+        result = RunStudy(SourceOf(boxes, params), plan);
+    } catch (const StudyFailure& failure) {
+        const int status = FailureStatus(failure, err, print);
+        if (results)
+            err << "teplo-run: исследование не завершено, картинка и отчёт не записаны\n";
+        return status;
+    }
+    if (!(out << StudyCsv(result))) {
+        err << "teplo-run: не удалось записать результаты в стандартный вывод\n";
+        return kExitUsage;
+    }
+    return !results || results->WriteStudy(result, experiment, boxes, params, err) ? kExitOk : kExitUsage;
+}
+
+}  // namespace teplo

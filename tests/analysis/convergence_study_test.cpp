@@ -1,0 +1,232 @@
+// The study's orders on problems with known solutions, Richardson's estimate beside them, the
+// levels it makes, and the levels it refuses or stops at.
+
+#include "study_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+
+namespace teplo {
+namespace {
+
+using testing::DecayingSine;
+using testing::Entries;
+using testing::ExchangingEnd;
+using testing::HeatOnUnitRod;
+using testing::InsulatedEnd;
+using testing::SourceFrom;
+
+constexpr double kUntil = 0.1;
+constexpr std::int64_t kFirstSteps = 40;  // T*/Δt
+
+StudyResult Study(const Entries& entries, Refinement rule, int levels = 4, const StudyProgress& progress = {},
+                  std::int64_t firstSteps = kFirstSteps)
+{
+    return RunStudy(SourceFrom(entries), {levels, rule, kUntil, firstSteps}, progress);
+}
+
+double LastOrder(const StudyResult& result)
+{
+    EXPECT_TRUE(result.rows.back().order.has_value());
+    return result.rows.back().order.value_or(0);
+}
+
+struct OrderCase {
+    const char* name;
+    Entries (*entries)(bool withExact);
+    Refinement rule;
+    double order;
+};
+
+class StudyOrders : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(StudyOrders, AgainstTheExactSolutionAndByRichardsonAlike)
+{
+    const OrderCase& c = GetParam();
+    const StudyResult exact = Study(c.entries(true), c.rule);
+    const StudyResult richardson = Study(c.entries(false), c.rule);
+
+    // «только Δt» always takes successive differences: against U its errors would tend to the
+    // fixed error in space.
+    EXPECT_EQ(exact.againstExact, c.rule != Refinement::DtOnly);
+    EXPECT_FALSE(richardson.againstExact);
+    EXPECT_EQ(exact.rows.size(), c.rule == Refinement::DtOnly ? 3u : 4u);
+    ASSERT_EQ(richardson.rows.size(), 3u);  // the finest level gives no row of its own
+    EXPECT_FALSE(exact.rows.front().ratio);
+    EXPECT_NEAR(LastOrder(exact), c.order, 0.1);
+    EXPECT_NEAR(LastOrder(richardson), LastOrder(exact), 0.1);
+    for (const StudyRow& row : exact.rows) {
+        EXPECT_GT(row.errMax, 0);
+        EXPECT_GT(row.errL2, 0);
+        EXPECT_LE(row.errL2, row.errMax);  // on a rod of length 1
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactCases, StudyOrders,
+                         ::testing::Values(OrderCase{"TemperatureEndsInH", &DecayingSine, Refinement::KeepR, 2},
+                                           OrderCase{"FluxEndInH", &InsulatedEnd, Refinement::KeepR, 1},
+                                           OrderCase{"ExchangeEndInH", &ExchangingEnd, Refinement::KeepR, 1},
+                                           OrderCase{"TemperatureEndsInDt", &DecayingSine, Refinement::DtOnly, 1},
+                                           OrderCase{"FluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LevelCase {
+    Refinement rule;
+    std::int64_t nFactor, mFactor;
+};
+
+class StudyLevels : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(StudyLevels, RefineByTheRuleAndEveryLevelEndsAtTStar)
+{
+    const LevelCase& c = GetParam();
+    // r = 0,04 at first, which «Δt ∝ h» doubles.
+    const StudyResult result = Study(DecayingSine(true), c.rule, 3, {}, 4 * kFirstSteps);
+    std::int64_t n = 8, m = 4 * kFirstSteps;
+    for (const StudyRow& row : result.rows) {
+        EXPECT_EQ(row.grid.n, n);
+        EXPECT_EQ(row.grid.steps, m);
+        EXPECT_DOUBLE_EQ(row.grid.h, 1.0 / static_cast<double>(n));
+        EXPECT_DOUBLE_EQ(row.grid.dt, kUntil / static_cast<double>(m));
+        EXPECT_DOUBLE_EQ(row.grid.r, row.grid.dt / (row.grid.h * row.grid.h));
+        n *= c.nFactor;
+        m *= c.mFactor;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, StudyLevels,
+                         ::testing::Values(LevelCase{Refinement::KeepR, 2, 4}, LevelCase{Refinement::DtWithH, 2, 2},
+                                           LevelCase{Refinement::DtOnly, 1, 2}));
+
+TEST(StudyRatios, AreOfTheMaxErrorToThePreviousRow)
+{
+    const StudyResult result = Study(DecayingSine(true), Refinement::KeepR);
+    for (std::size_t k = 1; k < result.rows.size(); ++k) {
+        ASSERT_TRUE(result.rows[k].ratio);
+        EXPECT_DOUBLE_EQ(*result.rows[k].ratio, result.rows[k - 1].errMax / result.rows[k].errMax);
+        EXPECT_DOUBLE_EQ(*result.rows[k].order, std::log2(*result.rows[k].ratio));
+    }
+}
+
+StudyFailure FailureOf(const std::function<void()>& study)
+{
+    try {
+        study();
+    } catch (const StudyFailure& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "the study gave a table";
+    return StudyFailure(StudyFailure::Kind::Failure, "", "");
+}
+
+TEST(StudyFailures, NameTheLevelAndWhatStoppedIt)
+{
+    SetDecimalSeparator('.');  // as the studies' sources are made
+    struct Case {
+        const char* what;
+        std::function<void()> study;
+        StudyFailure::Kind kind;
+        std::string message, where;
+    };
+    const Case cases[] = {
+        // r = 0,16 doubles with every level under «Δt ∝ h»: the third's 0,64 is refused before
+        // the first layer of the first.
+        {"unstable", [] { Study(DecayingSine(true), Refinement::DtWithH); }, StudyFailure::Kind::Unstable,
+         ConvergenceMessage(), "уровень 3 из 4: n = 32, Δt = 0.000625, r = 0.64"},
+        {"beyond 32 bits",
+         [] { RunStudy(SourceFrom(DecayingSine(true)), {4, Refinement::KeepR, kUntil, std::int64_t{1} << 28}); },
+         StudyFailure::Kind::TooLarge, "Сетка уровня слишком мелка: n и m должны быть не больше 2147483647.",
+         "уровень 3 из 4: n = 32, Δt = 2.3283064365387E-11, m = 4294967296"},
+        {"code of the scheme",
+         [] { Study(HeatOnUnitRod("0", "", {{Box::cmbmu, "ln(0.05-t)"}, {Box::cmbnu, "0"}}), Refinement::KeepR); },
+         StudyFailure::Kind::Code, "Неверный аргумент функции!", "уровень 1 из 4: n = 8, Δt = 0.0025, слой 20"},
+        {"code of U", [] { Study(HeatOnUnitRod("0", "1/(t-0.1)", {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}}), Refinement::KeepR); },
+         StudyFailure::Kind::Code, "U не вычисляется: Ошибка: деление на ноль!",
+         "уровень 1 из 4: n = 8, Δt = 0.0025, t = 0.1"},
+        {"initial layer", [] { Study(HeatOnUnitRod("1/x", "", {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}}), Refinement::KeepR); },
+         StudyFailure::Kind::Code, "Ошибка: деление на ноль!", "уровень 1 из 4: n = 8, Δt = 0.0025, начальный слой"},
+        {"rejected", [] { RunStudy(SourceFrom(HeatOnUnitRod("0", "", {{Box::Editaa, "a"}}), false), {}); },
+         StudyFailure::Kind::Rejected,
+         "Недопустимое значение коэффициента температуропроводимости.\nИсправьте, пожалуйста.",
+         "уровень 1 из 4: n = 8, Δt = 1"},
+    };
+    for (const Case& c : cases) {
+        const StudyFailure failure = FailureOf(c.study);
+        EXPECT_EQ(failure.kind(), c.kind) << c.what;
+        EXPECT_EQ(failure.message(), c.message) << c.what;
+        EXPECT_EQ(failure.where(), c.where) << c.what;
+        EXPECT_EQ(std::string(failure.what()), c.message + " (" + c.where + ")") << c.what;
+    }
+}
+
+TEST(StudyProgress, GrowsToTheWholeAndStopsWhenCancelled)
+{
+    std::vector<double> shares;
+    Study(DecayingSine(true), Refinement::KeepR, 3, {[&](double share) { shares.push_back(share); }});
+    ASSERT_FALSE(shares.empty());
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_DOUBLE_EQ(shares.back(), 1);
+
+    std::atomic<bool> cancel = false;
+    int layers = 0;
+    const StudyProgress stopping{[&](double) { cancel = ++layers == 10; }, &cancel};
+    const StudyFailure failure = FailureOf([&] { Study(DecayingSine(true), Refinement::KeepR, 3, stopping); });
+    EXPECT_EQ(failure.kind(), StudyFailure::Kind::Cancelled);
+    EXPECT_EQ(layers, 10);
+    EXPECT_EQ(failure.where(), "уровень 1 из 3: n = 8, Δt = 0.0025");
+}
+
+TEST(StudyPlanOf, DeltaTForHOnlyWhereEveryLevelStaysStable)
+{
+    PlainParamTable params;
+    InitParamTable(params);
+    TExperiment experiment(params);
+    SetDecimalSeparator('.');
+    experiment.SetL(1);
+    experiment.SetN(8);
+    experiment.SetDt(0.0025);
+    // r = 0,08, 0,16, 0,32, 0,64: three levels stay below 0,5, four do not; r kept, any number does.
+    EXPECT_TRUE(LevelsStable({3, Refinement::DtWithH, kUntil, 2 * kFirstSteps}, experiment));
+    EXPECT_FALSE(LevelsStable({4, Refinement::DtWithH, kUntil, 2 * kFirstSteps}, experiment));
+    EXPECT_TRUE(LevelsStable({6, Refinement::KeepR, kUntil, kFirstSteps}, experiment));
+}
+
+TEST(StudyTime, DefaultsToTInItsModeThenTheRunsTimeElseOne)
+{
+    PlainParamTable params;
+    InitParamTable(params);
+    TExperiment experiment(params);  // T = 0,1, m = 30
+    PlainEntryBoxes boxes;
+    struct Case {
+        bool deltaT;
+        double dt;
+        DemoRun run;
+        double until;        // as the student leaves it...
+        double chosen;       // ...or chooses it
+        std::int64_t steps;  // the first level's m for `chosen`
+    };
+    const Case cases[] = {
+        {false, 0, {}, 0.1, 0.1, 30},
+        {false, 0, {12, 0.04}, 0.1, 0.04, 12},
+        {false, 0, {}, 0.1, 0.05, 15},  // T/m is the step to go by
+        {true, 0.004, {}, 1, 1, 250},
+        {true, 0.004, {25, 0.1 + 1e-17}, 0.1 + 1e-17, 0.1, 25},
+        {true, 0.004, {25, 0.1}, 0.1, 0.0001, 1},  // never fewer than one step
+        {true, 0.003, {}, 1, 1, 333},
+    };
+    for (const Case& c : cases) {
+        boxes.SetDeltaTMode(c.deltaT);
+        experiment.SetT(0.1);
+        experiment.SetM(30);
+        if (c.deltaT)
+            experiment.SetDt(c.dt);
+        EXPECT_DOUBLE_EQ(DefaultStudyTime(boxes, experiment, c.run), c.until);
+        EXPECT_EQ(FirstLevelSteps(c.chosen, boxes, experiment, c.run), c.steps) << c.chosen;
+    }
+}
+
+}  // namespace
+}  // namespace teplo

@@ -1,0 +1,189 @@
+// teplo-run with an exact solution and with --convergence, as whole processes under a comma and
+// a point locale: the columns U and err, the study's table and nothing else on stdout, its plot
+// and report, the arguments it refuses and the levels it stops at.
+
+#include "text_lines.h"
+#include "whole_process.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+namespace teplo {
+namespace {
+
+using test::ProcessResult;
+
+class RunnerStudy : public WholeProcess {
+protected:
+    // u = sin(πx) e^(−π²t) on [0, 1], both ends at 0, n = 10, Δt = 0,001 (r = 0,1).
+    std::string SineFile() const
+    {
+        const std::string sine = Replaced(Local(kDeltaTFile), "type=1\r\nQL(t)=0\r\nkL=1", "type=0\r\nnu(t)=0");
+        return Replaced(sine, Local("sin(3#14*x/l)"), Local("sin(3#14159265358979*x)"));
+    }
+    std::string Exact() const { return Local("exact=sin(3#14159265358979*x)*exp(-3#14159265358979^2*t)"); }
+};
+
+// Every field, the empty ones at the end too.
+std::vector<std::string> Fields(const std::string& line) { return test::Split(line + ',', ','); }
+
+double Number(const std::string& text)
+{
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc() && ptr == text.data() + text.size()) << text;
+    return value;
+}
+
+TEST_P(RunnerStudy, AnExactSolutionAddsTheColumnsUAndErr)
+{
+    const ProcessResult run = RunFile(SineFile(), {"--steps", "3", "--set", Exact()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = test::Split(run.out);
+    EXPECT_EQ(lines.front(), "step,t,i,x,u,U,err");
+    ASSERT_EQ(lines.size(), 1 + 4 * 11u);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string> f = Fields(lines[k]);
+        ASSERT_EQ(f.size(), 7u) << lines[k];
+        const double t = Number(f[1]), x = Number(f[3]), u = Number(f[4]), exact = Number(f[5]);
+        EXPECT_NEAR(exact, std::sin(3.14159265358979 * x) * std::exp(-3.14159265358979 * 3.14159265358979 * t), 1e-14)
+            << lines[k];
+        EXPECT_EQ(Number(f[6]), u - exact) << lines[k];
+    }
+
+    // Where U has no value its fields are empty, said once, and the run goes on.
+    const ProcessResult partly = RunFile(SineFile(), {"--steps", "3", "--set", Local("exact=ln(t-0#0015)")});
+    EXPECT_EQ(partly.status, 0);
+    EXPECT_EQ(partly.err, "teplo-run: U не вычисляется: Неверный аргумент функции! (слой 0; столбцы U и err этого "
+                          "слоя и других, где U не вычисляется, пусты)\n");
+    const std::vector<std::string> rows = test::Split(partly.out);
+    EXPECT_EQ(rows[1], "0,0,0,0,0,,");
+    EXPECT_EQ(Fields(rows[1 + 2 * 11]).size(), 7u);
+    EXPECT_NE(rows[1 + 2 * 11].back(), ',');  // t = 0,002: had
+
+    // A text that does not compile rejects the entries, as any function's.
+    const ProcessResult bad = RunFile(SineFile(), {"--steps", "3", "--set", "exact=sin(x"});
+    EXPECT_EQ(bad.status, 6);
+    EXPECT_EQ(test::Split(bad.err).front(), "ошибка: Недопустимая расстановка скобок в выражении. (поле exact)");
+
+    // Kept in the file written, which opens with it.
+    const std::string saved = folder.File("saved.etp");
+    EXPECT_EQ(RunFile(SineFile(), {"--set", Exact(), "--save-to", saved}).status, 0);
+    const ProcessResult reopened = Run({saved, "--steps", "0"});
+    EXPECT_EQ(test::Split(reopened.out).front(), "step,t,i,x,u,U,err");
+}
+
+TEST_P(RunnerStudy, TheStudyPrintsItsTableAndNothingElse)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<long long> n, layers;
+        std::optional<double> order;  // of the last level
+    };
+    const std::vector<Case> cases = {
+        {{"--convergence", "3", "--until", "0,1", "--set", Exact()}, {10, 20, 40}, {100, 400, 1600}, 2},
+        {{"--convergence", "3", "--until", "0.1"}, {10, 20}, {100, 400}, 2},  // Richardson's
+        {{"--convergence", "4", "--until", "0.1", "--refine", "dt", "--set", Exact()}, {10, 10, 10}, {100, 200, 400}, 1},
+        // Δt·a²/2 and h²/12 of the scheme's error cancel near r = 1/6, which r passes here.
+        {{"--convergence=3", "--until=0.1", "--refine=dt-h"}, {10, 20}, {100, 200}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const ProcessResult study = RunFile(SineFile(), c.args);
+        ASSERT_EQ(study.status, 0) << study.err;
+        EXPECT_EQ(study.err, "");
+        const std::vector<std::string> lines = test::Split(study.out);
+        EXPECT_EQ(lines.front(), "level,n,h,dt,layers,err_max,err_l2,ratio,order");
+        ASSERT_EQ(lines.size(), c.n.size() + 1);
+        for (std::size_t k = 0; k < c.n.size(); ++k) {
+            const std::vector<std::string> f = Fields(lines[k + 1]);
+            ASSERT_EQ(f.size(), 9u);
+            EXPECT_EQ(f[0], std::to_string(k + 1));
+            EXPECT_EQ(f[1], std::to_string(c.n[k]));
+            EXPECT_EQ(Number(f[2]), 1.0 / static_cast<double>(c.n[k]));
+            EXPECT_EQ(Number(f[3]), 0.1 / static_cast<double>(c.layers[k]));  // every level ends at T*
+            EXPECT_EQ(f[4], std::to_string(c.layers[k]));
+            EXPECT_GT(Number(f[5]), Number(f[6]));
+            if (k == 0) {
+                EXPECT_EQ(f[7], "");
+                EXPECT_EQ(f[8], "");
+            } else {
+                EXPECT_EQ(Number(f[8]), std::log2(Number(f[7])));
+            }
+        }
+        if (c.order) {
+            EXPECT_NEAR(Number(Fields(lines.back())[8]), *c.order, 0.1);
+        }
+    }
+}
+
+TEST_P(RunnerStudy, RefusesWhatDoesNotGoWithItAndNamesTheLevelItStopsAt)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"--convergence", "2"}, "--convergence: нужно целое число от 3 до 6, задано 2"},
+        {{"--convergence", "7"}, "--convergence: нужно целое число от 3 до 6, задано 7"},
+        {{"--convergence", "4", "--refine", "h"}, "--refine: нужно r, dt-h или dt, задано h"},
+        {{"--refine", "dt"}, "--refine задаётся только вместе с --convergence"},
+        {{"--convergence", "4", "--until", "0"}, "--until: для --convergence нужно время T* больше 0"},
+    };
+    for (const std::string option : {"--steps", "--every", "--map"}) {
+        const std::string value = option == "--map" ? "map.png" : "2";
+        const ProcessResult result = RunFile(SineFile(), {"--convergence", "3", option, value});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(test::Split(result.err).front(),
+                  "teplo-run: " + option + " не задаётся вместе с --convergence: исследование печатает таблицу "
+                                           "уровней, а не слои");
+    }
+    for (const auto& [args, error] : refused) {
+        const ProcessResult result = RunFile(SineFile(), args);
+        EXPECT_EQ(result.status, 2) << error;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(test::Split(result.err).front(), "teplo-run: " + error);
+    }
+
+    // r = 0,1 doubles with every level of «Δt ∝ h»: the fourth's is refused before anything is computed.
+    const ProcessResult unstable = RunFile(SineFile(), {"--convergence", "4", "--refine", "dt-h", "--until", "0.1"});
+    EXPECT_EQ(unstable.status, 3);
+    EXPECT_EQ(unstable.out, "");
+    EXPECT_TRUE(unstable.err.ends_with(Local("(уровень 4 из 4: n = 80, Δt = 0#000125, r = 0#8)\n"))) << unstable.err;
+
+    const ProcessResult code =
+        RunFile(Replaced(SineFile(), "mu(t)=0", Local("mu(t)=ln(0#05-t)")), {"--convergence", "3", "--until", "0.1"});
+    EXPECT_EQ(code.status, 4);
+    EXPECT_EQ(code.out, "");
+    EXPECT_EQ(code.err, Local("ошибка: Неверный аргумент функции! (уровень 1 из 3: n = 10, Δt = 0#001, слой 50)\n"));
+
+    const ProcessResult rejected = RunFile(SineFile(), {"--convergence", "3", "--set", "aa=x"});
+    EXPECT_EQ(rejected.status, 6);
+    EXPECT_EQ(rejected.out, "");
+}
+
+TEST_P(RunnerStudy, DrawsItsPlotAndPutsTableAndPlotInTheReport)
+{
+    const std::string plot = folder.File("сходимость.png"), report = folder.File("сходимость.pdf");
+    const ProcessResult study =
+        RunFile(SineFile(), {"--convergence", "3", "--until", "0.1", "--plot", plot, "--report", report, "--set", Exact()});
+    ASSERT_EQ(study.status, 0) << study.err;
+    EXPECT_EQ(test::Split(study.out).size(), 4u);
+    EXPECT_TRUE(test::ReadFileBytes(plot).starts_with("\x89PNG"));
+    EXPECT_TRUE(test::ReadFileBytes(report).starts_with("%PDF-"));
+
+    // A study that stops writes neither.
+    const std::string unwritten = folder.File("нет.png");
+    const ProcessResult stopped =
+        RunFile(SineFile(), {"--convergence", "4", "--refine", "dt-h", "--until", "0.1", "--plot", unwritten});
+    EXPECT_EQ(stopped.status, 3);
+    EXPECT_TRUE(stopped.err.ends_with("teplo-run: исследование не завершено, картинка и отчёт не записаны\n"));
+    EXPECT_FALSE(std::filesystem::exists(unwritten));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RunnerStudy, ::testing::Values(kLocales[0], kLocales[2]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace teplo
