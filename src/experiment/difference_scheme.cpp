@@ -203,6 +203,10 @@ void TExperiment::CopyCurToPrev()
 
 void TExperiment::CalcNewLayer(int& code)
 {
+    if (sigma_ > 0 && uCur_.size() > 2) {
+        code = NewWeightedLayer();
+        return;
+    }
     try {
         const double time = Finite(t_ + dt_);
         code = NewInterior(time);
