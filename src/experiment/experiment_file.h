@@ -21,6 +21,7 @@ struct SavedModel {
     double aa = 0, b = 0, L = 0, dt = 0, T = 0;
     int n = 0, m = 0;
     std::string f, fi, mu, nu;  // display texts of the slots
+    double sigma = 0;           // the weight of the scheme
 };
 
 // Replaces the seven sections of the experiment; other sections stay. Every value is
@@ -30,9 +31,10 @@ void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes
                      const ParamTable& params);
 
 // A key present in the file whose value was not taken: the text of its number could not be
-// read, or T came without m or m without T. The box got `taken` instead.
+// read, or T came without m or m without T, or the number lies outside its range. The box got
+// `taken` instead.
 struct UnreadValue {
-    enum class Why { NotReal, NotInteger, WithoutPair };
+    enum class Why { NotReal, NotInteger, WithoutPair, OutOfRange };
     std::string section, key, text, taken;
     Why why = Why::NotReal;
     bool operator==(const UnreadValue&) const = default;

@@ -59,7 +59,8 @@ SavedModel ModelToSave(const TExperiment& experiment)
             experiment.Slot(SlotId::f).text(),
             experiment.Slot(SlotId::fi).text(),
             experiment.Slot(SlotId::mu).text(),
-            experiment.Slot(SlotId::nu).text()};
+            experiment.Slot(SlotId::nu).text(),
+            experiment.sigma()};
 }
 
 }  // namespace teplo

@@ -89,6 +89,12 @@ bool TakeKeepGoing(std::string_view, RunOptions& options)
     return true;
 }
 
+bool TakeUnstable(std::string_view, RunOptions& options)
+{
+    options.unstable = true;
+    return true;
+}
+
 bool TakeHelp(std::string_view, RunOptions& options)
 {
     options.request = RunOptions::Request::Help;
@@ -101,7 +107,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 11> kOptions{{
+const std::array<RunOption, 12> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -126,6 +132,10 @@ const std::array<RunOption, 11> kOptions{{
      "записать отчёт о лабораторной работе (PDF): постановка задачи из opt/Problem.rtf со значениями "
      "эксперимента, его параметры, график напечатанных слоёв, карта u(x,t) и таблица u в 11 узлах "
      "каждого напечатанного слоя (больше 100 — 100, выбранных равномерно)"},
+    {"--unstable", "", "", "", false, true, TakeUnstable,
+     "считать и тогда, когда r >= r* схемы (без него код 3 и ничего не вычислено), как с флажком «Разрешить "
+     "неустойчивый расчёт»; как только max |u| слоя превысит 10^6 max |u| начального слоя, вычисление "
+     "кончается этим слоем с кодом 7"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};

@@ -24,6 +24,7 @@ struct RunOptions {
     std::string plot;    // the printed layers as a chart, PNG or SVG
     std::string map;     // the map u(x,t) of every layer computed, PNG or SVG
     std::string report;  // the lab report, PDF
+    bool unstable = false;  // «Разрешить неустойчивый расчёт» ticked
     bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 

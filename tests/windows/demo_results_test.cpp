@@ -129,8 +129,8 @@ private slots:
         QStringList texts;
         for (const QAction* action : menu.actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(texts, QStringList({"Сохранить изображение…", "Копировать изображение", "Экспорт слоя в CSV…", "-",
-                                     "Закрепить кривую", "Убрать закреплённые", "Показывать u(x,0)", "-",
+        QCOMPARE(texts, QStringList({"Шаг", "-", "Сохранить изображение…", "Копировать изображение",
+                                     "Экспорт слоя в CSV…", "-", "Закрепить кривую", "Убрать закреплённые", "Показывать u(x,0)", "-",
                                      "Карта u(x,t)…", "Сохранить отчёт (PDF)…"}));
         QVERIFY(c.Command("ItemShowInitial")->isCheckable());
 

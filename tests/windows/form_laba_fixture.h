@@ -6,6 +6,7 @@
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/experiment_window/form_laba.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -28,6 +29,13 @@ public:
         ++stops;
         window.ResetDemonstration();
     }
+    void PauseDemo(teplo::TFormLaba& window) override
+    {
+        ++pauses;
+        window.Timer().stop();
+        window.DemoState = teplo::kDemoPaused;
+    }
+    QAction* StepAction() override { return &step; }
     void TickPageItem(int page) override { ticked.push_back(page); }
     void SetDemoButtons(bool start, bool pause, bool stop) override { buttons = {start, pause, stop}; }
     int ExperimentWindowCount() const override { return windowCount; }
@@ -36,6 +44,8 @@ public:
     QString StatementFile() const override { return {}; }
 
     int stops = 0;
+    int pauses = 0;
+    QAction step{QStringLiteral("Шаг")};
     std::function<void()> onStop;
     std::vector<int> ticked;
     std::array<bool, 3> buttons{};

@@ -19,6 +19,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPicture>
 
@@ -79,6 +81,8 @@ QFileDialog* NewSaveDialog(QWidget* parent, const char* name, const char* title,
 DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
 {
     menu_.setObjectName(QStringLiteral("ChartMenu"));
+    menu_.addAction(sources_.host.StepAction());
+    menu_.addSeparator();
     savePicture_ = NewAction("ItemSavePicture", "Сохранить изображение…", &DemoResults::SaveChartPicture);
     copyPicture_ = NewAction("ItemCopyPicture", "Копировать изображение", &DemoResults::CopyChartPicture);
     exportLayer_ = NewAction("ItemExportLayer", "Экспорт слоя в CSV…", &DemoResults::ExportLayer);
@@ -96,9 +100,13 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources)
 
     DemoChart& chart = sources_.chart;
     chart.setContextMenuPolicy(Qt::CustomContextMenu);
-    // A scroll area tells the place in its viewport.
-    connect(&chart, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { menu_.exec(sources_.chart.viewport()->mapToGlobal(at)); });
+    // A scroll area tells the place in its viewport. The window asked becomes the active one,
+    // on which the main window's «Шаг» acts.
+    connect(&chart, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(sources_.window.parentWidget()); frame && frame->mdiArea())
+            frame->mdiArea()->setActiveSubWindow(frame);
+        menu_.exec(sources_.chart.viewport()->mapToGlobal(at));
+    });
     UpdateCommands();
 }
 
@@ -123,10 +131,15 @@ void DemoResults::UpdateCommands()
 
 void DemoResults::StartAfresh() { history_.Clear(); }
 
+void DemoResults::LayerComputed(const TExperiment& experiment, std::int64_t number)
+{
+    FillCurrentLayer(computed_, experiment, number);
+    history_.Record(computed_);
+}
+
 void DemoResults::LayerDrawn(Layer layer)
 {
     current_ = std::move(layer);
-    history_.Record(current_);
     if (mapWindow_)
         mapWindow_->HistoryChanged();
     if (current_.number == 0) {

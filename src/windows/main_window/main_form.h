@@ -56,6 +56,8 @@ public:
 
     // LabaHost.
     void StopDemo(TFormLaba& window) override;
+    void PauseDemo(TFormLaba& window) override;
+    QAction* StepAction() override { return Item("ItemStep"); }
     void TickPageItem(int page) override;
     void SetDemoButtons(bool start, bool pause, bool stop) override;
     int ExperimentWindowCount() const override;
@@ -82,6 +84,9 @@ public slots:
     void ItemStartClick();
     void ItemPauseClick();
     void ItemStopClick();
+    // «Шаг»: one layer drawn; a stopped demonstration first takes Start's steps up to the initial
+    // layer. It ends paused.
+    void ItemStepClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +113,9 @@ private:
 
     // Commands, in main_form_actions.cpp.
     TFormLaba* NewExperiment();
+    // Start's steps before the timer: the entries taken, r checked, the chart page shown, the
+    // initial layer computed at t = 0. False where one of them ends the command.
+    bool PrepareStart(TFormLaba& window);
     void ApplyToolBarTick();
 
     QMdiArea* mdiArea_ = nullptr;
