@@ -15,8 +15,6 @@
 
 namespace teplo {
 
-namespace {
-
 double Finite(double v)
 {
     if (!std::isfinite(v))
@@ -30,6 +28,8 @@ double Quotient(double a, double b)
         throw ArithmeticError("Ошибка: деление на ноль!");
     return Finite(a / b);
 }
+
+namespace {
 
 // 0 when the system does not tell.
 std::uint64_t PhysicalMemory()

@@ -1,6 +1,5 @@
 #include "experiment/weighted_scheme.h"
 
-#include "engine/errors.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/experiment.h"
 
@@ -10,23 +9,6 @@
 
 namespace teplo {
 namespace {
-
-const char* const kDivisionByZero = "Ошибка: деление на ноль!";
-
-double Checked(double v)
-{
-    if (!std::isfinite(v))
-        RaiseNotFinite(v);
-    return v;
-}
-
-// a / b, refusing a zero divisor and a quotient that is not finite.
-double Over(double a, double b)
-{
-    if (b == 0)
-        throw ArithmeticError(kDivisionByZero);
-    return Checked(a / b);
-}
 
 bool SameRow(const EndRow& a, const EndRow& b)
 {
@@ -44,23 +26,23 @@ double StabilityThreshold(double sigma)
 
 EndRow TemperatureRow(double given) { return {1, 0, given}; }
 
-EndRow FluxRow(double q, double h, double k) { return {1, -1, Over(Checked(q * h), k)}; }
+EndRow FluxRow(double q, double h, double k) { return {1, -1, Quotient(Finite(q * h), k)}; }
 
 EndRow ExchangeRow(double q, double hc, double h)
 {
-    const double hh = Checked(hc * h);
-    return {Checked(hh + 1), -1, Checked(q * hh)};
+    const double hh = Finite(hc * h);
+    return {Finite(hh + 1), -1, Finite(q * hh)};
 }
 
 EndRow KeptRow(double previous) { return {1, 0, previous}; }
 
 WeightedCoefficients MakeWeightedCoefficients(double aa, double h, double dt, double b, double sigma)
 {
-    const double diffusion = Over(aa, Checked(h * h));
-    const double inverseDt = Over(1, dt);
-    const double offDiagonal = Checked(-sigma * diffusion);
-    return {inverseDt, Checked((1 - sigma) * diffusion), offDiagonal,
-            Checked(Checked(inverseDt + b) - 2 * offDiagonal)};
+    const double diffusion = Quotient(aa, Finite(h * h));
+    const double inverseDt = Quotient(1, dt);
+    const double offDiagonal = Finite(-sigma * diffusion);
+    return {inverseDt, Finite((1 - sigma) * diffusion), offDiagonal,
+            Finite(Finite(inverseDt + b) - 2 * offDiagonal)};
 }
 
 void WeightedSweep::Fit(std::size_t nodes)
@@ -88,14 +70,14 @@ void WeightedSweep::Factor(const WeightedSystem& system)
     const double a = system.interior.offDiagonal;
     // The super-diagonal is divided by the pivot itself, not times its inverse, so that a
     // singular matrix meets its zero pivot exactly.
-    inverse_[0] = Over(1, system.left.diagonal);
-    upper_[0] = Over(system.left.offDiagonal, system.left.diagonal);
+    inverse_[0] = Quotient(1, system.left.diagonal);
+    upper_[0] = Quotient(system.left.offDiagonal, system.left.diagonal);
     for (std::size_t i = 1; i < n; ++i) {
-        const double pivot = Checked(system.interior.diagonal - a * upper_[i - 1]);
-        inverse_[i] = Over(1, pivot);
-        upper_[i] = Over(a, pivot);
+        const double pivot = Finite(system.interior.diagonal - a * upper_[i - 1]);
+        inverse_[i] = Quotient(1, pivot);
+        upper_[i] = Quotient(a, pivot);
     }
-    inverse_[n] = Over(1, Checked(system.right.diagonal - system.right.offDiagonal * upper_[n - 1]));
+    inverse_[n] = Quotient(1, Finite(system.right.diagonal - system.right.offDiagonal * upper_[n - 1]));
     upper_[n] = 0;
     factoredFor_ = system;
     factored_ = true;
@@ -113,9 +95,9 @@ void WeightedSweep::Solve(std::span<const double> prev, std::span<double> next, 
         rhs_[i] = (InteriorRhs(prev, i, rhs_[i], k) - k.offDiagonal * rhs_[i - 1]) * inverse_[i];
     rhs_[n] = (system.right.value - system.right.offDiagonal * rhs_[n - 1]) * inverse_[n];
     // Back: a value that is not finite anywhere on the way leaves one here.
-    next[n] = Checked(rhs_[n]);
+    next[n] = Finite(rhs_[n]);
     for (std::size_t i = n; i-- > 0;)
-        next[i] = Checked(rhs_[i] - upper_[i] * next[i + 1]);
+        next[i] = Finite(rhs_[i] - upper_[i] * next[i + 1]);
 }
 
 double InteriorRhs(std::span<const double> prev, std::size_t i, double f, const WeightedCoefficients& k)
@@ -140,7 +122,7 @@ int TExperiment::NewWeightedLayer()
 {
     int code = 0;
     try {
-        const double time = Checked(t_ + dt_);
+        const double time = Finite(t_ + dt_);
         const std::size_t n = uCur_.size() - 1;
         WeightedSystem system{};
         system.interior = MakeWeightedCoefficients(aa_, h_, dt_, b_, sigma_);

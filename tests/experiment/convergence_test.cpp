@@ -122,16 +122,20 @@ TEST(Convergence, ManufacturedSourceWithExchangeTermIsFirstOrderInDt)
 TEST(Convergence, SteadyStateWithExchangeAndFluxEndsIsFirstOrderInH)
 {
     // u'' = u on [0, 1]: u = cosh x. Left: u_x(0) = h0 [u(0) - Q0] holds with Q0 = 1;
-    // right: u_x(1) = QL / kL with QL = sinh 1. The one-sided ends are first order in h.
-    Problem p;
-    p.b = 1;
-    p.fi = "1";
-    p.left = 2;
-    p.right = 1;
-    p.Q0 = "1";
-    p.QL = "1.1752011936438014";
-    auto exact = [](double x, double) { return std::cosh(x); };
-    ExpectRatios(ErrorsAsHHalves(p, {8, 16, 32}, 12.0, exact), 2, 0.4);
+    // right: u_x(1) = QL / kL with QL = sinh 1. The one-sided ends are first order in h,
+    // whatever the weight of the scheme.
+    for (double sigma : {0.0, 0.5, 1.0}) {
+        Problem p;
+        p.b = 1;
+        p.fi = "1";
+        p.left = 2;
+        p.right = 1;
+        p.Q0 = "1";
+        p.QL = "1.1752011936438014";
+        p.sigma = sigma;
+        auto exact = [](double x, double) { return std::cosh(x); };
+        ExpectRatios(ErrorsAsHHalves(p, {8, 16, 32}, 12.0, exact), 2, 0.4);
+    }
 }
 
 TEST(Convergence, SteadyStateOfGivenTemperaturesIsSecondOrderInH)
@@ -178,24 +182,6 @@ INSTANTIATE_TEST_SUITE_P(Weights, WeightedConvergence,
                          ::testing::Values(WeightCase{0, false, 4, 0.2, 0}, WeightCase{0.5, false, 4, 0.2, 0},
                                            WeightCase{1, false, 4, 0.2, 0}, WeightCase{0.5, true, 4, 0.2, 0},
                                            WeightCase{1, true, 2, 0.15, 1}));
-
-TEST(Convergence, WeightedSteadyStateWithExchangeAndFluxEndsIsFirstOrderInH)
-{
-    // As above for the explicit scheme: u = cosh x, exchange at the left end, flux at the right.
-    for (double sigma : {0.5, 1.0}) {
-        Problem p;
-        p.b = 1;
-        p.fi = "1";
-        p.left = 2;
-        p.right = 1;
-        p.Q0 = "1";
-        p.QL = "1.1752011936438014";
-        p.sigma = sigma;
-        auto exact = [](double x, double) { return std::cosh(x); };
-        // The implicit schemes reach the steady state in large steps.
-        ExpectRatios(ErrorsAsHHalves(p, {8, 16, 32}, 12.0, exact, [](double) { return 0.05; }), 2, 0.4);
-    }
-}
 
 }  // namespace
 }  // namespace teplo

@@ -73,10 +73,12 @@ TEST(Stability, TheVerdictIsTakenWithoutB)
         const AmplificationVerdict verdict = VerdictAtZeroB(c.r, c.sigma);
         EXPECT_DOUBLE_EQ(verdict.maxG, c.maxG) << c.r;
         ASSERT_EQ(verdict.unstableFrom.has_value(), c.unstableFrom.has_value()) << c.r;
-        if (c.unstableFrom)
+        if (c.unstableFrom) {
             EXPECT_DOUBLE_EQ(*verdict.unstableFrom, *c.unstableFrom) << c.r;
-        if (c.text)
+        }
+        if (c.text) {
             EXPECT_EQ(VerdictText(verdict), c.text) << c.r;
+        }
     }
     // Past the threshold the modes from φ on grow: |G| > 1 there and only there.
     const AmplificationVerdict weighted = VerdictAtZeroB(1.1, 0.25);

@@ -17,18 +17,20 @@ struct StencilCase {
     std::vector<std::string> lines;  // each one of the explanation's lines
 };
 
+// L = 3, n = 3 (h = 1), Δt = 0,1, b = 1, u(x,0) = x², f = x + t: r = 0,1.
+void ByHand(TExperiment& e)
+{
+    e.SetL(3);
+    e.SetN(3);
+    e.SetDt(0.1);
+    e.SetB(1);
+    ASSERT_EQ(e.SetFuncFi("x^2"), "");
+    ASSERT_EQ(e.SetFuncF("x+t"), "");
+}
+
 class Stencil : public ModelTest {
 protected:
-    // L = 3, n = 3 (h = 1), Δt = 0,1, b = 1, u(x,0) = x², f = x + t: r = 0,1.
-    void ByHandProblem()
-    {
-        model.SetL(3);
-        model.SetN(3);
-        model.SetDt(0.1);
-        model.SetB(1);
-        Compile(&TExperiment::SetFuncFi, "x^2");
-        Compile(&TExperiment::SetFuncF, "x+t");
-    }
+    void ByHandProblem() { ByHand(model); }
 
     std::vector<std::string> Lines(const std::string& text)
     {
@@ -100,12 +102,7 @@ TEST_F(Stencil, EachKindOfNodeIsExplainedWithItsNumbers)
     for (const StencilCase& c : cases) {
         PlainParamTable table = NewTable();
         TExperiment e(table);
-        e.SetL(3);
-        e.SetN(3);
-        e.SetDt(0.1);
-        e.SetB(1);
-        ASSERT_EQ(e.SetFuncFi("x^2"), "");
-        ASSERT_EQ(e.SetFuncF("x+t"), "");
+        ByHand(e);
         c.setUp(e);
         int code = 0;
         e.InitLayers(code);

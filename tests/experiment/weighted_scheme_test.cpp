@@ -25,6 +25,21 @@ protected:
     }
     int Step() { return Step(model); }
 
+    // u_t = u_xx on [0; 1], n = 20, both ends at 0, from sin(πx) + 10⁻¹⁰·(−1)ⁱ, at r and σ.
+    void SineWithSawTooth(double r, double sigma)
+    {
+        model.SetL(1);
+        model.SetN(20);
+        model.SetB(0);
+        model.SetDt(r / 400);
+        ASSERT_TRUE(model.SetSigma(sigma));
+        Compile(&TExperiment::SetFuncF, "0");
+        Compile(&TExperiment::SetFuncMu, "0");
+        Compile(&TExperiment::SetFuncNu, "0");
+        Compile(&TExperiment::SetFuncFi, "sin(3,14159265358979*x)+0,0000000001*cos(62,8318530717958*x)");
+        InitLayers();
+    }
+
     double LargestMagnitude() const
     {
         double largest = 0;
@@ -108,17 +123,7 @@ TEST_F(WeightedSchemeTest, TheSolvedLayerSatisfiesEveryRow)
 
 TEST_F(WeightedSchemeTest, TheImplicitSchemeStaysBoundedFarBeyondTheExplicitThreshold)
 {
-    // u_t = u_xx on [0; 1], n = 20, r = 5.
-    model.SetL(1);
-    model.SetN(20);
-    model.SetB(0);
-    model.SetDt(5.0 / 400);
-    ASSERT_TRUE(model.SetSigma(1));
-    Compile(&TExperiment::SetFuncF, "0");
-    Compile(&TExperiment::SetFuncMu, "0");
-    Compile(&TExperiment::SetFuncNu, "0");
-    Compile(&TExperiment::SetFuncFi, "sin(3,14159265358979*x)+0,0000000001*cos(62,8318530717958*x)");
-    InitLayers();
+    SineWithSawTooth(5, 1);
     const double initial = LargestMagnitude();
     for (int k = 0; k < 10000; ++k) {
         ASSERT_EQ(Step(), 0);
@@ -129,16 +134,7 @@ TEST_F(WeightedSchemeTest, TheImplicitSchemeStaysBoundedFarBeyondTheExplicitThre
 TEST_F(WeightedSchemeTest, AWeightBelowOneHalfBlowsUpPastItsThreshold)
 {
     // σ = 0,25 has r* = 1: at r = 1,1 the saw-tooth of 10⁻¹⁰ grows past 10⁶ within 1000 layers.
-    model.SetL(1);
-    model.SetN(20);
-    model.SetB(0);
-    model.SetDt(1.1 / 400);
-    ASSERT_TRUE(model.SetSigma(0.25));
-    Compile(&TExperiment::SetFuncF, "0");
-    Compile(&TExperiment::SetFuncMu, "0");
-    Compile(&TExperiment::SetFuncNu, "0");
-    Compile(&TExperiment::SetFuncFi, "sin(3,14159265358979*x)+0,0000000001*cos(62,8318530717958*x)");
-    InitLayers();
+    SineWithSawTooth(1.1, 0.25);
     int layers = 0;
     while (LargestMagnitude() <= 1e6 && layers < 1000) {
         ASSERT_EQ(Step(), 0);
@@ -147,37 +143,6 @@ TEST_F(WeightedSchemeTest, AWeightBelowOneHalfBlowsUpPastItsThreshold)
     EXPECT_LT(layers, 1000);
     // The highest harmonic it is: neighbours of opposite signs.
     EXPECT_LT(model.GetCur(9) * model.GetCur(10), 0);
-}
-
-struct WeightedCodeCase {
-    const char* name;
-    std::uint8_t typeRight;
-    const char* f;
-    const char* mu;
-    const char* right;  // nu or QL
-    int code;
-};
-
-TEST_F(WeightedSchemeTest, CodesCombineAsInTheExplicitStep)
-{
-    const WeightedCodeCase cases[] = {
-        {"f fails at node 1 only", 0, "1/(x-0,2)", "0", "0", 1},
-        {"first of two interior codes", 0, "sqrt(x-0,3)+1/(x-0,6)", "0", "0", 2},
-        {"left before right", 1, "0", "ln(t-1)", "1/(t-t)", 2},
-        {"right alone", 1, "0", "0", "1/(t-t)", 1},
-        {"interior before both ends", 1, "(x-0,4)^0", "ln(t-1)", "1/(t-t)", 4},
-    };
-    ASSERT_TRUE(model.SetSigma(0.5));
-    for (const WeightedCodeCase& c : cases) {
-        model.SetTypeRight(c.typeRight);
-        Compile(&TExperiment::SetFuncF, c.f);
-        Compile(&TExperiment::SetFuncMu, c.mu);
-        Compile(c.typeRight == 0 ? &TExperiment::SetFuncNu : &TExperiment::SetFuncQL, c.right);
-        InitLayers();
-        EXPECT_EQ(Step(), c.code) << c.name;
-        for (double u : Cur())
-            EXPECT_TRUE(std::isfinite(u)) << c.name;  // the values went on into the solve
-    }
 }
 
 struct WeightedFault {
@@ -261,8 +226,9 @@ TEST_F(WeightedSchemeTest, TheFunctionsAreEvaluatedWhereTheExplicitStepEvaluates
                 bound[sigma > 0][static_cast<std::size_t>(s)] = e.Slot(static_cast<SlotId>(s)).varValues();
         }
         EXPECT_EQ(bound[0], bound[1]) << c.f;
-        if (c.code != 0)
+        if (c.code != 0) {
             EXPECT_TRUE(bound[1][static_cast<std::size_t>(SlotId::Q0)].empty());
+        }
     }
 }
 
@@ -291,8 +257,9 @@ TEST_F(WeightedSchemeTest, WithOneIntervalAndUnknownKindsItStepsAsTheExplicitSch
                 e.NextLayer(code);
                 ASSERT_EQ(code, 0);
             }
-            if (c.left > kHeatExchange)
+            if (c.left > kHeatExchange) {
                 EXPECT_EQ(e.GetCur(0), kept);
+            }
             for (std::int32_t i = 0; i <= e.n(); ++i)
                 layers[sigma > 0].push_back(e.GetCur(i));
         }

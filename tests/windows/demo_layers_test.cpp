@@ -19,23 +19,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Notes whether the timer was off whenever a message box was shown.
-class TimerAtMessages {
-public:
-    explicit TimerAtMessages(const QTimer& timer)
-        : check_([this, &timer] { alwaysOff = alwaysOff && !timer.isActive(); })
-    {
-    }
-    bool alwaysOff = true;
-
-private:
-    AtEachMessage check_;
-};
-
-}  // namespace
-
 class DemoLayersTest : public QObject, protected FormLabaFixture {
     Q_OBJECT
 

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -83,6 +84,21 @@ private:
     teplo::MessageHandler forward_;
 };
 
+
+// Notes whether the timer was off whenever a message box was shown, so that no tick could run
+// inside the box.
+class TimerAtMessages {
+public:
+    explicit TimerAtMessages(const QTimer& timer)
+        : check_([this, &timer] { alwaysOff = alwaysOff && !timer.isActive(); })
+    {
+    }
+
+    bool alwaysOff = true;
+
+private:
+    AtEachMessage check_;
+};
 
 // The test classes call Start from init() and Finish from cleanup().
 class FormLabaFixture {
