@@ -2,6 +2,7 @@
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
+#include "experiment/validation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +46,6 @@ std::string StabilityLine(double threshold)
     if (std::isinf(threshold))
         return "схема устойчива при любом r";
     return "схема устойчива при r < " + RealForm(threshold);
-}
-
-bool RTooLarge(double r, double threshold)
-{
-    return !std::isinf(threshold) && !(r < threshold);
 }
 
 bool RunRefused(const TExperiment& experiment, bool unstableAllowed)

@@ -22,8 +22,6 @@ std::string SchemeSentence(double sigma);
 // «схема устойчива при r < 0,5», or «схема устойчива при любом r» for an infinite threshold.
 std::string StabilityLine(double threshold);
 
-// r >= r* (never for an infinite threshold).
-bool RTooLarge(double r, double threshold);
 // Start and «Применить» refuse the experiment's r, unless the unstable run is allowed.
 bool RunRefused(const TExperiment& experiment, bool unstableAllowed);
 // The unstable run the student allowed: r >= r*, allowed, so the growth guard watches it.

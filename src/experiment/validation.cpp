@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <stdexcept>
@@ -281,9 +282,11 @@ std::string FormatR(double r)
     return std::string(text.size() < 10 ? 10 - text.size() : 0, ' ') + std::string(text);
 }
 
-bool RTooLarge(double r)
+bool RTooLarge(double r) { return RTooLarge(r, kConvergenceThreshold); }
+
+bool RTooLarge(double r, double threshold)
 {
-    return !(r < kConvergenceThreshold);
+    return !std::isinf(threshold) && !(r < threshold);
 }
 
 std::string ConvergenceMessage() { return ConvergenceMessage(kConvergenceThreshold); }

@@ -71,6 +71,8 @@ std::string FormatR(double r);
 
 inline constexpr double kConvergenceThreshold = 0.5;
 bool RTooLarge(double r);
+// r >= r* of a scheme's weight (never for an infinite threshold).
+bool RTooLarge(double r, double threshold);
 std::string ConvergenceMessage();
 // The same message for the threshold r* of the scheme's weight.
 std::string ConvergenceMessage(double threshold);

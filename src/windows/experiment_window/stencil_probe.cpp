@@ -20,9 +20,10 @@ QLineSeries* CurveSeries(const DemoChart& chart)
 
 }  // namespace
 
-StencilProbe::StencilProbe(DemoChart& chart, Explain explain) : QObject(&chart), chart_(chart), explain_(std::move(explain))
+StencilProbe::StencilProbe(DemoChart& chart, Explain explain)
+    : QObject(&chart), chart_(chart), viewport_(chart.viewport()), explain_(std::move(explain))
 {
-    chart_.viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 std::optional<std::int32_t> StencilProbe::NodeAt(QPoint place) const
@@ -65,13 +66,15 @@ bool StencilProbe::ShowAt(QPoint place, QPoint global)
         return false;
     }
     shown_ = *text;
-    QToolTip::showText(global, shown_, chart_.viewport());
+    QToolTip::showText(global, shown_, viewport_);
     return true;
 }
 
 bool StencilProbe::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == chart_.viewport()) {
+    // The viewport as it was given: while the chart is destroyed its events still come, and the
+    // chart is no longer one to ask.
+    if (watched == viewport_) {
         if (event->type() == QEvent::ToolTip) {
             const auto* help = static_cast<QHelpEvent*>(event);
             ShowAt(help->pos(), help->globalPos());

@@ -4,6 +4,7 @@
 // shown in a tool tip, on a click near it or when the pointer rests over it.
 
 #include <QObject>
+#include <QWidget>
 #include <QPoint>
 #include <QString>
 
@@ -40,6 +41,7 @@ private:
     bool ShowAt(QPoint place, QPoint global);
 
     DemoChart& chart_;
+    QWidget* viewport_;
     Explain explain_;
     QString shown_;
 };
