@@ -113,10 +113,12 @@ private:
 
     // Commands, in main_form_actions.cpp.
     TFormLaba* NewExperiment();
-    // Start's steps before the timer: the entries taken, r checked, the chart page shown, the
-    // initial layer computed at t = 0. False where one of them ends the command.
-    bool PrepareStart(TFormLaba& window);
     void ApplyToolBarTick();
+
+    // In main_form_demo.cpp: Start's steps before the timer, the entries taken, r checked, the
+    // chart page shown, the initial layer computed at t = 0. False where one of them ends the
+    // command.
+    bool PrepareStart(TFormLaba& window);
 
     QMdiArea* mdiArea_ = nullptr;
     StatementPanel* panel_ = nullptr;
