@@ -15,6 +15,7 @@
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
+#include "experiment/scheme_sections.h"
 #include "experiment/validation.h"
 #include "fuzz_support.h"
 
@@ -114,6 +115,7 @@ void CheckSave(const IniDocument& opened, const TExperiment& e, const EntryBoxes
     const IniDocument reread = IniDocument::Parse(fresh.Serialize());
     std::vector<std::string_view> sections(ExperimentSections().begin(), ExperimentSections().end());
     sections.push_back(kExactSection);
+    sections.insert(sections.end(), SchemeSections().begin(), SchemeSections().end());
     for (std::string_view section : sections) {
         const std::vector<IniEntry> written = fresh.Entries(section);
         const std::vector<IniEntry> read = reread.Entries(section);

@@ -15,8 +15,6 @@
 
 namespace teplo {
 
-namespace {
-
 double Finite(double v)
 {
     if (!std::isfinite(v))
@@ -30,6 +28,8 @@ double Quotient(double a, double b)
         throw ArithmeticError("Ошибка: деление на ноль!");
     return Finite(a / b);
 }
+
+namespace {
 
 // 0 when the system does not tell.
 std::uint64_t PhysicalMemory()
@@ -203,6 +203,10 @@ void TExperiment::CopyCurToPrev()
 
 void TExperiment::CalcNewLayer(int& code)
 {
+    if (sigma_ > 0 && uCur_.size() > 2) {
+        code = NewWeightedLayer();
+        return;
+    }
     try {
         const double time = Finite(t_ + dt_);
         code = NewInterior(time);

@@ -10,6 +10,10 @@ namespace teplo {
 
 // Raises the ArithmeticError of a value that is not finite.
 [[noreturn]] void RaiseNotFinite(double v);
+// v itself, or the ArithmeticError of a value that is not finite.
+double Finite(double v);
+// a / b, or the ArithmeticError of a zero divisor or of a quotient that is not finite.
+double Quotient(double a, double b);
 
 // What the interior nodes of a layer share: aa/(h*h), dt and 1/dt + b, each checked
 // as it is computed, so that every node's own operations have finite operands and

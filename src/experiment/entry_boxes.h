@@ -7,19 +7,26 @@
 
 namespace teplo {
 
-// The entry controls of an experiment window: eleven edit boxes, then the six function boxes
-// of the problem and the box of the exact solution U(x,t), empty when none is given.
+// The entry controls of an experiment window: eleven edit boxes, the six function boxes of the
+// problem, then the boxes added since: the exact solution U(x,t) (a function box, empty when none
+// is given) and the weight σ of the scheme (an edit box).
 enum class Box {
     Editaa, Editb, EditL, Editn, EditT, Editm, Editdeltat, Editk0, EditkL, Edith0, EdithL,
     cmbf, cmbfi, cmbmu, cmbQ0, cmbnu, cmbQL, cmbU,
+    Editsigma,
 };
-inline constexpr int kBoxCount = 18;
+inline constexpr int kBoxCount = 19;
 
 // The control's objectName.
 std::string_view BoxName(Box box);
 bool IsFunctionBox(Box box);
 
 enum class End { Left, Right };
+
+// The check boxes of an experiment window: «Разрешить неустойчивый расчёт» and «Остановиться
+// при t = T».
+enum class Check { Unstable, StopAtT };
+inline constexpr int kCheckCount = 2;
 
 // What an experiment window shows for entry: the texts of its boxes, the history lists of the
 // function boxes, the kind chosen at each end and the time-step mode. The window implements it
@@ -42,6 +49,10 @@ public:
     // RadioButton1 ("Задать дельта t") selected.
     virtual bool DeltaTMode() const = 0;
     virtual void SetDeltaTMode(bool deltaT) = 0;
+
+    // The check boxes the file keeps.
+    virtual bool Checked(Check check) const = 0;
+    virtual void SetChecked(Check check, bool checked) = 0;
 };
 
 class PlainEntryBoxes : public EntryBoxes {
@@ -58,6 +69,8 @@ public:
     void SetKind(End end, int kind) override { kinds_[end == End::Left ? 0 : 1] = kind; }
     bool DeltaTMode() const override { return deltaT_; }
     void SetDeltaTMode(bool deltaT) override { deltaT_ = deltaT; }
+    bool Checked(Check check) const override { return checks_[static_cast<std::size_t>(check)]; }
+    void SetChecked(Check check, bool checked) override { checks_[static_cast<std::size_t>(check)] = checked; }
 
 private:
     static std::size_t Index(Box box) { return static_cast<std::size_t>(box); }
@@ -66,6 +79,7 @@ private:
     std::array<std::vector<std::string>, kBoxCount> histories_{};
     std::array<int, 2> kinds_{0, 0};
     bool deltaT_ = true;
+    std::array<bool, kCheckCount> checks_{};
 };
 
 }  // namespace teplo

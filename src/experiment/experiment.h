@@ -7,6 +7,7 @@
 #include "experiment/difference_scheme.h"
 #include "experiment/function_slot.h"
 #include "experiment/layer_threads.h"
+#include "experiment/weighted_scheme.h"
 
 #include <array>
 #include <cstdint>
@@ -75,6 +76,8 @@ public:
     double h() const { return h_; }
     double dt() const { return dt_; }
     double t() const { return t_; }
+    // The weight of the scheme: 0 explicit, 0.5 Crank-Nicolson, 1 implicit.
+    double sigma() const { return sigma_; }
     const FunctionSlot& Slot(SlotId id) const { return slots_[static_cast<std::size_t>(id)]; }
 
     // Setters never reject: negative values lose their sign (except b), a zero length
@@ -94,6 +97,8 @@ public:
     void SetHL(double v);
     void SetTypeLeft(std::uint8_t k) { typeLeft_ = k; }
     void SetTypeRight(std::uint8_t k) { typeRight_ = k; }
+    // A weight outside [0; 1] is refused: false, and the model keeps its weight.
+    [[nodiscard]] bool SetSigma(double v);
     void UpdateH();
     void UpdateDt();
 
@@ -134,8 +139,8 @@ public:
 
     // The difference scheme.
     double GetR() const;
-    // The r below which the scheme is stable.
-    double RThreshold() const { return 0.5; }
+    // The threshold r* of the scheme's weight (weighted_scheme.h): a run is stable while r < r*.
+    double RThreshold() const;
     std::int64_t GetCount() const { return static_cast<std::int64_t>(n_) + 1; }
     // -1 outside 0..n.
     double GetCur(std::int32_t i) const;
@@ -196,6 +201,9 @@ private:
     int NewEnd(const EndNode& end, double time);
     EndNode LeftEnd() const;
     EndNode RightEnd() const;
+    // The layer of the weighted scheme, sigma > 0 and n >= 2; the code of CalcNewLayer.
+    int NewWeightedLayer();
+    EndRow NewEndRow(const EndNode& end, double time, int& code);
 
     ParamTable& params_;
     std::string message_;
@@ -216,6 +224,8 @@ private:
     std::vector<double> uPrev_;
     std::vector<double> uCur_;
     double t_ = 0;
+    double sigma_ = 0;
+    WeightedSweep sweep_;
     std::array<FunctionSlot, kSlotCount + 1> slots_;  // the six and U
     int layerThreads_ = 0;
     std::size_t threadedFromNodes_ = kThreadedLayerNodes;

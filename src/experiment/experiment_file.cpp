@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "engine/numbers.h"
+#include "experiment/scheme_sections.h"
 #include "experiment/text_case.h"
 
 #include <algorithm>
@@ -308,13 +309,18 @@ void ReadParams(const IniDocument& doc, ParamTable& params)
 void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params)
 {
     const std::vector<Entry> plan = Plan(model, boxes, params);
+    const std::vector<SectionLine> schemeLines = SchemeLines(model, boxes);
     for (std::string_view section : kSections)
         doc.EraseSection(section);
     doc.EraseSection(kExactSection);
+    for (std::string_view section : SchemeSections())
+        doc.EraseSection(section);
     // The sections are fresh, so every line is appended; parameters whose names differ
     // only in letter case stay two lines instead of one replacing the other.
     for (const Entry& entry : plan)
         doc.Append(entry.section, entry.key, entry.value);
+    for (const SectionLine& line : schemeLines)
+        doc.Append(line.section, line.key, line.value);
 }
 
 std::string ExperimentText(const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params)
@@ -339,6 +345,7 @@ void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& param
     for (const EndKeys& keys : kEnds)
         ReadEnd(doc, keys, boxes, unread);
     ReadCalculation(doc, boxes, unread);
+    ReadSchemeSections(doc, boxes, unread);
     ReadParams(doc, params);
     ReadHistory(doc, kExactSection, kExactHistory, boxes);
     boxes.SetText(Box::cmbU, doc.Read(kExactSection, "U(x,t)", ""));

@@ -22,6 +22,7 @@ struct SavedModel {
     int n = 0, m = 0;
     std::string f, fi, mu, nu;  // display texts of the slots
     std::string U;              // of the exact solution, empty when none is given
+    double sigma = 0;           // the weight of the scheme
 };
 
 // The section of the exact solution, written only when one is given or its box has a history,
@@ -40,9 +41,10 @@ void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes
 std::string ExperimentText(const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params);
 
 // A key present in the file whose value was not taken: the text of its number could not be
-// read, or T came without m or m without T. The box got `taken` instead.
+// read, or T came without m or m without T, or the number lies outside its range. The box got
+// `taken` instead.
 struct UnreadValue {
-    enum class Why { NotReal, NotInteger, WithoutPair };
+    enum class Why { NotReal, NotInteger, WithoutPair, OutOfRange };
     std::string section, key, text, taken;
     Why why = Why::NotReal;
     bool operator==(const UnreadValue&) const = default;

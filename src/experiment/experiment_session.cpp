@@ -60,7 +60,8 @@ SavedModel ModelToSave(const TExperiment& experiment)
             experiment.Slot(SlotId::fi).text(),
             experiment.Slot(SlotId::mu).text(),
             experiment.Slot(SlotId::nu).text(),
-            experiment.Slot(SlotId::U).text()};
+            experiment.Slot(SlotId::U).text(),
+            experiment.sigma()};
 }
 
 }  // namespace teplo

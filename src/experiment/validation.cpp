@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <stdexcept>
@@ -83,10 +84,23 @@ const std::array<EditEntry, 11> kEditEntries{
         Box::EdithL,
         "Недопустимое значение коэффициента теплообмена на правом конце стержня." TEPLO_FIX),
 };
+
+// The weight of the scheme is refused outside [0; 1] as a text that does not read.
+void TakeSigma(TExperiment& e, const std::string& text)
+{
+    if (!e.SetSigma(ReadEntry<double>(text)))
+        throw Unreadable();
+}
+
+const EditEntry kSigmaEntry{
+    Box::Editsigma, TakeSigma, [](const TExperiment& e) { return ShowValue(e.sigma()); },
+    "Недопустимое значение веса σ разностной схемы (допустимы значения от 0 до 1)." TEPLO_FIX};
 #undef TEPLO_FIX
 
 const EditEntry& EditEntryOf(Box box)
 {
+    if (box == kSigmaEntry.box)
+        return kSigmaEntry;
     return kEditEntries[static_cast<std::size_t>(box)];
 }
 
@@ -126,6 +140,7 @@ public:
             Edit(Box::EditT);
             Edit(Box::Editm);
         }
+        Edit(Box::Editsigma);
         for (Box box : {Box::Editk0, Box::EditkL, Box::Edith0, Box::EdithL})
             Edit(box);
         Kind(End::Left, Sender::Kind::KindLeft);
@@ -283,14 +298,18 @@ std::string FormatR(double r)
     return std::string(text.size() < 10 ? 10 - text.size() : 0, ' ') + std::string(text);
 }
 
-bool RTooLarge(double r)
+bool RTooLarge(double r) { return RTooLarge(r, kConvergenceThreshold); }
+
+bool RTooLarge(double r, double threshold)
 {
-    return !(r < kConvergenceThreshold);
+    return !std::isinf(threshold) && !(r < threshold);
 }
 
-std::string ConvergenceMessage()
+std::string ConvergenceMessage() { return ConvergenceMessage(kConvergenceThreshold); }
+
+std::string ConvergenceMessage(double rStar)
 {
-    const std::string threshold = RealForm(kConvergenceThreshold);
+    const std::string threshold = RealForm(rStar);
     return "При заданных значениях параметров расчета величина коэффициента\nсходимости "
            "численного метода (r) превысила пороговое значение " +
            threshold + ".\nМетод сходится при r < " + threshold +
@@ -309,6 +328,7 @@ void InitEntries(EntryBoxes& boxes, const TExperiment& experiment)
 {
     for (const EditEntry& entry : kEditEntries)
         boxes.SetText(entry.box, entry.shown(experiment));
+    boxes.SetText(kSigmaEntry.box, kSigmaEntry.shown(experiment));
     const std::string sep(1, DecimalSeparator());
     const std::string six = "0" + sep + "6";
     boxes.SetText(Box::cmbf, six);

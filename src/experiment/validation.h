@@ -71,7 +71,11 @@ std::string FormatR(double r);
 
 inline constexpr double kConvergenceThreshold = 0.5;
 bool RTooLarge(double r);
+// r >= r* of a scheme's weight (never for an infinite threshold).
+bool RTooLarge(double r, double threshold);
 std::string ConvergenceMessage();
+// The same message for the threshold r* of the scheme's weight.
+std::string ConvergenceMessage(double threshold);
 
 // The anchors set when a window is created: (-0.2, MinFi), (L, MaxFi), codes not looked at.
 RangeAnchors CreationAnchors(TExperiment& experiment);

@@ -12,16 +12,22 @@ bool SameLayer(const Layer& a, const Layer& b)
 Layer CurrentLayer(const TExperiment& experiment, std::int64_t number)
 {
     Layer layer;
+    FillCurrentLayer(layer, experiment, number);
+    return layer;
+}
+
+void FillCurrentLayer(Layer& layer, const TExperiment& experiment, std::int64_t number)
+{
     layer.t = experiment.t();
     layer.number = number;
     const auto count = static_cast<std::size_t>(experiment.GetCount());
-    layer.x.reserve(count);
-    layer.u.reserve(count);
+    layer.x.resize(count);
+    layer.u.resize(count);
     for (std::int32_t i = 0; i < experiment.GetCount(); ++i) {
-        layer.x.push_back(i * experiment.h());
-        layer.u.push_back(experiment.GetCur(i));
+        const auto k = static_cast<std::size_t>(i);
+        layer.x[k] = i * experiment.h();
+        layer.u[k] = experiment.GetCur(i);
     }
-    return layer;
 }
 
 std::vector<std::size_t> EvenlyChosen(std::size_t count, std::size_t most)

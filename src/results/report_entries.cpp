@@ -4,9 +4,11 @@
 #include "engine/param_table.h"
 #include "experiment/entry_boxes.h"
 #include "experiment/experiment.h"
+#include "experiment/stability.h"
 #include "results/number_text.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace teplo {
@@ -51,6 +53,16 @@ void AddEnd(std::vector<ReportRow>& rows, const EndRows& end, const TExperiment&
     }
 }
 
+// The scheme with its weight and the threshold r* of the weight; an unstable run allowed is said so.
+void AddScheme(std::vector<ReportRow>& rows, const TExperiment& experiment, const EntryBoxes& boxes)
+{
+    rows.push_back({"Разностная схема", SchemeName(experiment.sigma())});
+    const double threshold = experiment.RThreshold();
+    rows.push_back({"Порог устойчивости r*", std::isinf(threshold) ? "нет (устойчива при любом r)" : RealForm(threshold)});
+    if (boxes.Checked(Check::Unstable))
+        rows.push_back({"Неустойчивый расчёт", "разрешён"});
+}
+
 }  // namespace
 
 std::string KindName(int kind)
@@ -82,6 +94,7 @@ std::vector<ReportRow> ExperimentEntries(const TExperiment& experiment, const En
     }
     rows.push_back({"Шаг по x h = L/n", RealForm(experiment.h())});
     rows.push_back({"Коэффициент сходимости r = a²·Δt/h²", FixedForm(experiment.GetR(), 5, DecimalSeparator())});
+    AddScheme(rows, experiment, boxes);
     return rows;
 }
 
@@ -112,6 +125,8 @@ StatementValues StatementValuesOf(const TExperiment& experiment, const EntryBoxe
     values.kL = boxes.Text(Box::EditkL);
     values.h0 = boxes.Text(Box::Edith0);
     values.hL = boxes.Text(Box::EdithL);
+    if (experiment.sigma() != 0)
+        values.scheme = SchemeSentence(experiment.sigma());
     return values;
 }
 

@@ -8,6 +8,7 @@
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
 #include "runner/runner_convergence.h"
+#include "experiment/stability.h"
 #include "runner/runner_csv.h"
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
@@ -59,7 +60,11 @@ public:
         std::vector<UnreadValue> unread;
         std::vector<std::string> unreadable;
         const std::vector<EntryMessage> messages = OpenExperimentEntries(
-            file, boxes, experiment, params, &unread, [&] { unreadable = TypeSettings(options_.settings, boxes, params); });
+            file, boxes, experiment, params, &unread, [&] {
+                unreadable = TypeSettings(options_.settings, boxes, params);
+                if (options_.unstable)
+                    boxes.SetChecked(Check::Unstable, true);
+            });
         if (!HoldsExperiment(file))
             Note() << "в файле нет ни одного из разделов эксперимента (" << SectionList() << ")\n";
         for (const UnreadValue& value : unread)
@@ -117,6 +122,9 @@ private:
             break;
         case UnreadValue::Why::WithoutPair:
             err_ << "T и m читаются только вместе";
+            break;
+        case UnreadValue::Why::OutOfRange:
+            err_ << "вне допустимых значений";
             break;
         }
         err_ << ", взято значение по умолчанию " << QuotedInMessage(unread.taken) << '\n';
@@ -198,8 +206,9 @@ bool OutputFailed(bool written, std::ostream& err)
     return !written;
 }
 
+// An unstable run allowed ends, with its last layer printed, once it grows past the guard.
 int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experiment, std::ostream& out,
-            std::ostream& err, RunResults* results)
+            std::ostream& err, RunResults* results, bool guarded)
 {
     LayerCsv csv(out, experiment.HasExact());
     ExactColumns exact(experiment, err);
@@ -218,16 +227,23 @@ int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experi
         return kExitUsage;
     if (results)
         results->Layer(0, experiment, true);
+    GrowthGuard guard;
+    guard.Start(experiment);
     for (long long step = 1; !stop.Reached(step - 1, experiment); ++step) {
         int code = 0;
         experiment.NextLayer(code);
         if (ReportCode(err, code))
             return kExitCode;
-        const bool printed = step % options.every == 0 || stop.Reached(step, experiment);
+        const bool grown = guarded && guard.Exceeded(experiment);
+        const bool printed = step % options.every == 0 || stop.Reached(step, experiment) || grown;
         if (printed && OutputFailed(csv.Layer(step, experiment, exact.Now(step)), err))
             return kExitUsage;
         if (results)
             results->Layer(step, experiment, printed);
+        if (grown) {
+            PrintMessage(err, kGrowthCaption, GrowthMessage(experiment.GetR()));
+            return kExitUnstable;
+        }
     }
     return kExitOk;
 }
@@ -246,8 +262,9 @@ int ComputeWithResults(const RunOptions& options, const StopRule& stop, TExperim
                        const EntryBoxes& boxes, const ParamTable& params, std::ostream& out, std::ostream& err,
                        const MakeRunResults& makeResults)
 {
+    const bool guarded = RunGuarded(experiment, boxes.Checked(Check::Unstable));
     if (!options.WantsResults())
-        return Compute(options, stop, experiment, out, err, nullptr);
+        return Compute(options, stop, experiment, out, err, nullptr, guarded);
     const std::unique_ptr<RunResults> results = makeResults ? makeResults(options) : nullptr;
     if (!results) {
         err << kProgram << "эта сборка не записывает картинки и отчёт: " << ResultFiles(options) << '\n';
@@ -255,7 +272,7 @@ int ComputeWithResults(const RunOptions& options, const StopRule& stop, TExperim
     }
     if (!results->Prepare(err))
         return kExitUsage;
-    const int status = Compute(options, stop, experiment, out, err, results.get());
+    const int status = Compute(options, stop, experiment, out, err, results.get(), guarded);
     if (status != kExitOk) {
         err << kProgram << "вычисление не завершено, не записаны: " << ResultFiles(options) << '\n';
         return status;
@@ -286,8 +303,8 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
                               [&err](const std::string& caption, std::string_view text, const std::string& about) {
                                   PrintMessage(err, caption, text, about);
                               });
-    if (RTooLarge(experiment.GetR())) {
-        PrintMessage(err, kCaptionError, ConvergenceMessage());
+    if (RunRefused(experiment, boxes.Checked(Check::Unstable))) {
+        PrintMessage(err, kCaptionError, ConvergenceMessage(experiment.RThreshold()));
         return kExitConvergence;
     }
     const StopRule stop(options, boxes.DeltaTMode(), experiment, err);

@@ -118,6 +118,12 @@ bool TakeKeepGoing(std::string_view, RunOptions& options)
     return true;
 }
 
+bool TakeUnstable(std::string_view, RunOptions& options)
+{
+    options.unstable = true;
+    return true;
+}
+
 bool TakeHelp(std::string_view, RunOptions& options)
 {
     options.request = RunOptions::Request::Help;
@@ -130,7 +136,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 14> kOptions{{
+const std::array<RunOption, 15> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -164,6 +170,10 @@ const std::array<RunOption, 14> kOptions{{
     {"--refine", "", "ПРАВИЛО", "r, dt-h или dt", false, true, TakeRefine,
      "как --convergence измельчает сетку от уровня к уровню: r — r постоянно (n вдвое, Δt вчетверо; по "
      "умолчанию), dt-h — Δt ∝ h (n и Δt вдвое), dt — только Δt (n прежнее, Δt вдвое)"},
+    {"--unstable", "", "", "", false, true, TakeUnstable,
+     "считать и тогда, когда r >= r* схемы (без него код 3 и ничего не вычислено), как с флажком «Разрешить "
+     "неустойчивый расчёт»; как только max |u| слоя превысит 10^6 max |u| начального слоя, вычисление "
+     "кончается этим слоем с кодом 7"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};

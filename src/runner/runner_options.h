@@ -28,6 +28,7 @@ struct RunOptions {
     char separator = 0;  // the decimal separator of the file and the --set values; 0: the locale's
     std::optional<int> convergence;  // K: the convergence study on K grids, its table printed instead
     Refinement refine = Refinement::KeepR;
+    bool unstable = false;  // «Разрешить неустойчивый расчёт» ticked
     bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 

@@ -19,7 +19,7 @@ struct NamedEntry {
 // In the order of the window's validation, the function boxes last.
 constexpr std::array<NamedEntry, kBoxCount> kEntries{{
     {"aa", Box::Editaa}, {"b", Box::Editb},   {"L", Box::EditL},   {"n", Box::Editn},
-    {"dt", Box::Editdeltat}, {"T", Box::EditT}, {"m", Box::Editm}, {"k0", Box::Editk0},
+    {"dt", Box::Editdeltat}, {"T", Box::EditT}, {"m", Box::Editm}, {"sigma", Box::Editsigma}, {"k0", Box::Editk0},
     {"h0", Box::Edith0}, {"kL", Box::EditkL}, {"hL", Box::EdithL}, {"f", Box::cmbf},
     {"fi", Box::cmbfi},  {"mu", Box::cmbmu},  {"nu", Box::cmbnu},  {"Q0", Box::cmbQ0},
     {"QL", Box::cmbQL},  {"exact", Box::cmbU},

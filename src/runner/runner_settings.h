@@ -20,7 +20,7 @@ struct EntrySetting {
     bool operator==(const EntrySetting&) const = default;
 };
 
-// The entries' names: "aa, b, L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact".
+// The entries' names: "aa, b, L, n, dt, T, m, sigma, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact".
 std::string EntryNameList();
 std::optional<Box> EntryBox(std::string_view name);
 std::string_view EntryName(Box box);

@@ -93,6 +93,8 @@ void FillStatement(StatementLines& lines, const StatementValues& values)
     }
     for (int line : blanks)
         Replace(lines, line, kBlankedLine);
+    if (!values.scheme.empty())
+        Replace(lines, kSchemeLine, values.scheme);
 }
 
 } // namespace teplo

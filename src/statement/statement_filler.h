@@ -28,7 +28,11 @@ struct StatementValues {
     std::string kL;     // text of EditkL
     std::string h0;     // text of Edith0
     std::string hL;     // text of EdithL
+    std::string scheme; // the sentence of a scheme other than the explicit one; empty: as written
 };
+
+// The line after the boundary conditions, which names the explicit scheme.
+inline constexpr int kSchemeLine = 30;
 
 inline constexpr char kBlankedLine[] = "*";
 

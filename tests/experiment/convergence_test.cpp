@@ -20,6 +20,7 @@ struct Problem {
     std::string f = "0", fi, mu = "0", nu = "0", Q0 = "0", QL = "0";
     std::uint8_t left = 0, right = 0;
     double k0 = 1, kL = 1, h0 = 1, hL = 1;
+    double sigma = 0;
 };
 
 // The largest deviation from `exact` over the nodes at time T, on n intervals and step dt.
@@ -40,6 +41,7 @@ double MaxError(const Problem& p, int n, double dt, double T, const std::functio
     e.SetHL(p.hL);
     e.SetTypeLeft(p.left);
     e.SetTypeRight(p.right);
+    EXPECT_TRUE(e.SetSigma(p.sigma));
     for (auto [compile, text] : {std::pair{&TExperiment::SetFuncF, &p.f}, {&TExperiment::SetFuncFi, &p.fi},
                                  {&TExperiment::SetFuncMu, &p.mu}, {&TExperiment::SetFuncNu, &p.nu},
                                  {&TExperiment::SetFuncQ0, &p.Q0}, {&TExperiment::SetFuncQL, &p.QL}})
@@ -68,15 +70,15 @@ std::vector<double> Ratios(const std::vector<double>& errors)
     return ratios;
 }
 
-// The errors on n intervals for each n, with dt ∝ h² so that r = 0.4 throughout.
+// The errors on n intervals for each n, with dt ∝ h² so that r = 0.4 throughout, or with the
+// step of `step`(h).
 std::vector<double> ErrorsAsHHalves(const Problem& p, std::initializer_list<int> ns, double T,
-                                    const std::function<double(double, double)>& exact)
+                                    const std::function<double(double, double)>& exact,
+                                    const std::function<double(double)>& step = [](double h) { return 0.4 * h * h; })
 {
     std::vector<double> errors;
-    for (int n : ns) {
-        const double h = p.L / n;
-        errors.push_back(MaxError(p, n, 0.4 * h * h, T, exact));
-    }
+    for (int n : ns)
+        errors.push_back(MaxError(p, n, step(p.L / n), T, exact));
     return errors;
 }
 
@@ -120,16 +122,20 @@ TEST(Convergence, ManufacturedSourceWithExchangeTermIsFirstOrderInDt)
 TEST(Convergence, SteadyStateWithExchangeAndFluxEndsIsFirstOrderInH)
 {
     // u'' = u on [0, 1]: u = cosh x. Left: u_x(0) = h0 [u(0) - Q0] holds with Q0 = 1;
-    // right: u_x(1) = QL / kL with QL = sinh 1. The one-sided ends are first order in h.
-    Problem p;
-    p.b = 1;
-    p.fi = "1";
-    p.left = 2;
-    p.right = 1;
-    p.Q0 = "1";
-    p.QL = "1.1752011936438014";
-    auto exact = [](double x, double) { return std::cosh(x); };
-    ExpectRatios(ErrorsAsHHalves(p, {8, 16, 32}, 12.0, exact), 2, 0.4);
+    // right: u_x(1) = QL / kL with QL = sinh 1. The one-sided ends are first order in h,
+    // whatever the weight of the scheme.
+    for (double sigma : {0.0, 0.5, 1.0}) {
+        Problem p;
+        p.b = 1;
+        p.fi = "1";
+        p.left = 2;
+        p.right = 1;
+        p.Q0 = "1";
+        p.QL = "1.1752011936438014";
+        p.sigma = sigma;
+        auto exact = [](double x, double) { return std::cosh(x); };
+        ExpectRatios(ErrorsAsHHalves(p, {8, 16, 32}, 12.0, exact), 2, 0.4);
+    }
 }
 
 TEST(Convergence, SteadyStateOfGivenTemperaturesIsSecondOrderInH)
@@ -143,6 +149,39 @@ TEST(Convergence, SteadyStateOfGivenTemperaturesIsSecondOrderInH)
     auto exact = [](double x, double) { return std::sinh(1 - x) / std::sinh(1.0); };
     ExpectRatios(ErrorsAsHHalves(p, {4, 8, 16}, 12.0, exact), 4, 0.6);
 }
+
+// The weighted scheme on u_t = u_xx, u(x,0) = sin(πx), both ends at 0, against
+// e^(-π²t)·sin(πx) at T = 0,1 reached in whole steps.
+struct WeightCase {
+    double sigma;
+    bool stepIsH;   // Δt = h; else r = 0.4
+    double ratio;   // of the errors per halving of h
+    double tolerance;
+    std::size_t from;  // the first ratio that counts
+};
+
+class WeightedConvergence : public ::testing::TestWithParam<WeightCase> {};
+
+TEST_P(WeightedConvergence, ErrorFallsAtTheOrderOfTheWeight)
+{
+    const WeightCase& c = GetParam();
+    Problem p;
+    p.fi = "sin(" + kPi + "*x)";
+    p.sigma = c.sigma;
+    auto exact = [](double x, double t) {
+        return std::exp(-std::numbers::pi * std::numbers::pi * t) * std::sin(std::numbers::pi * x);
+    };
+    const auto step = c.stepIsH ? std::function<double(double)>([](double h) { return h; })
+                                : std::function<double(double)>([](double h) { return 0.4 * h * h; });
+    const std::vector<double> ratios = Ratios(ErrorsAsHHalves(p, {20, 40, 80, 160}, 0.1, exact, step));
+    for (std::size_t k = c.from; k < ratios.size(); ++k)
+        EXPECT_NEAR(ratios[k], c.ratio, c.tolerance) << "σ = " << c.sigma << ": " << ::testing::PrintToString(ratios);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, WeightedConvergence,
+                         ::testing::Values(WeightCase{0, false, 4, 0.2, 0}, WeightCase{0.5, false, 4, 0.2, 0},
+                                           WeightCase{1, false, 4, 0.2, 0}, WeightCase{0.5, true, 4, 0.2, 0},
+                                           WeightCase{1, true, 2, 0.15, 1}));
 
 }  // namespace
 }  // namespace teplo

@@ -198,16 +198,20 @@ TEST_F(SchemeTest, TheStepReportsTheFirstCodeOfInteriorThenLeftThenRight)
         {"right alone", 1, "0", "0", "1/(t-t)", 1},
         {"interior before both ends", 1, "(x-0,4)^0", "ln(t-1)", "1/(t-t)", 4},
     };
-    for (const CodeCase& c : cases) {
-        model.SetTypeRight(c.typeRight);
-        Compile(&TExperiment::SetFuncF, c.f);
-        Compile(&TExperiment::SetFuncMu, c.mu);
-        Compile(c.typeRight == 0 ? &TExperiment::SetFuncNu : &TExperiment::SetFuncQL, c.right);
-        InitLayers();
-        EXPECT_EQ(Step(), c.code) << c.name;
-        // A code does not stop the step: the right end is still computed.
-        const double expectedRight = c.typeRight == 0 ? 0 : model.GetCur(49);
-        EXPECT_EQ(model.GetCur(50), expectedRight) << c.name;
+    // The weighted scheme evaluates in the same order and combines its codes alike.
+    for (double sigma : {0.0, 0.5}) {
+        ASSERT_TRUE(model.SetSigma(sigma));
+        for (const CodeCase& c : cases) {
+            model.SetTypeRight(c.typeRight);
+            Compile(&TExperiment::SetFuncF, c.f);
+            Compile(&TExperiment::SetFuncMu, c.mu);
+            Compile(c.typeRight == 0 ? &TExperiment::SetFuncNu : &TExperiment::SetFuncQL, c.right);
+            InitLayers();
+            EXPECT_EQ(Step(), c.code) << c.name << ", σ = " << sigma;
+            // A code does not stop the step: the right end is still computed.
+            const double expectedRight = c.typeRight == 0 ? 0 : model.GetCur(49);
+            EXPECT_NEAR(model.GetCur(50), expectedRight, sigma == 0 ? 0 : 1e-12) << c.name << ", σ = " << sigma;
+        }
     }
 }
 

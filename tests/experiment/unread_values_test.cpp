@@ -66,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Calculate", "m", "0x1G", "10", Why::NotInteger}}},
         UnreadCase{',', "[Calculate]\nn=99999999999\n", {{"Calculate", "n", "99999999999", "1", Why::NotInteger}}},
         UnreadCase{',', "[Calculate]\nT=2\n", {{"Calculate", "T", "2", "0,1", Why::WithoutPair}}},
-        UnreadCase{',', "[Calculate]\ndt=0,01\nm=5\n", {{"Calculate", "m", "5", "30", Why::WithoutPair}}}));
+        UnreadCase{',', "[Calculate]\ndt=0,01\nm=5\n", {{"Calculate", "m", "5", "30", Why::WithoutPair}}},
+        UnreadCase{',', "[Scheme]\nsigma=0,5\nunstable=1\n[Demo]\nstopAtT=0\n", {}},
+        UnreadCase{',', "[Scheme]\nsigma=0.5\nunstable=yes\n[Demo]\nstopAtT=2\n",
+                   {{"Scheme", "sigma", "0.5", "0", Why::NotReal},
+                    {"Scheme", "unstable", "yes", "0", Why::NotInteger},
+                    {"Demo", "stopAtT", "2", "0", Why::OutOfRange}}},
+        UnreadCase{'.', "[Scheme]\nsigma=1.5\n", {{"Scheme", "sigma", "1.5", "0", Why::OutOfRange}}}));
 
 }  // namespace
 }  // namespace teplo

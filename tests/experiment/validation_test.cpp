@@ -286,6 +286,57 @@ TEST_P(Validation, TheConvergenceMessageWritesTheThresholdInTheRealForm)
                   Sep("0,5") + ".\nИзмените параметры расчета, пожалуйста.");
 }
 
+const char* const kSigmaMessage =
+    "Недопустимое значение веса σ разностной схемы (допустимы значения от 0 до 1).\nИсправьте, пожалуйста.";
+
+TEST_P(Validation, TheWeightIsReadInItsRangeWithTheLocaleSeparator)
+{
+    EXPECT_EQ(boxes.Text(Box::Editsigma), "0");
+    boxes.SetText(Box::Editsigma, Sep("0,25"));
+    EXPECT_TRUE(Enter(Box::Editsigma).messages.empty());
+    EXPECT_EQ(experiment->sigma(), 0.25);
+    EXPECT_EQ(boxes.Text(Box::Editsigma), Sep("0,25"));
+    const std::string other = GetParam() == ',' ? "0.5" : "0,5";
+    for (const std::string& bad : {Sep("1,5"), Sep("-0,1"), std::string("abc"), std::string(), other}) {
+        boxes.SetText(Box::Editsigma, bad);
+        const ValidationResult result = Enter(Box::Editsigma);
+        ASSERT_EQ(result.messages.size(), 1u) << bad;
+        EXPECT_EQ(result.messages[0].caption, "Ошибка");
+        EXPECT_EQ(result.messages[0].text, kSigmaMessage);
+        EXPECT_EQ(result.messages[0].focus, Box::Editsigma);
+        EXPECT_EQ(experiment->sigma(), 0.25) << bad;
+        EXPECT_EQ(boxes.Text(Box::Editsigma), bad);
+    }
+}
+
+// The weight's step stands after the time step and before the coefficients; alone it reads
+// no other box and shows r anew.
+TEST_P(Validation, TheWeightHasItsStepInTheRoutine)
+{
+    boxes.SetText(Box::Editdeltat, "x");
+    boxes.SetText(Box::Editsigma, "2");
+    boxes.SetText(Box::Editk0, "?");
+    const ValidationResult all = All();
+    ASSERT_EQ(all.messages.size(), 3u);
+    EXPECT_EQ(all.messages[0].text, kDtMessage);
+    EXPECT_EQ(all.messages[1].text, kSigmaMessage);
+    EXPECT_EQ(all.messages[2].text, kK0Message);
+
+    boxes.SetText(Box::Editsigma, "1");
+    const ValidationResult alone = Enter(Box::Editsigma);
+    EXPECT_TRUE(alone.messages.empty());
+    EXPECT_EQ(alone.rText, "   0.08333");
+    EXPECT_EQ(experiment->sigma(), 1);
+}
+
+TEST_P(Validation, TheConvergenceMessageNamesTheThresholdOfTheScheme)
+{
+    const std::string message = ConvergenceMessage(1.25);
+    EXPECT_NE(message.find("пороговое значение " + Sep("1,25") + ".\nМетод сходится при r < " + Sep("1,25") + "."),
+              std::string::npos);
+    EXPECT_EQ(ConvergenceMessage(0.5), ConvergenceMessage());
+}
+
 TEST_P(Validation, GridValuesReadWithTheLocaleSeparatorOnly)
 {
     EXPECT_TRUE(GridValueReads(Sep("2,5")));

@@ -298,5 +298,32 @@ TEST_F(LabReportTest, EntriesFollowTheKindsAndTheTimeStepMode)
     EXPECT_TRUE((at - 1)->starts_with("Начальное условие"));
 }
 
+// The entries and the statement name the scheme and its weight; the statement keeps its own
+// sentence of the explicit scheme.
+TEST_F(LabReportTest, TheSchemeIsNamedWithItsWeightAndThreshold)
+{
+    auto rows = [&] {
+        std::map<std::string, std::string> all;
+        for (const ReportRow& row : ExperimentEntries(experiment, boxes))
+            all[row.name] = row.value;
+        return all;
+    };
+    std::map<std::string, std::string> explicitRows = rows();
+    EXPECT_EQ(explicitRows["Разностная схема"], "явная (σ = 0)");
+    EXPECT_EQ(explicitRows["Порог устойчивости r*"], "0,5");
+    EXPECT_EQ(explicitRows.count("Неустойчивый расчёт"), 0u);
+    EXPECT_EQ(StatementValuesOf(experiment, boxes).scheme, "");
+
+    boxes.SetText(Box::Editsigma, "0,5");
+    boxes.SetChecked(Check::Unstable, true);
+    ASSERT_TRUE(ValidateEntries(boxes, experiment, Sender::None()).messages.empty());
+    std::map<std::string, std::string> weighted = rows();
+    EXPECT_EQ(weighted["Разностная схема"], "Кранка — Николсон (σ = 0,5)");
+    EXPECT_EQ(weighted["Порог устойчивости r*"], "нет (устойчива при любом r)");
+    EXPECT_EQ(weighted["Неустойчивый расчёт"], "разрешён");
+    EXPECT_EQ(StatementValuesOf(experiment, boxes).scheme,
+              "Решение находится по схеме с весами σ = 0,5 (Кранка — Николсон), устойчивой при любом r.");
+}
+
 }  // namespace
 }  // namespace teplo

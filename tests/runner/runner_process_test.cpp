@@ -130,7 +130,7 @@ TEST_P(WholeProcess, RejectedEntriesEndWithStatusSixUnlessKeptGoing)
          "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)", 0, ""},
         {"--set of a parameter no function names", Local(kDeltaTFile), {"--steps", "2", "--set", "K0=2"},
          "teplo-run: --set K0: это не поле, и ни одна функция эксперимента не использует параметр K0 (поля: aa, b, "
-         "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)", 0, Local(kDeltaTFile)},
+         "L, n, dt, T, m, sigma, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)", 0, Local(kDeltaTFile)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,7 +124,7 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
          "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)\n"},
         {SineFile(), {"--set", "c=1,5"},
          "teplo-run: --set c: это не поле, и ни одна функция эксперимента не использует параметр c (поля: aa, b, "
-         "L, n, dt, T, m, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)\n"},
+         "L, n, dt, T, m, sigma, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)\n"},
         {Replaced(SineFile(), "u(x,0)=sin(3,14*x/l)", "u(x,0)=c*x"), {"--set", "c=abc"},
          std::string("Ошибка: ") + "Заданное значение параметра не допустимо (значение должно представляться "
                                    "действительным числом). Исправьте пожалуйста. (параметр c)\n"},
@@ -148,6 +148,52 @@ TEST_F(Runner, TooLargeRComputesNothing)
               "Ошибка: При заданных значениях параметров расчета величина коэффициента сходимости "
               "численного метода (r) превысила пороговое значение 0,5. Метод сходится при r < 0,5. "
               "Измените параметры расчета, пожалуйста.\n");
+}
+
+// r = 0,6 on n = 10: refused by the explicit scheme, taken by σ = 0,5, refused again by σ = 0,25
+// only from its own threshold r* = 1 on.
+TEST_F(Runner, TheWeightOfTheSchemeDecidesTheRefusalOfR)
+{
+    const std::string file = Replaced(SineFile(), "dt=0,001", "dt=0,006");
+    const RunResult weighted = Run(file, {"--steps", "3", "--set", "sigma=0,5"});
+    EXPECT_EQ(weighted.status, kExitOk) << weighted.err;
+    EXPECT_EQ(Lines(weighted.out).size(), 1u + 4 * 11);
+    EXPECT_EQ(Run(file, {"--steps", "3", "--set", "sigma=0,25"}).status, kExitOk);
+
+    const RunResult refused = Run(Replaced(SineFile(), "dt=0,001", "dt=0,011"), {"--set", "sigma=0,25"});
+    EXPECT_EQ(refused.status, kExitConvergence);
+    EXPECT_NE(refused.err.find("пороговое значение 1. Метод сходится при r < 1."), std::string::npos) << refused.err;
+
+    const RunResult bad = Run(SineFile(), {"--set", "sigma=1,5"});
+    EXPECT_EQ(bad.status, kExitRejected);
+    EXPECT_EQ(Lines(bad.err).front(), "Ошибка: Недопустимое значение веса σ разностной схемы (допустимы значения "
+                                      "от 0 до 1). Исправьте, пожалуйста. (поле sigma)");
+    const RunResult unread = Run(SineFile("[Scheme]\r\nsigma=2\r\n"), {});
+    EXPECT_EQ(unread.status, kExitRejected);
+    EXPECT_EQ(Lines(unread.err).front(),
+              "teplo-run: [Scheme] sigma=\"2\": вне допустимых значений, взято значение по умолчанию \"0\"");
+}
+
+// Allowed, an unstable run computes where status 3 would stop it, and ends at the layer that
+// grows past 10⁶ times the initial layer's largest |u|, printed last, with status 7.
+TEST_F(Runner, AnUnstableRunAllowedEndsAtTheGrowthGuard)
+{
+    const std::string file = Replaced(SineFile(), "dt=0,001", "dt=0,006");  // r = 0,6
+    for (const auto& [contents, args] :
+         {std::pair{file, std::vector<std::string>{"--until", "10", "--every", "1000", "--unstable"}},
+          std::pair{file + "[Scheme]\r\nunstable=1\r\n", std::vector<std::string>{"--until", "10", "--every", "1000"}}}) {
+        const RunResult result = Run(contents, args);
+        EXPECT_EQ(result.status, kExitUnstable);
+        EXPECT_EQ(result.err, "предупреждение: Решение неограниченно растёт: схема неустойчива при r = 0,6\n");
+        const std::vector<std::string> lines = Lines(result.out);
+        ASSERT_EQ(lines.size(), 1u + 2 * 11);  // layer 0 and the last
+        double largest = 0;
+        for (std::size_t k = 12; k < lines.size(); ++k)
+            largest = std::max(largest, std::abs(std::stod(lines[k].substr(lines[k].rfind(',') + 1))));
+        EXPECT_GT(largest, 1e6 * std::sin(3.14 * 0.5));
+        EXPECT_LT(largest, 1e8);
+    }
+    EXPECT_EQ(Run(file, {"--steps", "5", "--unstable"}).status, kExitOk);  // not grown yet
 }
 
 TEST_F(Runner, AnEvaluationCodeEndsTheRunWithTheCaptionSaidOnce)
@@ -448,7 +494,7 @@ TEST(RunnerHelp, StartsWithTheUsageAndCoversEveryOptionAndStatus)
     for (const RunOption& option : RunOptionTable())
         EXPECT_NE(help.find("  " + std::string(option.alias.empty() ? option.name : option.alias)),
                   std::string::npos) << option.name;
-    for (int status : {kExitOk, kExitUsage, kExitConvergence, kExitCode, kExitFailure, kExitRejected})
+    for (int status : {kExitOk, kExitUsage, kExitConvergence, kExitCode, kExitFailure, kExitRejected, kExitUnstable})
         EXPECT_NE(help.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
     EXPECT_NE(help.find("step,t,i,x,u"), std::string::npos);
     EXPECT_NE(help.find("Сейчас: ','."), std::string::npos);

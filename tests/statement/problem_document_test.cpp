@@ -120,5 +120,19 @@ TEST_F(ProblemDocument, FillsWithTheExperimentsValues)
     EXPECT_FALSE(rod[2].format.italic);
 }
 
+TEST_F(ProblemDocument, TheSchemeLineNamesTheExplicitSchemeUnlessAnotherIsGiven)
+{
+    ASSERT_GT(lines.size(), static_cast<std::size_t>(kSchemeLine));
+    EXPECT_EQ(lines[kSchemeLine].rfind("Решение находится по явной разностной схеме", 0), 0u) << lines[kSchemeLine];
+    StatementValues values;
+    DocumentLines kept(document);
+    FillStatement(kept, values);
+    EXPECT_EQ(kept.LineText(kSchemeLine), lines[kSchemeLine]);
+    values.scheme = "Решение находится по схеме с весами σ = 1 (неявной), устойчивой при любом r.";
+    DocumentLines weighted(document);
+    FillStatement(weighted, values);
+    EXPECT_EQ(weighted.LineText(kSchemeLine), values.scheme);
+}
+
 } // namespace
 } // namespace teplo

@@ -131,10 +131,10 @@ private slots:
         QStringList texts;
         for (const QAction* action : menu.actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(texts, QStringList({"Сохранить изображение…", "Копировать изображение", "Экспорт слоя в CSV…", "-",
-                                     "Закрепить кривую", "Убрать закреплённые", "Показывать u(x,0)", "-",
-                                     "Карта u(x,t)…", "Анализ решения…", "Исследование сходимости…",
-                                     "Сохранить отчёт (PDF)…"}));
+        QCOMPARE(texts, QStringList({"Шаг", "-", "Сохранить изображение…", "Копировать изображение",
+                                     "Экспорт слоя в CSV…", "-", "Закрепить кривую", "Убрать закреплённые",
+                                     "Показывать u(x,0)", "-", "Карта u(x,t)…", "Анализ решения…",
+                                     "Исследование сходимости…", "Сохранить отчёт (PDF)…"}));
         QVERIFY(c.Command("ItemShowInitial")->isCheckable());
 
         bool shown = false;

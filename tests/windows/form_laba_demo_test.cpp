@@ -13,21 +13,6 @@
 
 namespace {
 
-// Notes whether the timer was off whenever a message box was shown, so that no tick could run
-// inside the box.
-class TimerAtMessages {
-public:
-    explicit TimerAtMessages(const QTimer& timer)
-        : check_([this, &timer] { alwaysOff = alwaysOff && !timer.isActive(); })
-    {
-    }
-
-    bool alwaysOff = true;
-
-private:
-    AtEachMessage check_;
-};
-
 const QString kChangedWarning = QString::fromUtf8(
     "Параметры задачи, параметры рассчета или параметры функций были изменены.\nГрафик функции "
     "обновился!\nРассчет остановлен!");

@@ -6,11 +6,13 @@
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/experiment_window/form_laba.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -28,6 +30,13 @@ public:
         ++stops;
         window.ResetDemonstration();
     }
+    void PauseDemo(teplo::TFormLaba& window) override
+    {
+        ++pauses;
+        window.Timer().stop();
+        window.DemoState = teplo::kDemoPaused;
+    }
+    QAction* StepAction() override { return &step; }
     void TickPageItem(int page) override { ticked.push_back(page); }
     void SetDemoButtons(bool start, bool pause, bool stop) override { buttons = {start, pause, stop}; }
     int ExperimentWindowCount() const override { return windowCount; }
@@ -43,6 +52,8 @@ public:
     }
 
     int stops = 0;
+    int pauses = 0;
+    QAction step{QStringLiteral("Шаг")};
     std::function<void()> onStop;
     std::vector<int> ticked;
     std::array<bool, 3> buttons{};
@@ -82,6 +93,21 @@ private:
     teplo::MessageHandler forward_;
 };
 
+
+// Notes whether the timer was off whenever a message box was shown, so that no tick could run
+// inside the box.
+class TimerAtMessages {
+public:
+    explicit TimerAtMessages(const QTimer& timer)
+        : check_([this, &timer] { alwaysOff = alwaysOff && !timer.isActive(); })
+    {
+    }
+
+    bool alwaysOff = true;
+
+private:
+    AtEachMessage check_;
+};
 
 // The test classes call Start from init() and Finish from cleanup().
 class FormLabaFixture {

@@ -18,7 +18,10 @@
 #include "windows/message_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QLineSeries>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -172,6 +175,36 @@ void GrabExactSolution(Grabber& grab)
     study.close();
 }
 
+// The scheme lab: the calculation page of an explicit scheme past its threshold, the unstable run
+// allowed, and the saw-tooth it grows into, paused by the growth guard.
+void GrabScheme(Grabber& grab)
+{
+    Session s(kNormal);
+    s.Frame().resize(s.Frame().minimumSizeHint());
+    TFormLaba& w = *s.window;
+    for (const auto& [box, text] : {std::pair{Box::EditL, "1"}, {Box::Editb, "0"}, {Box::Editn, "20"},
+                                    {Box::Editdeltat, "0,0015"}, {Box::cmbf, "0"}, {Box::cmbmu, "0"},
+                                    {Box::cmbnu, "0"}, {Box::cmbfi, "sin(3,14159265*x/l)"}})
+        w.Entries().SetText(box, WithSeparator(text).toStdString());
+    w.Entries().SetChecked(teplo::Check::Unstable, true);
+    w.EditaaKeyPress(teplo::Sender::None());
+    s.ShowPage(teplo::kPageRaschet);
+    grab.Save(w, QStringLiteral("scheme-page"), true);
+    auto* perTick = w.findChild<QComboBox*>(QStringLiteral("ComboLayersPerTick"));
+    perTick->setCurrentIndex(perTick->findText(QStringLiteral("1000")));
+    s.Run(1);
+    grab.Save(w, QStringLiteral("scheme-sawtooth"), true);
+    // The stencil of the middle node, as a rest of the pointer on it shows it.
+    teplo::DemoChart& chart = w.Chart();
+    auto* curve = chart.chart()->findChild<QLineSeries*>(QStringLiteral("Series3"));
+    const QPoint at = chart.mapFromScene(chart.chart()->mapToPosition(chart.Curve()[10], curve));
+    QHelpEvent rest(QEvent::ToolTip, at, chart.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(chart.viewport(), &rest);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            grab.Save(*top, QStringLiteral("scheme-stencil"), true);
+}
+
 // The pages of the experiment window at one size, the kinds 1 and 2 of the ends and the T and m
 // mode included.
 void GrabPages(Grabber& grab, Session& s, const QString& size, bool readme)
@@ -238,6 +271,7 @@ int main(int argc, char** argv)
 
     GrabReferencesAndMap(grab);
     GrabExactSolution(grab);
+    GrabScheme(grab);
 
     teplo::TInputExpForm dialog;
     dialog.ExpEdit()->setText(WithSeparator("0,3*sin(3,14*x/l)+0,1*x+0,1"));

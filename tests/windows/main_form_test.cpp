@@ -91,7 +91,7 @@ private slots:
                                                               {"ToolBtnHelpProblem", "ItemHelpProblem"}};
         for (const auto& [button, item] : shared)
             QCOMPARE(s.Button(button)->defaultAction(), s.Item(item));
-        QCOMPARE(s.Button("ToolBtnStart")->toolTip(), QStringLiteral("Выполнить демонстрацию"));
+        QCOMPARE(s.Button("ToolBtnStart")->toolTip(), QStringLiteral("Выполнить демонстрацию (F5)"));
         QTest::mouseClick(s.Button("ToolBtnNewExper"), Qt::LeftButton);
         QCOMPARE(s.Captions(), QStringList{"Эксперимент №1"});
         QVERIFY(s.Button("ToolBtnSaveExper")->isEnabled());

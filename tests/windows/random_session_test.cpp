@@ -179,9 +179,9 @@ private:
         Run run;
     };
 
-    static const std::array<Action, 25>& Actions()
+    static const std::array<Action, 28>& Actions()
     {
-        static const std::array<Action, 25> actions = {{
+        static const std::array<Action, 28> actions = {{
             {"New", 6, &RandomSession::New},
             {"Open", 5, &RandomSession::Open},
             {"Save", 4, &RandomSession::Save},
@@ -206,6 +206,9 @@ private:
             {"Pace", 3, &RandomSession::Pace},
             {"Zoom", 3, &RandomSession::Zoom},
             {"ChartMenu", 5, &RandomSession::ChartMenu},
+            {"Step", 5, &RandomSession::StepKey},
+            {"LayersPerTick", 2, &RandomSession::LayersPerTick},
+            {"SchemeCheck", 2, &RandomSession::SchemeCheck},
             {"Wait", 10, &RandomSession::Wait},
         }};
         return actions;
@@ -536,6 +539,22 @@ private:
         command->trigger();
     }
 
+    // «Шаг» by its key, as the user presses it.
+    void StepKey() { QTest::keyClick(&s_.form, Qt::Key_F8); }
+
+    void LayersPerTick()
+    {
+        if (auto* list = Control<QComboBox>("ComboLayersPerTick"); Usable(list))
+            list->setCurrentIndex(Int(0, list->count() - 1));
+    }
+
+    void SchemeCheck()
+    {
+        static const std::array<const char*, 2> checks = {"CheckUnstable", "CheckStopAtT"};
+        if (auto* check = Control<QAbstractButton>(OneOf(checks)); Usable(check))
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    }
+
     void Wait() { QTest::qWait(Int(1, 30)); }
 
     // Checks.
@@ -636,6 +655,10 @@ private:
                 .arg(active ? active->DemoState : -1);
         if (s_.EnabledOf(kAlwaysOn).size() != static_cast<qsizetype>(kAlwaysOn.size()))
             return QStringLiteral("an item that is always on is off");
+        if (s_.Item("ItemStep")->isEnabled() != (active && kStateRows[active->DemoState].start))
+            return QStringLiteral("«Шаг» enabled %1 in active DemoState %2")
+                .arg(s_.Item("ItemStep")->isEnabled())
+                .arg(active ? active->DemoState : -1);
         return QString();
     }
 

@@ -44,6 +44,8 @@ const QHash<QString, QString>& Formulas()
         {"Image5", "<i>T</i> ="},
         {"Image6", "<i>m</i> ="},
         {"Image27", "<i>r</i> = <i>a</i><sup>2</sup>&middot;&Delta;<i>t</i>/&Delta;<i>x</i><sup>2</sup> ="},
+        // The weight of the difference scheme.
+        {"ImageSigma", "<i>&sigma;</i> ="},
     };
     return formulas;
 }

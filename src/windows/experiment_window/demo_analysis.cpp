@@ -46,19 +46,27 @@ ConvergenceDialog* DemoAnalysis::Dialog() const { return dialog_; }
 void DemoAnalysis::StartAfresh()
 {
     analysis_.StartAfresh();
+    exactNumber_ = -1;
     if (window_)
         window_->Changed();
 }
 
-bool DemoAnalysis::LayerDrawn(const Layer& layer)
+void DemoAnalysis::LayerComputed(const Layer& layer)
 {
-    last_ = {layer.t, layer.number, {}, {}};
     // A new run starts at L/2 until a point is chosen, and whenever its point is off the rod.
     const double length = layer.x.empty() ? 0 : layer.x.back();
     if (layer.number == 0 && (!pointChosen_ || !(analysis_.Point() <= length)))
         analysis_.SetPoint(length / 2);
     exact_ = EvaluateExact(sources_.experiment, layer.t, analysis_.Point());
+    exactNumber_ = layer.number;
     analysis_.Record(layer.t, layer.x, layer.u, sources_.experiment.h(), exact_);
+}
+
+bool DemoAnalysis::LayerDrawn(const Layer& layer)
+{
+    last_ = {layer.t, layer.number, {}, {}};
+    if (exactNumber_ != layer.number)
+        exact_ = EvaluateExact(sources_.experiment, layer.t, analysis_.Point());
     QString note;
     if (exact_.Had())
         note = LayerErrorText(ErrorAgainst(layer.x, layer.u, exact_.u, sources_.experiment.h()), DecimalSeparator());

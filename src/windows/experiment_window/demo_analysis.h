@@ -35,7 +35,9 @@ public:
     ~DemoAnalysis() override;
 
     void StartAfresh();
-    // The layer drawn: U beside it, its error in the chart's title, the views fed. Whether the
+    // A layer computed, drawn or not: U at its nodes, the views fed.
+    void LayerComputed(const Layer& layer);
+    // The layer drawn, the last computed: U beside it, its error in the chart's title. Whether the
     // reference lines are to be drawn anew, as they are while U is shown or when it goes.
     bool LayerDrawn(const Layer& layer);
     // U at the layer drawn, when it was had.
@@ -68,7 +70,8 @@ private:
     DemoResults& results_;
     const DemoSources& sources_;
     RunAnalysis analysis_;
-    ExactLayer exact_;
+    ExactLayer exact_;  // of the layer computed last
+    std::int64_t exactNumber_ = -1;
     QList<QPointF> exactLine_;
     bool exactShown_ = false;
     bool pointChosen_ = false;

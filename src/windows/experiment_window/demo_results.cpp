@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPicture>
 
@@ -46,6 +48,8 @@ public:
 DemoResults::DemoResults(const DemoSources& sources) : sources_(sources), files_(sources.window, sources.host)
 {
     menu_.setObjectName(QStringLiteral("ChartMenu"));
+    menu_.addAction(sources_.host.StepAction());
+    menu_.addSeparator();
     savePicture_ = NewAction("ItemSavePicture", "Сохранить изображение…", &DemoResults::SaveChartPicture);
     copyPicture_ = NewAction("ItemCopyPicture", "Копировать изображение", &DemoResults::CopyChartPicture);
     exportLayer_ = NewAction("ItemExportLayer", "Экспорт слоя в CSV…", &DemoResults::ExportLayer);
@@ -67,9 +71,13 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources), files_
 
     DemoChart& chart = sources_.chart;
     chart.setContextMenuPolicy(Qt::CustomContextMenu);
-    // A scroll area tells the place in its viewport.
-    connect(&chart, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { menu_.exec(sources_.chart.viewport()->mapToGlobal(at)); });
+    // A scroll area tells the place in its viewport. The window asked becomes the active one,
+    // on which the main window's «Шаг» acts.
+    connect(&chart, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(sources_.window.parentWidget()); frame && frame->mdiArea())
+            frame->mdiArea()->setActiveSubWindow(frame);
+        menu_.exec(sources_.chart.viewport()->mapToGlobal(at));
+    });
     UpdateCommands();
 }
 
@@ -103,10 +111,16 @@ void DemoResults::StartAfresh()
     analysis_->StartAfresh();
 }
 
+void DemoResults::LayerComputed(const TExperiment& experiment, std::int64_t number)
+{
+    FillCurrentLayer(computed_, experiment, number);
+    history_.Record(computed_);
+    analysis_->LayerComputed(computed_);
+}
+
 void DemoResults::LayerDrawn(Layer layer)
 {
     current_ = std::move(layer);
-    history_.Record(current_);
     if (mapWindow_)
         mapWindow_->HistoryChanged();
     const bool exactMoved = analysis_->LayerDrawn(current_);

@@ -54,7 +54,10 @@ public:
 
     // A reset of the demonstration: the history of the run starts afresh.
     void StartAfresh();
-    // The layer the chart now shows, with its number: kept, and recorded in the history.
+    // Every layer the demonstration computes, drawn or not, with its number: recorded in the
+    // history of the run.
+    void LayerComputed(const TExperiment& experiment, std::int64_t number);
+    // The layer the chart now shows, with its number: kept.
     void LayerDrawn(Layer layer);
     // The chart shows no layer.
     void LayerCleared();
@@ -113,6 +116,7 @@ private:
     QPointer<RunMapWindow> mapWindow_;
     std::unique_ptr<DemoAnalysis> analysis_;
 
+    Layer computed_;  // the scratch of LayerComputed, its memory kept from layer to layer
     Layer current_;
     bool hasLayer_ = false;
     Layer initial_;

@@ -4,12 +4,14 @@
 
 #include "experiment/experiment.h"
 #include "experiment/experiment_session.h"
+#include "experiment/stability.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/message_box.h"
 #include "windows/experiment_window/param_grid.h"
+#include "windows/experiment_window/stencil_probe.h"
 #include "windows/experiment_window/widget_entry_boxes.h"
 
 #include <QCloseEvent>
@@ -109,6 +111,7 @@ void TFormLaba::FormCreate()
     setMinimumSize(size());
     experiment_ = std::make_unique<TExperiment>(*grid_);
     results_ = std::make_unique<DemoResults>(DemoSources{*this, *chart_, host_, *experiment_, *entries_, *grid_});
+    stencil_ = new StencilProbe(*chart_, [this](std::int32_t node) { return NodeExplanation(node); });
     InitParametrs();
     chart_->SetAnchors(CreationAnchors(*experiment_));
     ShowPage(kPageProblem);
@@ -211,7 +214,11 @@ public:
     explicit EntryReport(TFormLaba& window) : window_(window) {}
     void Message(const EntryMessage& message) override { window_.ShowEntryMessage(message); }
     void Anchors(const RangeAnchors& anchors) override { window_.chart_->SetAnchors(anchors); }
-    void R(const std::string& text) override { window_.labR_->setText(QString::fromStdString(text)); }
+    void R(const std::string& text) override
+    {
+        window_.labR_->setText(QString::fromStdString(text));
+        window_.ShowScheme();
+    }
 
 private:
     TFormLaba& window_;
@@ -350,7 +357,7 @@ void TFormLaba::RadioButton1Click()
     const bool deltaT = entries_->DeltaTMode();
     for (const char* name : {"Image26", "Editdeltat"})
         Named(name)->setVisible(deltaT);
-    for (const char* name : {"Image5", "EditT", "Image6", "Editm"})
+    for (const char* name : {"Image5", "EditT", "Image6", "Editm", "CheckStopAtT"})
         Named(name)->setVisible(!deltaT);
     EditaaKeyPress(Sender::Other());
     ParamsChanged = true;
@@ -359,13 +366,13 @@ void TFormLaba::RadioButton1Click()
 void TFormLaba::BtnUpdateRaschetParamsClick()
 {
     EditaaKeyPress(Sender::None());
-    if (!RTooLarge(experiment_->GetR()))
+    if (!RunRefused(*experiment_, entries_->Checked(Check::Unstable)))
         return;
     const FocusExitWatcher::Suspension ownFocusMoves(*focusWatcher_);
     BringPage(kPageRaschet);
     FocusBox(Box::Editn);
-    ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromStdString(ConvergenceMessage()),
-                QMessageBox::Information);
+    ShowMessage(this, QString::fromUtf8(kCaptionError),
+                QString::fromStdString(ConvergenceMessage(experiment_->RThreshold())), QMessageBox::Information);
 }
 
 void TFormLaba::GridParamKeyPress()

@@ -3,6 +3,7 @@
 // pages and the demonstration chart on the fourth, hands every confirmed entry to the
 // validation routine and the model, and shows what they answer.
 
+#include "experiment/demo_rules.h"
 #include "experiment/entry_boxes.h"
 #include "experiment/saved_state.h"
 #include "experiment/validation.h"
@@ -15,6 +16,9 @@
 #include <optional>
 #include <string>
 
+class QAction;
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QGroupBox;
@@ -26,11 +30,13 @@ class QTabWidget;
 
 namespace teplo {
 
+class AmplificationPlot;
 class DemoChart;
 class DemoResults;
 class FocusExitWatcher;
 class ParamGrid;
 class ParamTable;
+class StencilProbe;
 class TExperiment;
 class TFormLaba;
 class TInputExpForm;
@@ -43,6 +49,10 @@ public:
     virtual ~LabaHost() = default;
     // The main window's Stop for this window: timer off, the initial layer drawn, DemoState 2.
     virtual void StopDemo(TFormLaba& window) = 0;
+    // The demonstration of this window pauses by itself: timer off, DemoState 1.
+    virtual void PauseDemo(TFormLaba& window) = 0;
+    // «Шаг», the main window's one command for it (F8), which the chart's menu offers too.
+    virtual QAction* StepAction() = 0;
     // Ticks the page item of page 0..3 (ItemParamProblem … ItemRaschet).
     virtual void TickPageItem(int page) = 0;
     virtual void SetDemoButtons(bool start, bool pause, bool stop) = 0;
@@ -114,6 +124,15 @@ public:
     // DemoState stopped. False, with state and chart as they were, when the initial layer
     // reports an evaluation error (its message is shown).
     bool ResetDemonstration();
+    // The initial layer computed, as Start computes it at t = 0; false when it reports an
+    // evaluation error (its message is shown).
+    bool ComputeInitialLayer();
+    // «Шаг» on a paused demonstration: one layer computed and drawn, as a tick computes it.
+    void StepLayer();
+    // «Слоёв за такт»: the layers a tick computes before it draws the last.
+    int LayersPerTick() const;
+    // The number of the layer the chart shows.
+    std::int64_t LayerNumber() const { return layer_; }
     // The three parameter pages take input or not; the chart page always does.
     void SetParamPagesEnabled(bool enabled);
 
@@ -145,6 +164,11 @@ private:
     QGroupBox* CreateExactGroup(QWidget* page, EntryControls& entries);
     QWidget* CreatePageRaschet(EntryControls& entries);
     QWidget* CreatePageDemo();
+    // The frame «Разностная схема», in form_laba_scheme.cpp, with what it shows.
+    QWidget* CreateSchemeFrame(QWidget* parent, EntryControls& entries);
+    QCheckBox* CreateUnstableCheck(QWidget* parent, EntryControls& entries);
+    void ShowScheme();
+    void SchemeChoiceClick(double sigma);
     QLineEdit* NewEdit(QWidget* parent, Box box, EntryControls& entries);
     QComboBox* NewFunctionBox(QWidget* parent, Box box, EntryControls& entries);
     QPushButton* NewDialogButton(QWidget* parent, const char* name);
@@ -163,6 +187,8 @@ private:
     void GridParamKeyPress();
     void GridParamExit();
     void TimerTimer();
+    // Up to `layers` layers, each checked by the per-layer rules, then the last one drawn.
+    void Tick(int layers);
     void TrackBarScoreChange(int position);
     void TrackBarZoomChange(int position);
 
@@ -171,6 +197,8 @@ private:
     void FocusBox(Box box);
     void BringPage(int index);
     void ShowChangedWarning();
+    // The stencil of a node of the layer shown, while the demonstration is paused or stopped.
+    std::optional<QString> NodeExplanation(std::int32_t node);
     QComboBox* KindList(End end) const;
     QWidget* Named(const char* name) const;
 
@@ -180,6 +208,13 @@ private:
     ParamGrid* grid_ = nullptr;
     DemoChart* chart_ = nullptr;
     QLabel* labR_ = nullptr;
+    QLabel* labStability_ = nullptr;
+    QLabel* labAmplification_ = nullptr;
+    AmplificationPlot* amplification_ = nullptr;
+    QButtonGroup* schemeChoices_ = nullptr;
+    QComboBox* layersPerTick_ = nullptr;
+    StencilProbe* stencil_ = nullptr;
+    LayerRules rules_;
     QTimer timer_;
     FocusExitWatcher* focusWatcher_ = nullptr;
     std::unique_ptr<WidgetEntryBoxes> entries_;

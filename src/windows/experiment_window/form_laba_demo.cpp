@@ -1,13 +1,20 @@
-// The demonstration page of the experiment window: the timer's tick, the pace and zoom bars,
-// the reaction to a change of page and to the window's activation.
+// The demonstration page of the experiment window: the timer's tick of one or several layers,
+// each checked by the per-layer rules, the pace and zoom bars, the reaction to a change of page
+// and to the window's activation.
 
 #include "experiment/experiment.h"
+#include "experiment/stability.h"
+#include "experiment/stencil.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"
+#include "windows/experiment_window/widget_entry_boxes.h"
 #include "windows/message_box.h"
 
+#include <QComboBox>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace teplo {
 namespace {
@@ -21,7 +28,13 @@ const char* const kDemoHalted = "Демонстрация численного �
 
 }  // namespace
 
-void TFormLaba::TimerTimer()
+void TFormLaba::TimerTimer() { Tick(LayersPerTick()); }
+
+void TFormLaba::StepLayer() { Tick(1); }
+
+int TFormLaba::LayersPerTick() const { return layersPerTick_->currentText().toInt(); }
+
+void TFormLaba::Tick(int layers)
 {
     if (ParamsChanged) {
         host_.StopDemo(*this);
@@ -29,30 +42,55 @@ void TFormLaba::TimerTimer()
         ParamsChanged = false;
         return;
     }
-    int code = 0;
-    experiment_->NextLayer(code);
-    if (code != 0)
-        timer_.stop();
-    if (ShowMessageWrongFuncWhenStart(code)) {
-        chart_->ClearCurve();
-        results_->LayerCleared();
-        host_.StopDemo(*this);
-        ShowMessage(this, QString::fromUtf8(kCaptionDemoError), QString::fromUtf8(kDemoHalted), QMessageBox::NoIcon);
-        return;
+    std::optional<QString> paused;
+    for (int k = 0; k < layers; ++k) {
+        int code = 0;
+        experiment_->NextLayer(code);
+        if (code != 0)
+            timer_.stop();
+        if (ShowMessageWrongFuncWhenStart(code)) {
+            chart_->ClearCurve();
+            results_->LayerCleared();
+            host_.StopDemo(*this);
+            ShowMessage(this, QString::fromUtf8(kCaptionDemoError), QString::fromUtf8(kDemoHalted),
+                        QMessageBox::NoIcon);
+            return;
+        }
+        ++layer_;
+        results_->LayerComputed(*experiment_, layer_);
+        if (code != 0)
+            break;  // a code without a message: the timer is off, the layer still drawn
+        const LayerRules::Verdict verdict = rules_.After(*experiment_, *entries_, layer_);
+        if (verdict == LayerRules::Verdict::Go)
+            continue;
+        host_.PauseDemo(*this);
+        if (verdict == LayerRules::Verdict::Grown)
+            paused = QString::fromStdString(GrowthMessage(experiment_->GetR()));
+        break;
     }
-    ++layer_;
     DrawCurrentLayer();
+    if (paused)
+        ShowMessage(this, QString::fromUtf8(kGrowthCaption), *paused, QMessageBox::NoIcon);
+}
+
+bool TFormLaba::ComputeInitialLayer()
+{
+    int code = 0;
+    experiment_->InitLayers(code);
+    if (ShowMessageWrongFuncWhenStart(code))
+        return false;
+    rules_.Start(*experiment_);
+    return true;
 }
 
 bool TFormLaba::ResetDemonstration()
 {
     timer_.stop();
-    int code = 0;
-    experiment_->InitLayers(code);
-    if (ShowMessageWrongFuncWhenStart(code))
+    if (!ComputeInitialLayer())
         return false;
     layer_ = 0;
     results_->StartAfresh();
+    results_->LayerComputed(*experiment_, layer_);
     DrawCurrentLayer();
     DemoState = kDemoStopped;
     return true;
@@ -86,6 +124,14 @@ void TFormLaba::PageControlChange()
     host_.TickPageItem(page);
     if (page == kPageDemo)
         ParamsChanged = false;
+}
+
+std::optional<QString> TFormLaba::NodeExplanation(std::int32_t node)
+{
+    if (DemoState == kDemoRunning || chart_->Curve().size() != experiment_->GetCount() || node < 0 ||
+        node > experiment_->n())
+        return std::nullopt;
+    return QString::fromStdString(ExplainNode(*experiment_, node, layer_));
 }
 
 void TFormLaba::ShowChangedWarning()

@@ -11,6 +11,7 @@
 #include "windows/experiment_window/widget_entry_boxes.h"
 #include "windows/sunken_panel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -372,6 +373,12 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
         numbers.append(edit);
         ++row;
     }
+    // Of the mode "Задать T и разбиение m" only, shown with T and m.
+    auto* stopAtT = new QCheckBox(QStringLiteral("Остановиться при t = T"), limits);
+    stopAtT->setObjectName(QStringLiteral("CheckStopAtT"));
+    KeepRoomWhenHidden(stopAtT);
+    entries.checks[static_cast<std::size_t>(Check::StopAtT)] = stopAtT;
+    limitsGrid->addWidget(stopAtT, row, 1, 1, 2);
     limitsGrid->setColumnStretch(2, 1);
     for (QLineEdit* number : numbers)
         number->setMinimumWidth(number->fontMetrics().horizontalAdvance(QString::fromLatin1(kLongestNumber)) + 12);
@@ -387,7 +394,12 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
     bold.setBold(true);
     labR_->setFont(bold);
     labR_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rRow->addWidget(labR_, 1);
+    auto* rColumn = new QVBoxLayout;
+    rColumn->addWidget(labR_);
+    labStability_ = NewLabel(panel, "LabStability", "");
+    labStability_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rColumn->addWidget(labStability_);
+    rRow->addLayout(rColumn, 1);
 
     auto* apply = new QPushButton(QStringLiteral("Применить"), form);
     apply->setObjectName(QStringLiteral("BtnUpdateRaschetParams"));
@@ -400,10 +412,18 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
     column->addWidget(limits);
     column->addWidget(panel);
     column->addWidget(apply, 0, Qt::AlignRight);
+    column->addWidget(CreateUnstableCheck(form, entries));
     column->addStretch();
+    // The scheme beside the grid, as wide as the grid's column at most.
+    QWidget* scheme = CreateSchemeFrame(page, entries);
+    scheme->setMaximumWidth(kFormMaxWidth);
+    // The two columns just fit the window's least width: the room between them and at the
+    // right edge is narrower than elsewhere.
     auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+    layout->setContentsMargins(kSpacing, kSpacing, kSpacing / 2, kSpacing);
+    layout->setSpacing(kSpacing / 2);
     layout->addWidget(form, 1);
+    layout->addWidget(scheme, 0, Qt::AlignTop);
     layout->addStretch(1);
     return page;
 }
@@ -426,6 +446,13 @@ QWidget* TFormLaba::CreatePageDemo()
     speedLayout->addWidget(pace, 1);
     speedLayout->addWidget(NewLabel(speed, "LabelSlower", "медленнее"));
     connect(pace, &QSlider::valueChanged, this, &TFormLaba::TrackBarScoreChange);
+    speedLayout->addSpacing(2 * kSpacing);
+    speedLayout->addWidget(NewLabel(speed, "LabelLayersPerTick", "Слоёв за такт"));
+    layersPerTick_ = new QComboBox(speed);
+    layersPerTick_->setObjectName(QStringLiteral("ComboLayersPerTick"));
+    for (int layers : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000})
+        layersPerTick_->addItem(QString::number(layers));
+    speedLayout->addWidget(layersPerTick_);
 
     QFrame* zoomPanel = NewSunkenPanel(page, "Panel2");
     zoomPanel->setFixedWidth(25);

@@ -1,5 +1,6 @@
 #include "windows/experiment_window/widget_entry_boxes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -78,6 +79,13 @@ void WidgetEntryBoxes::SetDeltaTMode(bool deltaT)
     button->setChecked(true);
     if (modeSwitched_)
         modeSwitched_();
+}
+
+bool WidgetEntryBoxes::Checked(Check check) const { return controls_.checks[static_cast<std::size_t>(check)]->isChecked(); }
+
+void WidgetEntryBoxes::SetChecked(Check check, bool checked)
+{
+    controls_.checks[static_cast<std::size_t>(check)]->setChecked(checked);
 }
 
 }  // namespace teplo

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -19,6 +20,7 @@ struct EntryControls {
     QComboBox* kindRight = nullptr;
     QRadioButton* deltaT = nullptr;  // RadioButton1
     QRadioButton* tAndM = nullptr;   // RadioButton2
+    std::array<QCheckBox*, kCheckCount> checks{};  // by Check
 };
 
 class WidgetEntryBoxes final : public EntryBoxes {
@@ -34,6 +36,8 @@ public:
     void SetKind(End end, int kind) override;
     bool DeltaTMode() const override;
     void SetDeltaTMode(bool deltaT) override;
+    bool Checked(Check check) const override;
+    void SetChecked(Check check, bool checked) override;
 
     QWidget* Control(Box box) const;
 

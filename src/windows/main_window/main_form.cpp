@@ -85,6 +85,7 @@ struct ToolButtonEntry {
     const char* action;  // the menu item it shares; null: a command of its own, named like the button
     int image;
     const char* hint;
+    const char* shortcut = "";  // of a command of its own, which the hint names
 };
 
 const ToolButtonEntry kToolButtons[] = {
@@ -92,9 +93,9 @@ const ToolButtonEntry kToolButtons[] = {
     {"ToolBtnLoadExper", "ItemLoadExper", 7, "Загрузить новый эксперимент из файла"},
     {"ToolBtnSaveExper", "ItemSaveExper", 6, "Сохранить активный эксперимент"},
     {"ToolButton1", nullptr, -1, nullptr},
-    {"ToolBtnStart", nullptr, 0, "Выполнить демонстрацию"},
-    {"ToolBtnPause", nullptr, 1, "Приостановить демонстрацию"},
-    {"ToolBtnStop", nullptr, 2, "Остановить демонстрацию"},
+    {"ToolBtnStart", nullptr, 0, "Выполнить демонстрацию (F5)", "F5"},
+    {"ToolBtnPause", nullptr, 1, "Приостановить демонстрацию (F6)", "F6"},
+    {"ToolBtnStop", nullptr, 2, "Остановить демонстрацию (F7)", "F7"},
     {"ToolButton2", nullptr, -1, nullptr},
     {"ToolBtnHelpProblem", "ItemHelpProblem", 5, "Вызов справки по задаче"},
 };
@@ -104,7 +105,7 @@ const char* const kExperimentItems[] = {"ItemSaveExper", "ItemCloseExper", "Item
                                         "ItemRasInBuf", "ItemAnalysisWindow"};
 const char* const kExperimentControls[] = {"ItemPostProblem", "ItemParamProblem", "ItemParamFunction",
                                            "ItemParamRaschet", "ItemRaschet", "ToolBtnStart",
-                                           "ToolBtnPause", "ToolBtnStop"};
+                                           "ToolBtnPause", "ToolBtnStop", "ItemStep"};
 
 // What the main window shows for the demonstration state of the active experiment window.
 struct DemoItems {
@@ -227,8 +228,12 @@ void TMainForm::CreateToolBar()
             continue;
         }
         QAction* action = entry.action ? Item(entry.action) : new QAction(this);
-        if (!entry.action)
+        if (!entry.action) {
             action->setObjectName(name);
+            // Also while the tool bar is hidden.
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+            addAction(action);
+        }
         if (action->icon().isNull()) {
             action->setIcon(ImageListIcon(entry.image));
             action->setIconVisibleInMenu(false);
@@ -238,6 +243,12 @@ void TMainForm::CreateToolBar()
         toolBar_->widgetForAction(action)->setObjectName(name);
     }
     toolBar_->hide();  // until FormCreate shows it with its menu item
+
+    // «Шаг» has no button: the key F8 of the main window, and the chart's context menu.
+    auto* step = new QAction(QStringLiteral("Шаг"), this);
+    step->setObjectName(QStringLiteral("ItemStep"));
+    step->setShortcut(QKeySequence(Qt::Key_F8));
+    addAction(step);
 }
 
 void TMainForm::CreateClientArea()
@@ -298,6 +309,7 @@ void TMainForm::ConnectCommands()
         {"ToolBtnStart", &TMainForm::ItemStartClick},
         {"ToolBtnPause", &TMainForm::ItemPauseClick},
         {"ToolBtnStop", &TMainForm::ItemStopClick},
+        {"ItemStep", &TMainForm::ItemStepClick},
     };
     for (const auto& [name, command] : commands)
         connect(Item(name), &QAction::triggered, this,
@@ -371,6 +383,7 @@ void TMainForm::SetDemoButtons(bool start, bool pause, bool stop)
     Item("ToolBtnStart")->setEnabled(start);
     Item("ToolBtnPause")->setEnabled(pause);
     Item("ToolBtnStop")->setEnabled(stop);
+    Item("ItemStep")->setEnabled(start);  // one layer where Start would go on
 }
 
 void TMainForm::SetPageItemsEnabled(bool paramPages)

@@ -56,6 +56,8 @@ public:
 
     // LabaHost.
     void StopDemo(TFormLaba& window) override;
+    void PauseDemo(TFormLaba& window) override;
+    QAction* StepAction() override { return Item("ItemStep"); }
     void TickPageItem(int page) override;
     void SetDemoButtons(bool start, bool pause, bool stop) override;
     int ExperimentWindowCount() const override;
@@ -85,6 +87,9 @@ public slots:
     void ItemStartClick();
     void ItemPauseClick();
     void ItemStopClick();
+    // «Шаг»: one layer drawn; a stopped demonstration first takes Start's steps up to the initial
+    // layer. It ends paused.
+    void ItemStepClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,6 +121,11 @@ private:
     // Close all: false, with every window and item as it was, when a window may not close.
     bool CloseAllExperiments();
     void ApplyToolBarTick();
+
+    // In main_form_demo.cpp: Start's steps before the timer, the entries taken, r checked, the
+    // chart page shown, the initial layer computed at t = 0. False where one of them ends the
+    // command.
+    bool PrepareStart(TFormLaba& window);
 
     QMdiArea* mdiArea_ = nullptr;
     StatementPanel* panel_ = nullptr;

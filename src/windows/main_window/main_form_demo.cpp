@@ -1,7 +1,8 @@
-// The demonstration commands of the main window: Start and Pause on the active experiment
-// window, Stop on any.
+// The demonstration commands of the main window: Start, Pause and «Шаг» on the active
+// experiment window, Stop on any, and the pause a window's demonstration comes to by itself.
 
 #include "experiment/experiment.h"
+#include "experiment/stability.h"
 #include "windows/main_window/main_form.h"
 
 #include <QAction>
@@ -23,32 +24,43 @@ void InvertTimer(QTimer& timer)
 void TMainForm::ItemStartClick()
 {
     TFormLaba* window = ActiveExperiment();
-    if (!window)
+    if (!window || !PrepareStart(*window))
         return;
-    TExperiment& experiment = window->Experiment();
-    if (window->ParamsChanged) {
-        window->EditaaKeyPress(Sender::None());
-        window->ParamsChanged = true;
-    }
-    if (RTooLarge(experiment.GetR())) {
-        window->BtnUpdateRaschetParamsClick();
-        return;
-    }
-    // The demonstration is seen where it runs, and the page reaction there takes the
-    // entries just validated as drawn: they are no changes for the first tick to report.
-    window->ShowPage(kPageDemo);
-    TickPageItem(kPageDemo);
-    window->PageControlChange();
-    if (experiment.t() == 0) {
-        int code = 0;
-        experiment.InitLayers(code);
-        if (window->ShowMessageWrongFuncWhenStart(code))
-            return;
-    }
     InvertTimer(window->Timer());
     window->DemoState = kDemoRunning;
     ShowDemoState(kDemoRunning);
     window->SetParamPagesEnabled(false);
+}
+
+bool TMainForm::PrepareStart(TFormLaba& window)
+{
+    const TExperiment& experiment = window.Experiment();
+    if (window.ParamsChanged) {
+        window.EditaaKeyPress(Sender::None());
+        window.ParamsChanged = true;
+    }
+    if (RunRefused(experiment, window.Entries().Checked(Check::Unstable))) {
+        window.BtnUpdateRaschetParamsClick();
+        return false;
+    }
+    // The demonstration is seen where it runs, and the page reaction there takes the
+    // entries just validated as drawn: they are no changes for the first tick to report.
+    window.ShowPage(kPageDemo);
+    TickPageItem(kPageDemo);
+    window.PageControlChange();
+    return experiment.t() != 0 || window.ComputeInitialLayer();
+}
+
+// Paused before the layer, so that nothing takes the window for stopped and resets it.
+void TMainForm::ItemStepClick()
+{
+    TFormLaba* window = ActiveExperiment();
+    if (!window || window->DemoState == kDemoRunning)
+        return;
+    if (window->DemoState != kDemoPaused && !PrepareStart(*window))
+        return;
+    PauseDemo(*window);
+    window->StepLayer();
 }
 
 void TMainForm::ItemPauseClick()
@@ -61,6 +73,15 @@ void TMainForm::ItemPauseClick()
     window->DemoState = kDemoPaused;
     ShowDemoState(kDemoPaused);
     window->SetParamPagesEnabled(false);
+}
+
+void TMainForm::PauseDemo(TFormLaba& window)
+{
+    window.Timer().stop();
+    window.DemoState = kDemoPaused;
+    window.SetParamPagesEnabled(false);
+    if (&window == ActiveExperiment())
+        ShowDemoState(kDemoPaused);
 }
 
 void TMainForm::ItemStopClick()

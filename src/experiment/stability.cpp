@@ -1,0 +1,136 @@
+#include "experiment/stability.h"
+
+#include "engine/numbers.h"
+#include "experiment/experiment.h"
+#include "experiment/validation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace teplo {
+namespace {
+
+constexpr int kGrowthLayers = 100;
+constexpr double kLargestShownGrowth = 1e300;
+
+}  // namespace
+
+std::string SchemeName(double sigma)
+{
+    const std::string weight = "(σ = " + RealForm(sigma) + ")";
+    if (sigma == 0)
+        return "явная " + weight;
+    if (sigma == 0.5)
+        return "Кранка — Николсон " + weight;
+    if (sigma == 1)
+        return "неявная " + weight;
+    return "с весами " + weight;
+}
+
+std::string SchemeSentence(double sigma)
+{
+    std::string name = "с весами σ = " + RealForm(sigma);
+    if (sigma == 0.5)
+        name += " (Кранка — Николсон)";
+    else if (sigma == 1)
+        name += " (неявной)";
+    const double threshold = StabilityThreshold(sigma);
+    const std::string stable = std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + RealForm(threshold);
+    return "Решение находится по схеме " + name + ", устойчивой " + stable + ".";
+}
+
+std::string StabilityLine(double threshold)
+{
+    if (std::isinf(threshold))
+        return "схема устойчива при любом r";
+    return "схема устойчива при r < " + RealForm(threshold);
+}
+
+bool RunRefused(const TExperiment& experiment, bool unstableAllowed)
+{
+    return !unstableAllowed && RTooLarge(experiment.GetR(), experiment.RThreshold());
+}
+
+bool RunGuarded(const TExperiment& experiment, bool unstableAllowed)
+{
+    return unstableAllowed && RTooLarge(experiment.GetR(), experiment.RThreshold());
+}
+
+double AmplificationFactor(double r, double sigma, double bDt, double phi)
+{
+    const double half = std::sin(phi / 2);
+    const double s = half * half;
+    return (1 - 4 * r * (1 - sigma) * s) / (1 + bDt + 4 * r * sigma * s);
+}
+
+std::vector<AmplificationPoint> AmplificationCurve(double r, double sigma, double bDt, int samples)
+{
+    std::vector<AmplificationPoint> curve;
+    const int count = std::max(samples, 2);
+    curve.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const double phi = std::numbers::pi * k / (count - 1);
+        const double g = std::abs(AmplificationFactor(r, sigma, bDt, phi));
+        curve.push_back({phi, std::isfinite(g) ? g : std::numeric_limits<double>::infinity()});
+    }
+    return curve;
+}
+
+// With b = 0, G falls from 1 at φ = 0 to its least value at φ = π; |G| > 1 where
+// s = sin²(φ/2) > 1/(2r(1 - 2σ)), that is r*/r.
+AmplificationVerdict VerdictAtZeroB(double r, double sigma)
+{
+    AmplificationVerdict verdict;
+    verdict.maxG = std::max(1.0, std::abs(AmplificationFactor(r, sigma, 0, std::numbers::pi)));
+    if (verdict.maxG > 1) {
+        const double s = std::min(1.0, StabilityThreshold(sigma) / r);
+        verdict.unstableFrom = 2 * std::asin(std::sqrt(s));
+    }
+    return verdict;
+}
+
+std::string VerdictText(const AmplificationVerdict& verdict)
+{
+    std::string text = "max |G| = " + RealForm(verdict.maxG);
+    if (!(verdict.maxG > 1))
+        return text;
+    const double growth = std::pow(verdict.maxG, kGrowthLayers);
+    const std::string times = growth > kLargestShownGrowth ? "более " + RealForm(kLargestShownGrowth) : RealForm(growth);
+    return text + "; ошибка растёт в " + times + " раз за 100 слоёв";
+}
+
+std::string GrowthMessage(double r)
+{
+    return "Решение неограниченно растёт: схема неустойчива при r = " + RealForm(r);
+}
+
+namespace {
+
+double LargestMagnitude(const TExperiment& experiment)
+{
+    double largest = 0;
+    for (std::int32_t i = 0; i < experiment.GetCount(); ++i) {
+        const double u = std::abs(experiment.GetCur(i));
+        if (std::isnan(u))
+            return u;
+        largest = std::max(largest, u);
+    }
+    return largest;
+}
+
+}  // namespace
+
+void GrowthGuard::Start(const TExperiment& experiment)
+{
+    const double initial = LargestMagnitude(experiment);
+    limit_ = kFactor * (initial > 0 && std::isfinite(initial) ? initial : 1);
+}
+
+bool GrowthGuard::Exceeded(const TExperiment& experiment) const
+{
+    return !(LargestMagnitude(experiment) <= limit_);
+}
+
+}  // namespace teplo

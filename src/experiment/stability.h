@@ -1,0 +1,71 @@
+#pragma once
+// What a student is told of the stability of the scheme: its name, its threshold r*, the
+// amplification factor G(φ) of a Fourier mode per layer, the refusal of a run at r >= r* and,
+// for a run the student allowed all the same, the guard that pauses it once it grows without
+// bound.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace teplo {
+
+class TExperiment;
+
+// "явная (σ = 0)", "Кранка — Николсон (σ = 0,5)", "неявная (σ = 1)", else "с весами (σ = 0,3)".
+std::string SchemeName(double sigma);
+
+// The statement's sentence of a weighted scheme, in place of that of the explicit one:
+// «Решение находится по схеме с весами σ = 0,5 (Кранка — Николсон), устойчивой при любом r.»
+std::string SchemeSentence(double sigma);
+
+// «схема устойчива при r < 0,5», or «схема устойчива при любом r» for an infinite threshold.
+std::string StabilityLine(double threshold);
+
+// Start and «Применить» refuse the experiment's r, unless the unstable run is allowed.
+bool RunRefused(const TExperiment& experiment, bool unstableAllowed);
+// The unstable run the student allowed: r >= r*, allowed, so the growth guard watches it.
+bool RunGuarded(const TExperiment& experiment, bool unstableAllowed);
+
+// G(φ) = (1 - 4r(1 - σ)s) / (1 + b·Δt + 4rσs), s = sin²(φ/2): a mode's factor per layer.
+double AmplificationFactor(double r, double sigma, double bDt, double phi);
+
+// |G| at `samples` evenly spaced φ over [0; π], both ends included (samples >= 2).
+struct AmplificationPoint {
+    double phi;
+    double g;  // |G(φ)|, +infinity at a pole
+};
+std::vector<AmplificationPoint> AmplificationCurve(double r, double sigma, double bDt, int samples);
+
+// The verdict, taken with b = 0 as r is: the largest |G| over φ, and from which φ on |G| > 1
+// (none when it never is).
+struct AmplificationVerdict {
+    double maxG = 1;
+    std::optional<double> unstableFrom;
+};
+AmplificationVerdict VerdictAtZeroB(double r, double sigma);
+
+// «max |G| = 1», and when it exceeds 1 «…; ошибка растёт в N раз за 100 слоёв» with
+// N = (max |G|)^100 in the real form, «более 1E300» past that.
+std::string VerdictText(const AmplificationVerdict& verdict);
+
+// «Решение неограниченно растёт: схема неустойчива при r = …», shown with this caption.
+std::string GrowthMessage(double r);
+inline constexpr const char* kGrowthCaption = "предупреждение";
+
+// Pauses an unstable run before it overflows: a layer whose largest |u| exceeds 10⁶ times that
+// of the initial layer (or 10⁶ when that is 0), or holds a value that is not finite.
+class GrowthGuard {
+public:
+    static constexpr double kFactor = 1e6;
+
+    // From the current layer of the experiment, the initial one.
+    void Start(const TExperiment& experiment);
+    bool Exceeded(const TExperiment& experiment) const;
+    double Limit() const { return limit_; }
+
+private:
+    double limit_ = kFactor;
+};
+
+}  // namespace teplo

@@ -1,0 +1,212 @@
+#include "experiment/stencil.h"
+
+#include "engine/numbers.h"
+#include "experiment/experiment.h"
+#include "experiment/stability.h"
+#include "experiment/validation.h"
+#include "experiment/weighted_scheme.h"
+
+#include <array>
+#include <charconv>
+#include <exception>
+#include <optional>
+
+namespace teplo {
+namespace {
+
+constexpr int kDigits = 6;
+
+// A number to six significant digits in the real form: enough to follow the arithmetic.
+std::string Short(double value)
+{
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, kDigits - 1);
+    double rounded = value;
+    std::from_chars(text, written.ptr, rounded);
+    return RealForm(rounded);
+}
+
+// "u₁₂", "u′₁₂": a node's value on the previous or the new layer.
+std::string U(std::int32_t i, bool fresh = false)
+{
+    static const char* const kSubscripts[] = {"₀", "₁", "₂", "₃", "₄", "₅", "₆", "₇", "₈", "₉"};
+    std::string name = fresh ? "u′" : "u";
+    for (char digit : std::to_string(i))
+        name += kSubscripts[digit - '0'];
+    return name;
+}
+
+// A function evaluated again: its value, or why there is none.
+struct Evaluated {
+    std::optional<double> value;
+    std::string text;
+};
+
+template <class Calc>
+Evaluated Evaluate(Calc&& calc)
+{
+    try {
+        int code = 0;
+        const double value = calc(code);
+        std::string text = Short(value);
+        if (const std::optional<std::string> message = CodeMessage(code))
+            text += " (" + *message + ")";
+        return {value, text};
+    } catch (const std::exception&) {
+        return {std::nullopt, "не вычисляется"};
+    }
+}
+
+class Explanation {
+public:
+    Explanation(TExperiment& e, std::int32_t node, std::int64_t layer) : e_(e), i_(node), layer_(layer) {}
+
+    std::string Lines()
+    {
+        Line("Узел i = " + std::to_string(i_) + ", x = " + Short(i_ * e_.h()) + " — слой " + std::to_string(layer_) +
+             ", t = " + Short(e_.t()));
+        if (layer_ == 0)
+            Line("Начальный слой: " + U(i_) + " = φ(" + Short(i_ * e_.h()) + ") = " + Short(e_.GetCur(i_)));
+        else if (i_ == 0 || i_ == e_.n())
+            End(i_ == 0);
+        else
+            Interior();
+        return text_;
+    }
+
+private:
+    bool Weighted() const { return e_.sigma() > 0 && e_.n() >= 2; }
+
+    void Line(const std::string& line) { text_ += line + "\n"; }
+
+    void Result(double value) { Line("Результат: " + U(i_, true) + " = " + Short(value)); }
+
+    void Interior()
+    {
+        const double t = e_.t();
+        const Evaluated f = Evaluate([&](int& code) { return e_.CalcF(i_ * e_.h(), t, code); });
+        const std::string second = U(i_ - 1) + " − 2·" + U(i_) + " + " + U(i_ + 1);
+        Line("Схема " + SchemeName(Weighted() ? e_.sigma() : 0) + (Weighted() ? ", строка системы:" : ":"));
+        if (Weighted())
+            Line("−σr·" + U(i_ - 1, true) + " + (1 + b·Δt + 2σr)·" + U(i_, true) + " − σr·" + U(i_ + 1, true) + " = " +
+                 U(i_) + " + (1 − σ)·r·(" + second + ") + Δt·f");
+        else
+            Line(U(i_, true) + " = (" + U(i_) + " + r·(" + second + ") + Δt·f) / (1 + b·Δt)");
+        Line("прошлый слой: " + U(i_ - 1) + " = " + Short(e_.GetPrev(i_ - 1)) + ", " + U(i_) + " = " +
+             Short(e_.GetPrev(i_)) + ", " + U(i_ + 1) + " = " + Short(e_.GetPrev(i_ + 1)));
+        if (Weighted())
+            Line("новый слой: " + U(i_ - 1, true) + " = " + Short(e_.GetCur(i_ - 1)) + ", " + U(i_ + 1, true) +
+                 " = " + Short(e_.GetCur(i_ + 1)));
+        Line("f = f(" + Short(i_ * e_.h()) + "; " + Short(t) + ") = " + f.text);
+        Line("r = " + Short(e_.GetR()) + ", Δt = " + Short(e_.dt()) + ", b = " + Short(e_.b()) +
+             (Weighted() ? ", σ = " + Short(e_.sigma()) : ""));
+        Result(e_.GetCur(i_));
+        if (!Weighted())
+            return;
+        try {
+            // The row as solved, over Δt: the form shown.
+            Residual(f.value ? std::optional(InteriorResidualNow(*f.value) * e_.dt()) : std::nullopt);
+        } catch (const std::exception&) {
+            Residual(std::nullopt);
+        }
+    }
+
+    double InteriorResidualNow(double f) const
+    {
+        const std::array<double, 3> prev = Around(&TExperiment::GetPrev), next = Around(&TExperiment::GetCur);
+        const WeightedCoefficients k = MakeWeightedCoefficients(e_.aa(), e_.h(), e_.dt(), e_.b(), e_.sigma());
+        return InteriorResidual(next, 1, InteriorRhs(prev, 1, f, k), k);
+    }
+
+    // The node and its two neighbours on a layer.
+    std::array<double, 3> Around(double (TExperiment::*value)(std::int32_t) const) const
+    {
+        return {(e_.*value)(i_ - 1), (e_.*value)(i_), (e_.*value)(i_ + 1)};
+    }
+
+    void Residual(std::optional<double> residual)
+    {
+        Line("невязка строки: " + (residual ? Short(*residual) : std::string("не вычисляется")));
+    }
+
+    void End(bool left)
+    {
+        const int kind = left ? e_.typeLeft() : e_.typeRight();
+        const std::string side = left ? "Левый конец" : "Правый конец";
+        const double t = e_.t();
+        // With one interval the left end leans on node 1 of the previous layer, the right one on
+        // the new left end, as the explicit scheme computes them one after the other.
+        const std::int32_t inner = left ? 1 : e_.n() - 1;
+        const bool innerFresh = !(left && e_.n() == 1);
+        const std::string innerName = U(inner, innerFresh);
+        const double innerValue = innerFresh ? e_.GetCur(inner) : e_.GetPrev(inner);
+        const std::string q = left ? "Q0" : "QL";
+        const std::string k = left ? "k0" : "kL";
+        const std::string hc = left ? "h0" : "hL";
+        const double u = e_.GetCur(i_);
+        switch (kind) {
+        case kTemperatureGiven: {
+            const std::string given = left ? "μ" : "ν";
+            const Evaluated value =
+                Evaluate([&](int& code) { return left ? e_.CalcMu(t, code) : e_.CalcNu(t, code); });
+            Line(side + ", температура: " + U(i_, true) + " = " + given + "(t)");
+            Line(given + "(" + Short(t) + ") = " + value.text);
+            Result(u);
+            return;
+        }
+        case kFluxGiven:
+        case kHeatExchange: {
+            const bool flux = kind == kFluxGiven;
+            const Evaluated value =
+                Evaluate([&](int& code) { return left ? e_.CalcQ0(t, code) : e_.CalcQL(t, code); });
+            const double coefficient = flux ? (left ? e_.k0() : e_.kL()) : (left ? e_.h0() : e_.hL());
+            Line(side + (flux ? ", тепловой поток:" : ", теплообмен:"));
+            if (Weighted())
+                Line("строка системы: " + (flux ? U(i_, true) + " − " + innerName + " = " + q + "(t)·h/" + k
+                                                : "(" + hc + "·h + 1)·" + U(i_, true) + " − " + innerName + " = " +
+                                                      q + "(t)·" + hc + "·h"));
+            else
+                Line(flux ? U(i_, true) + " = " + innerName + " + " + q + "(t)·h/" + k
+                          : U(i_, true) + " = (" + innerName + " + " + q + "(t)·" + hc + "·h) / (" + hc + "·h + 1)");
+            Line(innerName + " = " + Short(innerValue) + (innerFresh ? "" : " (прошлого слоя)") + ", " + q + "(" +
+                 Short(t) + ") = " + value.text + ", h = " + Short(e_.h()) + ", " + (flux ? k : hc) + " = " +
+                 Short(coefficient));
+            Result(u);
+            if (Weighted())
+                EndRowResidual(flux, value.value, coefficient, u, innerValue);
+            return;
+        }
+        default:
+            Line(side + ": вид условия " + std::to_string(kind) +
+                 " неизвестен, узел сохранил значение прошлого слоя");
+            Result(u);
+            return;
+        }
+    }
+
+    void EndRowResidual(bool flux, std::optional<double> q, double coefficient, double u, double inner)
+    {
+        try {
+            if (!q)
+                return Residual(std::nullopt);
+            const EndRow row = flux ? FluxRow(*q, e_.h(), coefficient) : ExchangeRow(*q, coefficient, e_.h());
+            Residual(EndResidual(row, u, inner));
+        } catch (const std::exception&) {
+            Residual(std::nullopt);
+        }
+    }
+
+    TExperiment& e_;
+    std::int32_t i_;
+    std::int64_t layer_;
+    std::string text_;
+};
+
+}  // namespace
+
+std::string ExplainNode(TExperiment& experiment, std::int32_t node, std::int64_t layer)
+{
+    return Explanation(experiment, node, layer).Lines();
+}
+
+}  // namespace teplo

@@ -1,0 +1,79 @@
+#pragma once
+// The weighted difference scheme (схема с весами) for u_t = aa*u_xx - b*u + f(x,t), σ > 0:
+// the new layer u' solves, at the interior nodes,
+//   u'_i*(1/dt + b) - σ*(aa/h²)*(u'_{i-1} - 2u'_i + u'_{i+1})
+//       = u_i/dt + (1 - σ)*(aa/h²)*(u_{i-1} - 2u_i + u_{i+1}) + f(x_i, t'),
+// with one row of the boundary condition at each end, a tridiagonal system solved by the
+// sweep (Thomas) in O(n). A division by zero, a zero pivot or a value that is not finite
+// raises ArithmeticError.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace teplo {
+
+// The threshold r* below which the scheme of weight sigma is stable, taken with b = 0:
+// 1/(2(1 - 2σ)) for σ < 1/2 (0.5 for the explicit scheme), +infinity from σ = 1/2 on.
+double StabilityThreshold(double sigma);
+
+// The row of an end of the new layer: diagonal*u'_end + offDiagonal*u'_inner = value.
+struct EndRow {
+    double diagonal;
+    double offDiagonal;
+    double value;
+};
+
+// The three kinds of condition as rows, and the end an unknown kind leaves as it was.
+EndRow TemperatureRow(double given);
+EndRow FluxRow(double q, double h, double k);        // u' - u'_inner = q*h/k
+EndRow ExchangeRow(double q, double hc, double h);   // (hc*h + 1)*u' - u'_inner = q*hc*h
+EndRow KeptRow(double previous);
+
+// What the interior rows share, each checked as it is computed.
+struct WeightedCoefficients {
+    double inverseDt;     // 1/dt
+    double explicitPart;  // (1 - σ)*aa/h²
+    double offDiagonal;   // -σ*aa/h²
+    double diagonal;      // 1/dt + b + 2σ*aa/h²
+};
+WeightedCoefficients MakeWeightedCoefficients(double aa, double h, double dt, double b, double sigma);
+
+// The rows of the system of a layer of n + 1 nodes, n >= 2: the two ends and the interior.
+struct WeightedSystem {
+    EndRow left;
+    EndRow right;
+    WeightedCoefficients interior;
+};
+
+// The sweep and its scratch, kept beside the layers: it allocates only when the number of
+// nodes changes, and factors the matrix anew only when its rows change.
+class WeightedSweep {
+public:
+    // Room for the sources of a layer of `nodes` nodes; Source(i) is f at interior node i.
+    void Fit(std::size_t nodes);
+    double& Source(std::size_t i) { return rhs_[i]; }
+
+    // The new layer into next from prev and the sources; next's values are unspecified when
+    // it raises.
+    void Solve(std::span<const double> prev, std::span<double> next, const WeightedSystem& system);
+
+private:
+    void Factor(const WeightedSystem& system);
+    bool SameMatrix(const WeightedSystem& system) const;
+
+    std::vector<double> upper_;    // the super-diagonal divided by the pivot
+    std::vector<double> inverse_;  // one over each pivot
+    std::vector<double> rhs_;      // the sources, then the swept right-hand sides
+    bool factored_ = false;
+    WeightedSystem factoredFor_{};
+};
+
+// The right-hand side of interior row i from the previous layer and the source there.
+double InteriorRhs(std::span<const double> prev, std::size_t i, double f, const WeightedCoefficients& k);
+// The residual of interior row i for the new layer next (the left side less the right one),
+// and that of an end row.
+double InteriorResidual(std::span<const double> next, std::size_t i, double rhs, const WeightedCoefficients& k);
+double EndResidual(const EndRow& row, double end, double inner);
+
+}  // namespace teplo

@@ -1,0 +1,175 @@
+// What the student is told of stability: the scheme's name and threshold, the amplification
+// factor and its verdict, the refusal of r and the growth guard of an unstable run allowed.
+
+#include "model_fixture.h"
+
+#include "experiment/demo_rules.h"
+#include "experiment/entry_boxes.h"
+#include "experiment/stability.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace teplo::testing {
+namespace {
+
+TEST(Stability, SchemeNamesAndLinesWithTheSeparator)
+{
+    SetDecimalSeparator(',');
+    EXPECT_EQ(SchemeName(0), "явная (σ = 0)");
+    EXPECT_EQ(SchemeName(0.5), "Кранка — Николсон (σ = 0,5)");
+    EXPECT_EQ(SchemeName(1), "неявная (σ = 1)");
+    EXPECT_EQ(SchemeName(0.3), "с весами (σ = 0,3)");
+    EXPECT_EQ(StabilityLine(0.5), "схема устойчива при r < 0,5");
+    EXPECT_EQ(StabilityLine(1.25), "схема устойчива при r < 1,25");
+    EXPECT_EQ(StabilityLine(HUGE_VAL), "схема устойчива при любом r");
+    EXPECT_EQ(GrowthMessage(0.6), "Решение неограниченно растёт: схема неустойчива при r = 0,6");
+    EXPECT_EQ(SchemeSentence(1), "Решение находится по схеме с весами σ = 1 (неявной), устойчивой при любом r.");
+    EXPECT_EQ(SchemeSentence(0.25),
+              "Решение находится по схеме с весами σ = 0,25, устойчивой при r = a²·Δt/h² < 1.");
+    SetDecimalSeparator('.');
+    EXPECT_EQ(SchemeName(0.5), "Кранка — Николсон (σ = 0.5)");
+    SetDecimalSeparator(',');
+}
+
+TEST(Stability, TheFactorOfAModePerLayer)
+{
+    // φ = 0 is damped by b alone; φ = π by the scheme.
+    EXPECT_DOUBLE_EQ(AmplificationFactor(0.4, 0, 0.5, 0), 1 / 1.5);
+    EXPECT_DOUBLE_EQ(AmplificationFactor(0.4, 0, 0, std::numbers::pi), 1 - 1.6);
+    EXPECT_DOUBLE_EQ(AmplificationFactor(5, 1, 0, std::numbers::pi), 1 / 21.0);
+    EXPECT_DOUBLE_EQ(AmplificationFactor(5, 0.5, 0, std::numbers::pi), -9 / 11.0);
+    const std::vector<AmplificationPoint> curve = AmplificationCurve(0.6, 0, 0, 5);
+    ASSERT_EQ(curve.size(), 5u);
+    EXPECT_EQ(curve.front().phi, 0);
+    EXPECT_DOUBLE_EQ(curve.back().phi, std::numbers::pi);
+    EXPECT_DOUBLE_EQ(curve.back().g, 1.4);
+    // b·Δt = -1 puts a pole at φ = 0.
+    EXPECT_TRUE(std::isinf(AmplificationCurve(0.4, 0, -1, 3).front().g));
+}
+
+struct VerdictCase {
+    double r, sigma;
+    double maxG;
+    std::optional<double> unstableFrom;
+    const char* text;
+};
+
+TEST(Stability, TheVerdictIsTakenWithoutB)
+{
+    SetDecimalSeparator(',');
+    const double at06 = 2 * std::asin(std::sqrt(0.5 / 0.6));
+    const VerdictCase cases[] = {
+        {0.4, 0, 1, std::nullopt, "max |G| = 1"},
+        {0.5, 0, 1, std::nullopt, "max |G| = 1"},
+        {0.6, 0, 1.4, at06, nullptr},
+        {0.75, 0, 2, 2 * std::asin(std::sqrt(2 / 3.0)), "max |G| = 2; ошибка растёт в 1,26765060022823E30 раз за 100 слоёв"},
+        {300, 0, 1199, 2 * std::asin(std::sqrt(0.5 / 300)),
+         "max |G| = 1199; ошибка растёт в более 1E300 раз за 100 слоёв"},
+        {1000, 0.5, 1, std::nullopt, "max |G| = 1"},
+        {1000, 1, 1, std::nullopt, "max |G| = 1"},
+    };
+    for (const VerdictCase& c : cases) {
+        const AmplificationVerdict verdict = VerdictAtZeroB(c.r, c.sigma);
+        EXPECT_DOUBLE_EQ(verdict.maxG, c.maxG) << c.r;
+        ASSERT_EQ(verdict.unstableFrom.has_value(), c.unstableFrom.has_value()) << c.r;
+        if (c.unstableFrom) {
+            EXPECT_DOUBLE_EQ(*verdict.unstableFrom, *c.unstableFrom) << c.r;
+        }
+        if (c.text) {
+            EXPECT_EQ(VerdictText(verdict), c.text) << c.r;
+        }
+    }
+    // Past the threshold the modes from φ on grow: |G| > 1 there and only there.
+    const AmplificationVerdict weighted = VerdictAtZeroB(1.1, 0.25);
+    ASSERT_TRUE(weighted.unstableFrom);
+    EXPECT_GT(std::abs(AmplificationFactor(1.1, 0.25, 0, *weighted.unstableFrom + 1e-6)), 1);
+    EXPECT_LT(std::abs(AmplificationFactor(1.1, 0.25, 0, *weighted.unstableFrom - 1e-6)), 1);
+}
+
+class StabilityModel : public ModelTest {};
+
+TEST_F(StabilityModel, StartRefusesAtTheThresholdOfTheWeightUnlessAllowed)
+{
+    struct Case {
+        double sigma, dt;  // h = 0.2: r = 25·dt
+        bool refused, guarded;
+    };
+    const Case cases[] = {
+        {0, 0.0199, false, false}, {0, 0.0201, true, false},  {0.25, 0.0399, false, false},
+        {0.25, 0.0401, true, false}, {0.5, 400, false, false}, {1, 4e5, false, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(model.SetSigma(c.sigma));
+        model.SetDt(c.dt);
+        EXPECT_EQ(RunRefused(model, false), c.refused) << c.sigma << ", r = " << model.GetR();
+        EXPECT_FALSE(RunRefused(model, true));
+        EXPECT_EQ(RunGuarded(model, true), c.refused) << c.sigma;
+        EXPECT_FALSE(RunGuarded(model, false));
+    }
+}
+
+TEST_F(StabilityModel, TheGuardTakesItsLimitFromTheInitialLayer)
+{
+    struct Case {
+        const char* fi;
+        double limit;
+    };
+    for (const Case& c : {Case{"0,5-x", 9.5e6}, Case{"0", 1e6}, Case{"0-2", 2e6}}) {
+        Compile(&TExperiment::SetFuncFi, c.fi);
+        InitLayers();
+        GrowthGuard guard;
+        guard.Start(model);
+        EXPECT_DOUBLE_EQ(guard.Limit(), c.limit) << c.fi;
+        EXPECT_FALSE(guard.Exceeded(model));
+        Compile(&TExperiment::SetFuncFi, "x*" + RealForm(c.limit / 10) + "+0,000001");
+        InitLayers();
+        EXPECT_TRUE(guard.Exceeded(model)) << c.fi;
+    }
+}
+
+// After each layer: the growth of an unstable run allowed, then layer m in the T-and-m mode.
+TEST_F(StabilityModel, TheRulesOfEveryLayer)
+{
+    PlainEntryBoxes entries;
+    LayerRules rules;
+    model.SetL(1);
+    model.SetN(20);
+    model.SetB(0);
+    model.SetT(1);
+    model.SetM(100);  // r = 4
+    Compile(&TExperiment::SetFuncF, "0");
+    Compile(&TExperiment::SetFuncMu, "0");
+    Compile(&TExperiment::SetFuncNu, "0");
+    Compile(&TExperiment::SetFuncFi, "sin(3,14159265358979*x)+0,0000000001*cos(62,8318530717958*x)");
+    InitLayers();
+    rules.Start(model);
+    EXPECT_EQ(rules.After(model, entries, 100), LayerRules::Verdict::Go);  // Δt mode: no stop at T
+    entries.SetDeltaTMode(false);
+    EXPECT_EQ(rules.After(model, entries, 100), LayerRules::Verdict::Go);  // not ticked
+    entries.SetChecked(Check::StopAtT, true);
+    EXPECT_EQ(rules.After(model, entries, 99), LayerRules::Verdict::Go);
+    EXPECT_EQ(rules.After(model, entries, 100), LayerRules::Verdict::ReachedT);
+    EXPECT_EQ(rules.After(model, entries, 101), LayerRules::Verdict::Go);
+
+    // r = 4 blows the explicit scheme up; allowed, the guard stops it before overflow.
+    entries.SetChecked(Check::Unstable, true);
+    std::int64_t layer = 0;
+    LayerRules::Verdict verdict = LayerRules::Verdict::Go;
+    while (verdict == LayerRules::Verdict::Go && layer < 1000) {
+        int code = -1;
+        model.NextLayer(code);
+        ASSERT_EQ(code, 0) << layer;
+        verdict = rules.After(model, entries, ++layer);
+    }
+    EXPECT_EQ(verdict, LayerRules::Verdict::Grown);
+    EXPECT_LT(layer, 100);  // before layer m
+    double largest = 0;
+    for (double u : Cur())
+        largest = std::max(largest, std::abs(u));
+    EXPECT_GT(largest, 1e6);
+    EXPECT_LT(largest, 1e6 * 1e3);  // caught in its first layers past the limit
+}
+
+}  // namespace
+}  // namespace teplo::testing
