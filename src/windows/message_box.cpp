@@ -3,11 +3,13 @@
 #include "windows/screen_room.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace teplo {
 namespace {
@@ -30,12 +32,14 @@ public:
         : QMessageBox(icon, caption, text, buttons, owner, kBoxFlags)
     {
         // The box wraps a text wider than its own limit; a line as wide as the label's least
-        // width is never wrapped, so the text keeps its own line breaks.
+        // width is never wrapped, so the text keeps its own line breaks. The wrapping lays the
+        // text out in fractions of a pixel: the width is rounded up, with a pixel to spare.
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            int widest = 0;
+            const QFontMetricsF metrics(label->font());
+            qreal widest = 0;
             for (const QString& line : text.split(QLatin1Char('\n')))
-                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
-            label->setMinimumWidth(widest + 2 * label->margin() + 1);
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+            label->setMinimumWidth(static_cast<int>(std::ceil(widest)) + 2 * label->margin() + 2);
         }
     }
 
