@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -140,6 +141,14 @@ public:
     // step where it occurs, for any failure raised meanwhile.
     void CalcNewLayer(int& code);
 
+    // What ended the last step with kStepFailed when a failure raised inside it did: its text
+    // and the node being computed, none for what the step's nodes share.
+    struct StepFailure {
+        std::string text;
+        std::optional<std::size_t> node;
+    };
+    const std::optional<StepFailure>& lastStepFailure() const { return stepFailure_; }
+
     // The interior nodes of a layer of at least fromNodes nodes are split among
     // `threads` threads, each with a copy of f (0: as many as the process may use,
     // the default, from kThreadedLayerNodes on). The layers, codes and failures are
@@ -209,6 +218,8 @@ private:
     std::size_t threadedFromNodes_ = kThreadedLayerNodes;
     std::vector<FunctionSlot> fCopies_; // one per thread, of f at fCopiesRevision_
     std::uint64_t fCopiesRevision_ = 0;
+    std::optional<std::size_t> failingNode_;  // of the step being computed
+    std::optional<StepFailure> stepFailure_;
 };
 
 } // namespace teplo

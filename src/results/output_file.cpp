@@ -27,12 +27,4 @@ void SaveResultFile(const QString& path, const QByteArray& bytes)
         RaiseWriteError(path);
 }
 
-void CheckResultFile(const QString& path)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        RaiseWriteError(path);
-    file.cancelWriting();
-}
-
 }  // namespace teplo

@@ -1,7 +1,9 @@
 #pragma once
 // The layers of a run as CSV rows "step,t,i,x,u", every number in the shortest form that reads
-// back to the same double, with a point. A layer goes out in one write as long as it fits the
-// buffer (1 MiB, some 19000 nodes), in writes of that size beyond.
+// back to the same double, with a point. Only whole rows are written: a layer goes out whole,
+// with the layers before it that wait in the buffer (1 MiB, some 19000 nodes), in one write,
+// and a larger one in writes of whole rows; so a run cut short between two writes leaves whole
+// layers.
 
 #include <iosfwd>
 #include <vector>
@@ -14,15 +16,18 @@ class LayerCsv {
 public:
     explicit LayerCsv(std::ostream& out);
 
-    // Each returns false once the stream has failed.
+    // Each returns false once the stream has failed. The header is written at once.
     bool Header();
     bool Layer(long long step, const TExperiment& experiment);
+    // Writes the layers still waiting.
+    bool Finish();
 
 private:
-    bool Flush(char* end);
+    bool Flush();
 
     std::ostream& out_;
     std::vector<char> buffer_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace teplo
