@@ -21,9 +21,16 @@ int MaxTicks(double pixels, double perTick) { return std::max(1, static_cast<int
 
 }  // namespace
 
+double Share(double value, ValueRange range)
+{
+    const double half = std::isfinite(range.max - range.min) ? 1 : 0.5;
+    return (value * half - range.min * half) / (range.max * half - range.min * half);
+}
+
 QString TickLabel(double value, const TickSpacing& spacing, char separator)
 {
-    return QString::fromStdString(FixedForm(value, spacing.decimals, separator));
+    return QString::fromStdString(spacing.exponent ? ExponentForm(value, spacing.decimals, separator)
+                                                   : FixedForm(value, spacing.decimals, separator));
 }
 
 ValueRange DrawableRange(double min, double max)
@@ -40,7 +47,10 @@ std::vector<double> TickValues(const TickSpacing& spacing, double min, double ma
     std::vector<double> values;
     const double slack = spacing.interval * 1e-9;
     for (int k = 0;; ++k) {
-        const double value = spacing.anchor + k * spacing.interval;
+        // In halves where the way from the anchor is beyond the doubles.
+        const double way = k * spacing.interval;
+        const double value = std::isfinite(way) ? spacing.anchor + way
+                                                : (spacing.anchor / 2 + k * (spacing.interval / 2)) * 2;
         if (value > max + slack || k > 1000)
             break;
         if (value >= min - slack)
@@ -79,12 +89,12 @@ ChartAxes::ChartAxes(const AxesPlan& plan, const QRectF& area, double rightRoom)
 
 double ChartAxes::PixelX(double x) const
 {
-    return plot_.left() + (x - plan_.x.min) / (plan_.x.max - plan_.x.min) * plot_.width();
+    return plot_.left() + Share(x, plan_.x) * plot_.width();
 }
 
 double ChartAxes::PixelY(double y) const
 {
-    const double share = (y - plan_.y.min) / (plan_.y.max - plan_.y.min);
+    const double share = Share(y, plan_.y);
     return plan_.yDown ? plot_.top() + share * plot_.height() : plot_.bottom() - share * plot_.height();
 }
 

@@ -225,6 +225,42 @@ TEST_P(RunnerFiles, FilesThatCannotBeWrittenAreNamedBeforeTheRun)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1 + 3 + 2);
 }
 
+// The texts of an SVG picture, in their order.
+std::vector<std::string> SvgTexts(const std::string& svg)
+{
+    std::vector<std::string> texts;
+    for (std::size_t end = svg.find("</text>"); end != std::string::npos; end = svg.find("</text>", end + 1))
+        texts.push_back(svg.substr(svg.rfind('>', end) + 1, end - svg.rfind('>', end) - 1));
+    return texts;
+}
+
+// Values whose fixed-point labels would be as long as their digits get labels in the exponent
+// form, on the plot and the map alike, and the map keeps its room to be coloured.
+TEST_P(RunnerFiles, HugeAndTinyValuesAreLabelledInTheExponentForm)
+{
+    const struct {
+        const char* fi;
+        std::string label;  // one of the plot's
+    } cases[] = {{"10^300*x", Local("4#0E+299")}, {"10^20*(1+x)", Local("1#5E+20")}, {"10^(0-15)*x", Local("4#0E-16")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fi);
+        const std::string plot = folder.File("кривые.svg"), map = folder.File("карта.svg"), png = folder.File("карта.png");
+        const ProcessResult run = RunFile(Local(kDeltaTFile), {"--steps", "20", "--set", std::string("fi=") + c.fi,
+                                                               "--plot", plot, "--map", map});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(RunFile(Local(kDeltaTFile), {"--steps", "20", "--set", std::string("fi=") + c.fi, "--map", png}).status, 0);
+        const std::vector<std::string> plotTexts = SvgTexts(test::ReadFileBytes(plot));
+        EXPECT_NE(std::find(plotTexts.begin(), plotTexts.end(), c.label), plotTexts.end());
+        for (const std::string& file : {plot, map})
+            for (const std::string& text : SvgTexts(test::ReadFileBytes(file))) {
+                // The tick labels: numbers alone.
+                if (text.find_first_not_of("0123456789,.E+-") == std::string::npos)
+                    EXPECT_LE(text.size(), 10u) << text;
+            }
+        EXPECT_GT(DistinctColours(Picture(png)), 200);
+    }
+}
+
 // teplo-run loads Qt Gui only as teplo-run-draw, which it becomes for these files.
 TEST_P(RunnerFiles, WithoutThemQtGuiIsNotLoaded)
 {
