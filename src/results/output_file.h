@@ -18,4 +18,7 @@ public:
 // Raises ResultWriteError.
 void SaveResultFile(const QString& path, const QByteArray& bytes);
 
+// "Не удалось записать файл «path»: reason."
+[[noreturn]] void RaiseWriteError(const QString& path, const QString& reason);
+
 }  // namespace teplo

@@ -261,6 +261,47 @@ TEST_P(RunnerFiles, HugeAndTinyValuesAreLabelledInTheExponentForm)
     }
 }
 
+// A table of thousands of parameters, a function of thousands of characters and a statement of a
+// long line are printed in part, each with a note of what was left out, on a few dozen pages.
+TEST_P(RunnerFiles, AReportPrintsAtMostItsBoundsAndSaysWhatItLeftOut)
+{
+    // The programs beside a statement of their own, with a line of 30000 characters.
+    const fs::path bin = folder.Path() / "bin";
+    fs::create_directories(bin / "opt");
+    const std::string program = (bin / "teplo-run").string();
+    fs::copy_file(TEPLO_RUN, program);
+    fs::copy_file(TEPLO_RUN_DRAW, bin / "teplo-run-draw");
+    std::string statement = test::ReadFileBytes(kProblemFile);
+    statement.insert(statement.rfind('}'), "\\par " + std::string(30000, 'x'));
+    test::WriteFileBytes((bin / kStatementFile).string(), statement);
+
+    std::string parameters = "[Parametrs]\r\n";
+    for (int k = 0; k < 3000; ++k)
+        parameters += "p" + std::to_string(k) + "=1\r\n";
+    std::string q0 = "t";
+    while (q0.size() < 5000)
+        q0 += "+t";
+    const std::string file = folder.File("стержень.etp"), pdf = folder.File("отчёт.pdf");
+    test::WriteFileBytes(file, Local(kDeltaTFile) + parameters);
+    const ProcessResult run =
+        Run({file, "--steps", "2", "--set", "Q0=" + q0, "--set", "mu=" + q0, "--report", pdf}, {}, program);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    const std::string text = PdfText(pdf);
+    SKIP_WITHOUT_PDFTOTEXT(text);
+    EXPECT_TRUE(Holds(text, "Показаны первые 1000 из 3000 параметров."));
+    // The display texts, "t + t + …", of Q0 and mu in the entries, and of mu in the statement.
+    const std::string cut = Squeezed("(показаны первые 2000 из 10001 знаков)");
+    EXPECT_TRUE(Holds(text, cut + "(не используется)"));
+    const std::string squeezed = Squeezed(text);
+    std::size_t cuts = 0;
+    for (std::size_t at = squeezed.find(cut); at != std::string::npos; at = squeezed.find(cut, at + 1))
+        ++cuts;
+    EXPECT_EQ(cuts, 3u);
+    EXPECT_TRUE(Holds(text, "Постановка задачи показана не полностью: первые 20000 из"));
+}
+
 // teplo-run loads Qt Gui only as teplo-run-draw, which it becomes for these files.
 TEST_P(RunnerFiles, WithoutThemQtGuiIsNotLoaded)
 {
