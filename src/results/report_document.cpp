@@ -164,9 +164,10 @@ void AddParameters(QTextCursor& cursor, std::vector<ReportRow> parameters)
         return;
     }
     if (parameters.size() > kMostReportParameters) {
-        AddParagraph(cursor,
-                     QStringLiteral("Показаны первые %1 из %2 параметров.").arg(kMostReportParameters).arg(parameters.size()),
-                     CharFormat(10));
+        AddParagraph(
+            cursor,
+            QStringLiteral("Показаны первые %1 из %2 параметров.").arg(kMostReportParameters).arg(parameters.size()),
+            CharFormat(10));
         parameters.resize(kMostReportParameters);
     }
     AddRowsTable(cursor, QStringLiteral("Параметр"), parameters);

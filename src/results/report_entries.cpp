@@ -94,7 +94,8 @@ std::vector<ReportRow> ParameterRows(const ParamTable& params)
     std::vector<ReportRow> rows;
     for (int col = 1; col < params.ColCount(); ++col)
         if (!params.Cell(col, 0).empty())
-            rows.push_back({ReportText(params.Cell(col, 0), kMostReportName), ReportText(params.Cell(col, 1), kMostReportName)});
+            rows.push_back(
+                {ReportText(params.Cell(col, 0), kMostReportName), ReportText(params.Cell(col, 1), kMostReportName)});
     return rows;
 }
 

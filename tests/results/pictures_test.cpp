@@ -132,7 +132,8 @@ TEST(RunMapTest, ARangeThatIsNotFiniteIsSaidAndOneBeyondTheDoublesIsColoured)
     EXPECT_TRUE(svg.contains(QStringLiteral(">Значения не конечны: карту не раскрасить<")));
     EXPECT_FALSE(svg.contains(QStringLiteral("<image")));
 
-    const MapProbe wide{RunMapImage(HistoryOf([](double x, double) { return (x / 5 - 1) * 1.7e308; }), QSize(640, 480), ',')};
+    const RunHistory beyond = HistoryOf([](double x, double) { return (x / 5 - 1) * 1.7e308; });
+    const MapProbe wide{RunMapImage(beyond, QSize(640, 480), ',')};
     EXPECT_LT(Warmth(wide.At(0, 0.5)), 0);
     EXPECT_GT(Warmth(wide.At(1, 0.5)), 0);
 }

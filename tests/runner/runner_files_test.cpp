@@ -244,11 +244,15 @@ TEST_P(RunnerFiles, HugeAndTinyValuesAreLabelledInTheExponentForm)
     } cases[] = {{"10^300*x", Local("4#0E+299")}, {"10^20*(1+x)", Local("1#5E+20")}, {"10^(0-15)*x", Local("4#0E-16")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fi);
-        const std::string plot = folder.File("кривые.svg"), map = folder.File("карта.svg"), png = folder.File("карта.png");
-        const ProcessResult run = RunFile(Local(kDeltaTFile), {"--steps", "20", "--set", std::string("fi=") + c.fi,
-                                                               "--plot", plot, "--map", map});
+        const std::string plot = folder.File("кривые.svg"), map = folder.File("карта.svg");
+        const std::string png = folder.File("карта.png");
+        const std::vector<std::string> args = {"--steps", "20", "--set", std::string("fi=") + c.fi};
+        std::vector<std::string> pictures = args, picture = args;
+        pictures.insert(pictures.end(), {"--plot", plot, "--map", map});
+        picture.insert(picture.end(), {"--map", png});
+        const ProcessResult run = RunFile(Local(kDeltaTFile), pictures);
         ASSERT_EQ(run.status, 0) << run.err;
-        ASSERT_EQ(RunFile(Local(kDeltaTFile), {"--steps", "20", "--set", std::string("fi=") + c.fi, "--map", png}).status, 0);
+        ASSERT_EQ(RunFile(Local(kDeltaTFile), picture).status, 0);
         const std::vector<std::string> plotTexts = SvgTexts(test::ReadFileBytes(plot));
         EXPECT_NE(std::find(plotTexts.begin(), plotTexts.end(), c.label), plotTexts.end());
         for (const std::string& file : {plot, map})

@@ -79,7 +79,8 @@ TEST_P(RunnerStreams, AnOutputThatCannotBeWrittenIsSaidOnce)
     } cases[] = {
         {{file, "--steps", "1"}, failure},
         {{file, "--steps", "3000"}, failure},
-        {{file, "--steps", "3000", "--map", map}, failure + "teplo-run: вычисление не завершено, не записаны: " + map + "\n"},
+        {{file, "--steps", "3000", "--map", map},
+         failure + "teplo-run: вычисление не завершено, не записаны: " + map + "\n"},
         {{"--help"}, failure},
     };
     for (const auto& c : cases) {
