@@ -213,7 +213,8 @@ void TExperiment::CalcNewLayer(int& code)
     } catch (const std::exception& e) {
         // From the scheme's own arithmetic or from inside an evaluation alike.
         code = kStepFailed;
-        stepFailure_ = StepFailure{e.what(), failingNode_};
+        const bool arithmetic = dynamic_cast<const ArithmeticError*>(&e) != nullptr;
+        stepFailure_ = StepFailure{e.what(), failingNode_, arithmetic};
     }
 }
 

@@ -141,11 +141,13 @@ public:
     // step where it occurs, for any failure raised meanwhile.
     void CalcNewLayer(int& code);
 
-    // What ended the last step with kStepFailed when a failure raised inside it did: its text
-    // and the node being computed, none for what the step's nodes share.
+    // What ended the last step with kStepFailed when a failure raised inside it did: its text,
+    // the node being computed (none for what the step's nodes share), and whether it was a value
+    // that left the doubles (an ArithmeticError).
     struct StepFailure {
         std::string text;
         std::optional<std::size_t> node;
+        bool arithmetic = false;
     };
     const std::optional<StepFailure>& lastStepFailure() const { return stepFailure_; }
 

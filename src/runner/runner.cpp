@@ -237,8 +237,9 @@ bool OutputFailed(bool written, std::ostream& err)
     return !written;
 }
 
-// The window has one message for code 1, a division by zero; where a value that was not finite
-// gave the code, a line after it says so, with the layer and the node where it was met.
+// The window has one message for code 1, a division by zero; where something else gave the code,
+// a value that was not finite above all, a line after it says so, with the layer and the node
+// where it was met.
 void ReportStepFailure(std::ostream& err, long long step, const TExperiment& experiment)
 {
     const std::optional<TExperiment::StepFailure>& failure = experiment.lastStepFailure();
@@ -250,11 +251,13 @@ void ReportStepFailure(std::ostream& err, long long step, const TExperiment& exp
         text.remove_prefix(caption + 2);
     while (!text.empty() && (text.back() == '.' || text.back() == '!'))
         text.remove_suffix(1);
-    // From finite values only an overflow leads to one, be it infinite or, after it, not a number.
     err << kProgram << "слой " << step;
     if (failure->node)
         err << ", узел " << *failure->node;
-    err << ": значение не конечно (переполнение): " << text << '\n';
+    // From finite values only an overflow leads to one, be it infinite or, after it, not a number.
+    if (failure->arithmetic)
+        err << ": значение не конечно (переполнение)";
+    err << ": " << text << '\n';
 }
 
 // Every layer computed, the printed ones written as CSV, until the stop rule, an evaluation

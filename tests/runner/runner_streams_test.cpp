@@ -93,8 +93,8 @@ TEST_P(RunnerStreams, AnOutputThatCannotBeWrittenIsSaidOnce)
 }
 
 // An overflow inside a step keeps the window's one message for code 1, and a line after it says
-// what it was and where; a real division by zero needs none.
-TEST_P(RunnerStreams, AValueThatIsNotFiniteIsSaidWithItsLayerAndNode)
+// what it was and where, as for any other failure; a real division by zero needs none.
+TEST_P(RunnerStreams, AStepThatFailsIsSaidWithItsLayerAndNode)
 {
     const ProcessResult overflow = RunFile(Local(kDeltaTFile), {"--steps", "3", "--set", "fi=10^308"});
     EXPECT_EQ(overflow.status, 4);
@@ -110,6 +110,17 @@ TEST_P(RunnerStreams, AValueThatIsNotFiniteIsSaidWithItsLayerAndNode)
     EXPECT_EQ(atTheEnd.status, 4);
     EXPECT_EQ(Lines(atTheEnd.err).back().rfind("teplo-run: слой 1, узел 10: значение не конечно (переполнение): ", 0), 0u)
         << atTheEnd.err;
+
+    // A parameter whose value does not read, kept going: met by the source at the first inner node.
+    const std::string withC = Replaced(Local(kDeltaTFile), "f(x,t)=0", "f(x,t)=c*x") + "[Parametrs]\r\nc=abc\r\n";
+    const ProcessResult unread = RunFile(withC, {"--steps", "3", "--keep-going"});
+    EXPECT_EQ(unread.status, 4);
+    const std::vector<std::string> unreadLines = Lines(unread.err);
+    ASSERT_GE(unreadLines.size(), 2u);
+    EXPECT_EQ(unreadLines[unreadLines.size() - 2], "ошибка: деление на ноль!");
+    EXPECT_EQ(unreadLines.back().rfind("teplo-run: слой 1, узел 1: ", 0), 0u) << unreadLines.back();
+    EXPECT_NE(unreadLines.back().find("abc"), std::string::npos);
+    EXPECT_EQ(unreadLines.back().find("не конечно"), std::string::npos);
 
     const ProcessResult division = RunFile(Local(kDeltaTFile), {"--steps", "3", "--set", "mu=1/(t-t)"});
     EXPECT_EQ(division.status, 4);
