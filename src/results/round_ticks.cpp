@@ -7,7 +7,8 @@
 namespace teplo {
 namespace {
 
-int Decade(double value) { return static_cast<int>(std::floor(std::log10(value) + 1e-9)); }
+// The doubles' decades lie within ±400.
+int Decade(double value) { return static_cast<int>(std::clamp(std::floor(std::log10(value) + 1e-9), -400.0, 400.0)); }
 
 // The labels' form by the length of the longest: its digits before the separator come from the
 // range's magnitude, those after it from the step.
@@ -40,6 +41,9 @@ TickSpacing RoundTicks(double min, double max, int maxTicks)
             interval = m * decade;
             break;
         }
+    // A span so narrow that its steps fall below the doubles has none.
+    if (!(interval > 0))
+        return {};
     double anchor = std::ceil(min / interval) * interval;
     if (anchor == 0)
         anchor = 0;  // no "-0" label

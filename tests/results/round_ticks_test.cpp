@@ -82,7 +82,7 @@ TEST(RoundTicksTest, LongFixedLabelsTakeTheExponentFormWhereItIsShorter)
 TEST(RoundTicksTest, AnEmptyOrBrokenRangeGetsUnitSteps)
 {
     for (auto [min, max] : {std::pair{1.0, 1.0}, std::pair{2.0, 1.0}, std::pair{0.0, double(INFINITY)},
-                            std::pair{double(NAN), 1.0}}) {
+                            std::pair{double(NAN), 1.0}, std::pair{0.0, 5e-324}}) {
         const TickSpacing s = RoundTicks(min, max, 5);
         EXPECT_EQ(s.interval, 1);
         EXPECT_EQ(s.anchor, 0);

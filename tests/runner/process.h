@@ -56,7 +56,7 @@ struct Launch {
     // Its stdout read through Read, as a pipe to a slow reader, instead of kept in a file...
     bool outToPipe = false;
     // ...or written into this file (such as /dev/full) and not read back.
-    std::string outFile;
+    std::string outFile = {};
 };
 
 // A started process, nothing on its standard input, its outputs kept whole in files of the folder.

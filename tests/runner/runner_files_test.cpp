@@ -258,8 +258,9 @@ TEST_P(RunnerFiles, HugeAndTinyValuesAreLabelledInTheExponentForm)
         for (const std::string& file : {plot, map})
             for (const std::string& text : SvgTexts(test::ReadFileBytes(file))) {
                 // The tick labels: numbers alone.
-                if (text.find_first_not_of("0123456789,.E+-") == std::string::npos)
+                if (text.find_first_not_of("0123456789,.E+-") == std::string::npos) {
                     EXPECT_LE(text.size(), 10u) << text;
+                }
             }
         EXPECT_GT(DistinctColours(Picture(png)), 200);
     }
