@@ -26,6 +26,15 @@ std::string RemoveSpaces(std::string text)
     return text;
 }
 
+bool ExpressionTooLong(std::string_view text)
+{
+    std::size_t count = 0;
+    for (char c : text)
+        if (c != ' ' && ++count > kMaxExpressionSize)
+            return true;
+    return false;
+}
+
 bool CheckBrackets(std::string_view text)
 {
     TMyStack<int> open;

@@ -22,6 +22,17 @@ enum TokenKindCode : int {
 
 inline constexpr int kFuncCount = 16;
 
+// The most characters an expression may have, blanks aside: far beyond what an entry or a file
+// value needs, yet one expression so long costs some tens of MB once checked and compiled.
+inline constexpr std::size_t kMaxExpressionSize = 65536;
+inline constexpr std::string_view kExpressionTooLong = "Выражение слишком длинное: больше 65536 знаков без пробелов.";
+// What a box that holds an expression takes, blanks and all: the display text of the longest
+// expression fits, so that the checks, not the box, say what is too long.
+inline constexpr std::size_t kMostExpressionTextSize = 4 * kMaxExpressionSize;
+// Whether the text has more than kMaxExpressionSize characters that are not blanks; counted
+// where the text lies, before any of it is copied.
+bool ExpressionTooLong(std::string_view text);
+
 // The built-in function names, in their fixed order.
 const std::array<std::string_view, kFuncCount>& FuncNames();
 

@@ -203,6 +203,8 @@ void TExperiment::CopyCurToPrev()
 
 void TExperiment::CalcNewLayer(int& code)
 {
+    failingNode_.reset();
+    stepFailure_.reset();
     if (sigma_ > 0 && uCur_.size() > 2) {
         code = NewWeightedLayer();
         return;
@@ -212,9 +214,11 @@ void TExperiment::CalcNewLayer(int& code)
         code = NewInterior(time);
         KeepFirstCode(code, NewEnd(LeftEnd(), time));
         KeepFirstCode(code, NewEnd(RightEnd(), time));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // From the scheme's own arithmetic or from inside an evaluation alike.
         code = kStepFailed;
+        const bool arithmetic = dynamic_cast<const ArithmeticError*>(&e) != nullptr;
+        stepFailure_ = StepFailure{e.what(), failingNode_, arithmetic};
     }
 }
 
@@ -231,6 +235,7 @@ int TExperiment::NewInterior(double time)
     const InteriorRun run = NewInteriorNodes(f, 1, uCur_.size() - 1, k);
     if (run.failure) {
         f.NoteLastNode(Grid().X(run.failedAt)); // not the end of its batch
+        failingNode_ = run.failedAt;
         std::rethrow_exception(run.failure);
     }
     return run.code;
@@ -308,6 +313,7 @@ int TExperiment::NewInteriorOnThreads(int threads, double time, const InteriorCo
             std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(run.failedAt), uPrev_.end() - 1,
                       uCur_.begin() + static_cast<std::ptrdiff_t>(run.failedAt));
             f.NoteLastNode(Grid().X(run.failedAt));
+            failingNode_ = run.failedAt;
             std::rethrow_exception(run.failure);
         }
         KeepFirstCode(code, run.code);
@@ -318,6 +324,7 @@ int TExperiment::NewInteriorOnThreads(int threads, double time, const InteriorCo
 
 int TExperiment::NewEnd(const EndNode& end, double time)
 {
+    failingNode_ = end.node;
     int code = 0;
     switch (end.type) {
     case kTemperatureGiven:

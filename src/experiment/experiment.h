@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -157,6 +158,16 @@ public:
     // step where it occurs, for any failure raised meanwhile.
     void CalcNewLayer(int& code);
 
+    // What ended the last step with kStepFailed when a failure raised inside it did: its text,
+    // the node being computed (none for what the step's nodes share), and whether it was a value
+    // that left the doubles (an ArithmeticError).
+    struct StepFailure {
+        std::string text;
+        std::optional<std::size_t> node;
+        bool arithmetic = false;
+    };
+    const std::optional<StepFailure>& lastStepFailure() const { return stepFailure_; }
+
     // The interior nodes of a layer of at least fromNodes nodes are split among
     // `threads` threads, each with a copy of f (0: as many as the process may use,
     // the default, from kThreadedLayerNodes on). The layers, codes and failures are
@@ -231,6 +242,8 @@ private:
     std::size_t threadedFromNodes_ = kThreadedLayerNodes;
     std::vector<FunctionSlot> fCopies_; // one per thread, of f at fCopiesRevision_
     std::uint64_t fCopiesRevision_ = 0;
+    std::optional<std::size_t> failingNode_;  // of the step being computed
+    std::optional<StepFailure> stepFailure_;
 };
 
 } // namespace teplo

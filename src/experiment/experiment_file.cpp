@@ -1,6 +1,7 @@
 #include "experiment/experiment_file.h"
 
 #include "engine/errors.h"
+#include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "experiment/scheme_sections.h"
 #include "experiment/text_case.h"
@@ -237,6 +238,9 @@ void ReadHistory(const IniDocument& doc, std::string_view section, const History
         const auto text = doc.Value(section, std::string(history.prefix) + std::to_string(i));
         if (!text)
             break;
+        // Only texts that compiled are listed: one longer than any expression may be is left out.
+        if (ExpressionTooLong(*text))
+            continue;
         if (listed.insert(FoldCase(*text)).second)
             boxes.InsertHistory(history.box, position++, *text);
     }

@@ -16,6 +16,8 @@ FunctionSlot::FunctionSlot(std::vector<std::string> varNames)
 
 std::string FunctionSlot::Compile(std::string_view source, ParamTable& params)
 {
+    if (ExpressionTooLong(source))
+        return std::string(kExpressionTooLong);
     std::string text = RemoveSpaces(std::string(source));
     if (text.empty())
         return std::string(kFuncNotGiven);

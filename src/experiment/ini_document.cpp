@@ -187,6 +187,7 @@ IniDocument IniDocument::Parse(std::string_view bytes)
             AddLine(doc.sections_.back(), std::move(text));
         start = end + 1;
     }
+    doc.endsInsideALine_ = !bytes.empty() && bytes.back() != '\n';
     return doc;
 }
 

@@ -62,6 +62,8 @@ public:
     void EraseSection(std::string_view section);
     // The key lines of the section in their order, each with its own value.
     std::vector<IniEntry> Entries(std::string_view section) const;
+    // The text parsed ended without the line end of its last line, as a file cut short does.
+    bool EndsInsideALine() const { return endsInsideALine_; }
 
 private:
     struct Line {
@@ -88,6 +90,7 @@ private:
 
     std::vector<Section> sections_;  // sections_[0] holds the lines before the first heading
     std::unordered_map<std::string, std::size_t> index_;  // folded name -> first section
+    bool endsInsideALine_ = false;
 };
 
 // Whether anything (a file, a folder) has that name; the name is UTF-8.

@@ -35,9 +35,16 @@ TickSpacing AxisTicks(const ValueRange& scaled, bool log, int maxTicks)
 
 }  // namespace
 
+double Share(double value, ValueRange range)
+{
+    const double half = std::isfinite(range.max - range.min) ? 1 : 0.5;
+    return (value * half - range.min * half) / (range.max * half - range.min * half);
+}
+
 QString TickLabel(double value, const TickSpacing& spacing, char separator)
 {
-    return QString::fromStdString(FixedForm(value, spacing.decimals, separator));
+    return QString::fromStdString(spacing.exponent ? ExponentForm(value, spacing.decimals, separator)
+                                                   : FixedForm(value, spacing.decimals, separator));
 }
 
 QString DecadeLabel(int exponent)
@@ -65,7 +72,10 @@ std::vector<double> TickValues(const TickSpacing& spacing, double min, double ma
     std::vector<double> values;
     const double slack = spacing.interval * 1e-9;
     for (int k = 0;; ++k) {
-        const double value = spacing.anchor + k * spacing.interval;
+        // In halves where the way from the anchor is beyond the doubles.
+        const double way = k * spacing.interval;
+        const double value = std::isfinite(way) ? spacing.anchor + way
+                                                : (spacing.anchor / 2 + k * (spacing.interval / 2)) * 2;
         if (value > max + slack || k > 1000)
             break;
         if (value >= min - slack)
@@ -116,12 +126,12 @@ double ChartAxes::PixelY(double y) const { return ScaledPixelY(plan_.yLog ? std:
 
 double ChartAxes::ScaledPixelX(double x) const
 {
-    return plot_.left() + (x - xScaled_.min) / (xScaled_.max - xScaled_.min) * plot_.width();
+    return plot_.left() + Share(x, xScaled_) * plot_.width();
 }
 
 double ChartAxes::ScaledPixelY(double y) const
 {
-    const double share = (y - yScaled_.min) / (yScaled_.max - yScaled_.min);
+    const double share = Share(y, yScaled_);
     return plan_.yDown ? plot_.top() + share * plot_.height() : plot_.bottom() - share * plot_.height();
 }
 

@@ -23,7 +23,11 @@ struct ValueRange {
 // bound 0 … 1.
 ValueRange DrawableRange(double min, double max);
 
-// A tick's label: the digits its step needs, the separator given.
+// Where the value lies in the range, 0 at its min and 1 at its max; a range wider than the
+// doubles reach is taken in halves.
+double Share(double value, ValueRange range);
+
+// A tick's label: the digits its step needs, in the form the spacing chose, the separator given.
 QString TickLabel(double value, const TickSpacing& spacing, char separator);
 
 // The tick values of the spacing within [min, max].

@@ -67,7 +67,7 @@ void ColourScale::Draw(QPainter& painter, const QRectF& plot, const QString& tit
     const TickSpacing ticks = RoundTicks(range_.min, range_.max, most);
     const double line = metrics.height();
     for (double value : TickValues(ticks, range_.min, range_.max)) {
-        const double y = bar.bottom() - (value - range_.min) / (range_.max - range_.min) * bar.height();
+        const double y = bar.bottom() - Share(value, range_) * bar.height();
         painter.drawLine(QPointF(bar.right(), y), QPointF(bar.right() + kTickLength, y));
         painter.drawText(QRectF(bar.right() + kTickLength + 4, y - line / 2, 1000, line),
                          Qt::AlignLeft | Qt::AlignVCenter, TickLabel(value, ticks, separator_));

@@ -1,6 +1,7 @@
 #include "results/lab_report.h"
 
 #include "results/output_file.h"
+#include "results/report_bounds.h"
 #include "results/report_document.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -41,22 +42,37 @@ void KeepHeadingsWithNext(QTextDocument& document)
     }
 }
 
+// What the report holds is bounded, so that it fits well within this; a document that does not
+// is refused before a page is painted, rather than written as a page with nothing on it.
+void CheckPages(int pages)
+{
+    if (pages > kMostReportPages)
+        throw ReportLayoutError(QStringLiteral("отчёт занял бы %1 страниц, а больше %2 не печатается")
+                                    .arg(pages)
+                                    .arg(kMostReportPages)
+                                    .toStdString());
+}
+
 void PrintPages(QTextDocument& document, QPdfWriter& writer)
 {
     QPainter painter(&writer);
+    if (!painter.isActive())
+        throw ReportLayoutError("страницы отчёта не удалось начать");
     const QRectF body(QPointF(0, 0), writer.pageLayout().paintRectPixels(writer.resolution()).size());
     const double footer = kFooterMm / 25.4 * writer.resolution();
     document.documentLayout()->setPaintDevice(&writer);
     document.setPageSize(QSizeF(body.width(), body.height() - footer));
+    CheckPages(document.pageCount());
     KeepHeadingsWithNext(document);
 
     const double pageHeight = document.pageSize().height();
     const int pages = document.pageCount();
+    CheckPages(pages);
     QFont numberFont(QStringLiteral("DejaVu Sans"));
     numberFont.setPointSize(9);
     for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
+        if (page > 0 && !writer.newPage())
+            throw ReportLayoutError("новую страницу отчёта не удалось начать");
         painter.save();
         painter.translate(0, -page * pageHeight);
         QAbstractTextDocumentLayout::PaintContext context;
@@ -76,13 +92,17 @@ QByteArray LabReportPdf(const TExperiment& experiment, const EntryBoxes& boxes, 
 {
     QTextDocument document;
     BuildReportDocument(document, experiment, boxes, params, input);
+    return ReportPdf(document, QStringLiteral("Отчёт о лабораторной работе: ") + input.name);
+}
 
+QByteArray ReportPdf(QTextDocument& document, const QString& title)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(kResolution);
-    writer.setTitle(QStringLiteral("Отчёт о лабораторной работе: ") + input.name);
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("Teplo — численное решение уравнения теплопроводности"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
@@ -93,7 +113,13 @@ QByteArray LabReportPdf(const TExperiment& experiment, const EntryBoxes& boxes, 
 void SaveLabReport(const QString& path, const TExperiment& experiment, const EntryBoxes& boxes,
                    const ParamTable& params, const ReportInput& input)
 {
-    SaveResultFile(path, LabReportPdf(experiment, boxes, params, input));
+    QByteArray pdf;
+    try {
+        pdf = LabReportPdf(experiment, boxes, params, input);
+    } catch (const ReportLayoutError& e) {
+        RaiseWriteError(path, QString::fromStdString(e.what()));
+    }
+    SaveResultFile(path, pdf);
 }
 
 }  // namespace teplo

@@ -14,7 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
 #include <vector>
+
+class QTextDocument;
 
 namespace teplo {
 
@@ -63,12 +66,22 @@ struct ReportInput {
     std::vector<ReportTable> tables{};
 };
 
+// A report that cannot be put on pages: its text says why.
+class ReportLayoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The kinds, the boxes' texts and the time-step mode come from `boxes`, the numbers and the
-// display texts from the experiment.
+// display texts from the experiment. Raises ReportLayoutError.
 QByteArray LabReportPdf(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                         const ReportInput& input);
 
-// Raises ResultWriteError.
+// The document on A4 pages, each with its number. Raises ReportLayoutError when it takes more
+// than kMostReportPages pages or cannot be painted.
+QByteArray ReportPdf(QTextDocument& document, const QString& title);
+
+// Raises ResultWriteError, for a report that cannot be put on pages too.
 void SaveLabReport(const QString& path, const TExperiment& experiment, const EntryBoxes& boxes,
                    const ParamTable& params, const ReportInput& input);
 

@@ -133,8 +133,10 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
 
     const Extent e = ExtentOf(curves);
     ValueRange u = DrawableRange(e.uMin, e.uMax);
-    const double pad = (u.max - u.min) * kPadding;
-    u = {u.min - pad, u.max + pad};
+    // Of a span beyond the doubles too, and never past them.
+    const double pad = (u.max / 2 - u.min / 2) * (2 * kPadding);
+    u = {std::max(u.min - pad, -std::numeric_limits<double>::max()),
+         std::min(u.max + pad, std::numeric_limits<double>::max())};
     const AxesPlan plan{.x = DrawableRange(e.xMin, e.xMax), .y = u, .xTitle = QStringLiteral("x"),
                         .yTitle = QStringLiteral("u(x, t)"), .separator = separator};
     const Legend legend(curves, std::max(total, layers.size()), separator);

@@ -30,6 +30,15 @@ std::string FixedForm(double value, int decimals, char separator)
     return WithSeparator(text, separator);
 }
 
+std::string ExponentForm(double value, int decimals, char separator)
+{
+    if (value == 0)
+        return "0";  // no "0,0e+00", no "-0"
+    std::string text = Written(value, std::chars_format::scientific, std::clamp(decimals, 0, 17));
+    std::replace(text.begin(), text.end(), 'e', 'E');
+    return WithSeparator(text, separator);
+}
+
 std::string ShortNumber(double value, char separator, int digits)
 {
     if (value == 0)

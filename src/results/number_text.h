@@ -9,6 +9,10 @@ namespace teplo {
 // Fixed-point with `decimals` digits after the separator; never "-0".
 std::string FixedForm(double value, int decimals, char separator);
 
+// The exponent form with `decimals` digits after the separator, "1,50E+20", the letter the Real
+// form writes; zero is "0".
+std::string ExponentForm(double value, int decimals, char separator);
+
 // `digits` significant digits, trailing zeros dropped; an exponent below 10^-4 and from
 // 10^digits on.
 std::string ShortNumber(double value, char separator, int digits = 6);

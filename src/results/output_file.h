@@ -18,8 +18,7 @@ public:
 // Raises ResultWriteError.
 void SaveResultFile(const QString& path, const QByteArray& bytes);
 
-// Whether the file can be written, tried by starting to write it and taking that back, so that
-// a long run is not computed for a file it cannot leave. Raises ResultWriteError as above.
-void CheckResultFile(const QString& path);
+// "Не удалось записать файл «path»: reason."
+[[noreturn]] void RaiseWriteError(const QString& path, const QString& reason);
 
 }  // namespace teplo

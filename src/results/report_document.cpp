@@ -2,6 +2,7 @@
 
 #include "engine/numbers.h"
 #include "results/number_text.h"
+#include "results/report_bounds.h"
 #include "results/report_entries.h"
 #include "results/rich_text.h"
 #include "statement/document_lines.h"
@@ -87,16 +88,23 @@ std::optional<RichDocument> FilledStatement(const QString& file, const Statement
 
 void AddStatement(QTextCursor& cursor, const ReportInput& input, const StatementValues& values)
 {
-    const std::optional<RichDocument> statement = FilledStatement(input.statementFile, values);
+    std::optional<RichDocument> statement = FilledStatement(input.statementFile, ReportValues(values));
     if (!statement || statement->paragraphs.empty()) {
         AddHeading(cursor, QStringLiteral("Постановка задачи"));
         AddParagraph(cursor, QStringLiteral("Не найден файл постановки задачи (opt/Problem.rtf)."), CharFormat(10));
         return;
     }
+    const std::size_t characters = BoundStatement(*statement);
     QTextBlockFormat block;
     block.setTopMargin(14);
     cursor.insertBlock(block);
     InsertRichDocument(cursor, *statement);
+    if (characters > kMostStatementCharacters)
+        AddParagraph(cursor,
+                     QStringLiteral("Постановка задачи показана не полностью: первые %1 из %2 знаков.")
+                         .arg(kMostStatementCharacters)
+                         .arg(characters),
+                     CharFormat(10));
 }
 
 QTextTableFormat TableFormat(int headerRows)
@@ -145,6 +153,24 @@ void AddRowsTable(QTextCursor& cursor, const QString& nameHeading, const std::ve
         SetCell(*table, static_cast<int>(k) + 1, 1, Text(rows[k].value), body);
     }
     cursor.movePosition(QTextCursor::End);
+}
+
+// The first kMostReportParameters of the table, with a note of how many it holds.
+void AddParameters(QTextCursor& cursor, std::vector<ReportRow> parameters)
+{
+    AddHeading(cursor, QStringLiteral("Параметры функций"));
+    if (parameters.empty()) {
+        AddParagraph(cursor, QStringLiteral("Параметров нет."), CharFormat(10));
+        return;
+    }
+    if (parameters.size() > kMostReportParameters) {
+        AddParagraph(
+            cursor,
+            QStringLiteral("Показаны первые %1 из %2 параметров.").arg(kMostReportParameters).arg(parameters.size()),
+            CharFormat(10));
+        parameters.resize(kMostReportParameters);
+    }
+    AddRowsTable(cursor, QStringLiteral("Параметр"), parameters);
 }
 
 void AddPicture(QTextCursor& cursor, QTextDocument& document, const QString& heading, const QImage& image,
@@ -248,12 +274,7 @@ void BuildReportDocument(QTextDocument& document, const TExperiment& experiment,
 
     AddHeading(cursor, QStringLiteral("Параметры эксперимента"));
     AddRowsTable(cursor, QStringLiteral("Величина"), ExperimentEntries(experiment, boxes));
-    AddHeading(cursor, QStringLiteral("Параметры функций"));
-    const std::vector<ReportRow> parameters = ParameterRows(params);
-    if (parameters.empty())
-        AddParagraph(cursor, QStringLiteral("Параметров нет."), CharFormat(10));
-    else
-        AddRowsTable(cursor, QStringLiteral("Параметр"), parameters);
+    AddParameters(cursor, ParameterRows(params));
 
     if (!input.chart.isNull())
         AddPicture(cursor, document, QStringLiteral("График u(x,t)"), input.chart, QStringLiteral("teplo:chart"));

@@ -6,6 +6,7 @@
 #include "experiment/experiment.h"
 #include "experiment/stability.h"
 #include "results/number_text.h"
+#include "results/report_bounds.h"
 
 #include <array>
 #include <cmath>
@@ -42,11 +43,16 @@ const EndRows kEnds[] = {
       {"hL", std::nullopt, &TExperiment::hL, {false, false, true}}}},
 };
 
+std::string FunctionText(const TExperiment& experiment, SlotId slot)
+{
+    return ReportText(experiment.Slot(slot).text(), kMostReportText);
+}
+
 void AddEnd(std::vector<ReportRow>& rows, const EndRows& end, const TExperiment& experiment, int kind)
 {
     rows.push_back({end.kindName, KindName(kind)});
     for (const EndItem& item : end.items) {
-        std::string value = item.slot ? experiment.Slot(*item.slot).text() : RealForm((experiment.*item.coefficient)());
+        std::string value = item.slot ? FunctionText(experiment, *item.slot) : RealForm((experiment.*item.coefficient)());
         if (kind < 0 || kind > 2 || !item.usedByKind[static_cast<std::size_t>(kind)])
             value += kUnusedMark;
         rows.push_back({item.name, value});
@@ -77,8 +83,8 @@ std::vector<ReportRow> ExperimentEntries(const TExperiment& experiment, const En
         {"Длина стержня L", RealForm(experiment.L())},
         {"Коэффициент температуропроводности a²", RealForm(experiment.aa())},
         {"Коэффициент теплообмена b", RealForm(experiment.b())},
-        {"Неоднородность f(x,t)", experiment.Slot(SlotId::f).text()},
-        {"Начальное условие u(x,0) = φ(x)", experiment.Slot(SlotId::fi).text()},
+        {"Неоднородность f(x,t)", FunctionText(experiment, SlotId::f)},
+        {"Начальное условие u(x,0) = φ(x)", FunctionText(experiment, SlotId::fi)},
     };
     if (experiment.HasExact())
         rows.push_back({kExactEntry, experiment.Slot(SlotId::U).text()});
@@ -103,7 +109,8 @@ std::vector<ReportRow> ParameterRows(const ParamTable& params)
     std::vector<ReportRow> rows;
     for (int col = 1; col < params.ColCount(); ++col)
         if (!params.Cell(col, 0).empty())
-            rows.push_back({params.Cell(col, 0), params.Cell(col, 1)});
+            rows.push_back(
+                {ReportText(params.Cell(col, 0), kMostReportName), ReportText(params.Cell(col, 1), kMostReportName)});
     return rows;
 }
 

@@ -52,7 +52,9 @@ QImage MapPixels(const RunHistory& history, QSize pixels, ValueRange x, ValueRan
     for (std::size_t k = 0; k < times.size(); ++k)
         times[k] = history.T(k);
 
-    const double scale = 255 / (u.max - u.min);
+    // A span beyond the doubles is taken in halves, as the axes take it.
+    const double half = std::isfinite(u.max - u.min) ? 1 : 0.5;
+    const double scale = 255 / (u.max * half - u.min * half);
     for (int py = 0; py < pixels.height(); ++py) {
         const Between row = Locate(times.data(), times.size(), t.min + (py + 0.5) / pixels.height() * (t.max - t.min));
         const std::span<const double> a = history.U(row.low);
@@ -62,7 +64,7 @@ QImage MapPixels(const RunHistory& history, QSize pixels, ValueRange x, ValueRan
             const Between c = columns[px];
             const std::size_t next = std::min(c.low + 1, nodes.size() - 1);
             const double value = Mix(Mix(a[c.low], a[next], c.w), Mix(b[c.low], b[next], c.w), row.w);
-            const double level = (value - u.min) * scale;
+            const double level = (value * half - u.min * half) * scale;
             line[px] = std::isfinite(level) ? colours[static_cast<std::size_t>(std::clamp(level + 0.5, 0.0, 255.0))]
                                             : kNoValueRgb;
         }
@@ -89,10 +91,14 @@ void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history,
                         .xOnTop = true, .yDown = true, .grid = false, .separator = separator};
     const ChartAxes axes(plan, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin), scale.Width());
     const QRectF plot = axes.Plot();
-    if (empty || single) {
+    // Layers whose values are none of them finite have nothing to colour by.
+    const bool noValue = !empty && !(history.MinU() <= history.MaxU());
+    if (empty || single || noValue) {
         painter.setFont(ChartFont());
         painter.drawText(plot, Qt::AlignCenter,
-                         empty ? QStringLiteral("Слоёв пока нет") : QStringLiteral("Карта появится с первым шагом"));
+                         empty    ? QStringLiteral("Слоёв пока нет")
+                         : single ? QStringLiteral("Карта появится с первым шагом")
+                                  : QStringLiteral("Значения не конечны: карту не раскрасить"));
     } else {
         // As many pixels as the device shows there, a sharper PNG's included.
         const double ratio = std::max(1.0, painter.device()->devicePixelRatioF());

@@ -23,6 +23,13 @@ int BecomeDrawProgram(char** argv, std::ostream& err)
         if (!std::filesystem::is_regular_file(candidate, ec))
             continue;
         std::string path = candidate.lexically_normal().string();
+        // A teplo-run-draw that is this teplo-run (a link to it; a copy of it comes here in its
+        // turn) would hand over to itself without end.
+        if (std::filesystem::equivalent(candidate, program, ec)) {
+            err << "teplo-run: " << path << " — это сам teplo-run, а не программа teplo-run-draw, которая рисует "
+                   "картинки и отчёт\n";
+            return kExitUsage;
+        }
         argv[0] = path.data();
         execv(path.c_str(), argv);
         err << "teplo-run: не удалось запустить программу " << path << ", которая рисует картинки и отчёт\n";

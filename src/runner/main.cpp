@@ -3,6 +3,7 @@
 
 #include "runner/runner.h"
 #include "runner/draw_program.h"
+#include "runner/program_streams.h"
 #include "runner/run_main.h"
 
 #include <iostream>
@@ -11,7 +12,9 @@ int main(int argc, char** argv)
 {
     teplo::RunOptions options;
     if (!teplo::ParseRunOptions({argv + 1, argv + argc}, options) &&
-        options.request == teplo::RunOptions::Request::Run && options.WantsResults())
+        options.request == teplo::RunOptions::Request::Run && options.WantsResults()) {
+        const teplo::ProgramStreams streams;
         return teplo::BecomeDrawProgram(argv, std::cerr);
+    }
     return teplo::RunMain(argc, argv, {});
 }

@@ -100,12 +100,8 @@ RunFiles::~RunFiles() = default;
 
 bool RunFiles::Prepare(std::ostream& err)
 {
-    bool ready = true;
-    for (const Output* output : {&plot_, &map_, &report_})
-        if (output->Asked())
-            ready = Written(output->option, [output] { CheckResultFile(output->file); }, err) && ready;
-    if (!ready || !report_.Asked())
-        return ready;
+    if (!report_.Asked())
+        return true;
     const std::vector<std::filesystem::path> candidates =
         StatementFileCandidates(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     statement_ = QFile::decodeName(FindStatementFile(candidates).c_str());

@@ -19,7 +19,7 @@ public:
     explicit RunFiles(const RunOptions& options);
     ~RunFiles() override;
 
-    // Tries each file for writing, and looks for the statement a report needs.
+    // Looks for the statement a report needs; the files were tried with the run's other outputs.
     bool Prepare(std::ostream& err) override;
     void Layer(long long step, const TExperiment& experiment, bool printed) override;
     bool Write(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,

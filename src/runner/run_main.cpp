@@ -1,33 +1,32 @@
 #include "runner/run_main.h"
 
 #include "engine/numbers.h"
+#include "runner/program_streams.h"
+#include "runner/stop_signals.h"
 #include "windows/locale_separator.h"
 
 #include <QLocale>
 
-#include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 
 namespace teplo {
 
 int RunMain(int argc, char** argv, const MakeRunResults& makeResults)
 {
+    const ProgramStreams streams;
+    CatchStopSignals();
     // The separator as the windows read it: QLocale follows LC_ALL, LC_NUMERIC and LANG.
     SetDecimalSeparator(LocaleDecimalSeparator(QLocale::system()));
-    int status = kExitOk;
     try {
-        status = RunCommand({argv + 1, argv + argc}, TEPLO_VERSION, std::cout, std::cerr, makeResults);
+        return RunCommand({argv + 1, argv + argc}, TEPLO_VERSION, std::cout, std::cerr, makeResults);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "teplo-run: недостаточно памяти\n";
     } catch (const std::exception& e) {
         std::cerr << "teplo-run: " << e.what() << '\n';
-        return kExitFailure;
     }
-    // What is still buffered may fail only now: a full disk must not end with status 0.
-    if (!std::cout.flush() || std::fflush(stdout) != 0) {
-        std::cerr << "teplo-run: не удалось записать результаты в стандартный вывод\n";
-        return kExitUsage;
-    }
-    return status;
+    return kExitFailure;
 }
 
 }  // namespace teplo

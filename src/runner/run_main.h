@@ -1,6 +1,6 @@
 #pragma once
-// What teplo-run and teplo-run-draw share: the program's decimal separator from the locale, the
-// command, and the output's last flush.
+// What teplo-run and teplo-run-draw share: their two outputs, the signals that stop a run, the
+// program's decimal separator from the locale, and the command.
 
 #include "runner/runner.h"
 

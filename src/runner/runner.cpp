@@ -9,9 +9,11 @@
 #include "experiment/ini_document.h"
 #include "runner/runner_convergence.h"
 #include "experiment/stability.h"
+#include "runner/run_outputs.h"
 #include "runner/runner_csv.h"
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
+#include "runner/stop_signals.h"
 #include "experiment/text_case.h"
 
 #include <algorithm>
@@ -48,6 +50,12 @@ bool ReportCode(std::ostream& err, int code)
     if (const std::optional<std::string> text = CodeMessage(code))
         PrintMessage(err, kCaptionFunction, *text);
     return code != 0;
+}
+
+bool HoldsExperiment(const IniDocument& file)
+{
+    const auto sections = ExperimentSections();
+    return std::any_of(sections.begin(), sections.end(), [&](std::string_view s) { return file.HasSection(s); });
 }
 
 // Everything Open would leave unsaid or show in a window, printed; returns how much of it there was.
@@ -93,12 +101,6 @@ private:
     {
         ++count_;
         return err_ << kProgram;
-    }
-
-    static bool HoldsExperiment(const IniDocument& file)
-    {
-        const auto sections = ExperimentSections();
-        return std::any_of(sections.begin(), sections.end(), [&](std::string_view s) { return file.HasSection(s); });
     }
 
     static std::string SectionList()
@@ -166,10 +168,49 @@ bool Save(const std::string& path, const TExperiment& experiment, const EntryBox
     try {
         SaveExperimentFile(path, ModelToSave(experiment), boxes, params);
         return true;
+    } catch (const IniWriteError&) {
+        // The file was tried before: what is left is a disk that filled or went away.
+        err << OutputFailure("--save-to", path, "нет доступа или места на диске") << '\n';
+        return false;
     } catch (const std::exception& e) {
         err << kProgram << e.what() << '\n';
         return false;
     }
+}
+
+// The function boxes whose texts were rejected keep them, their slots what they had before.
+constexpr std::pair<Box, SlotId> kFunctionSlots[] = {
+    {Box::cmbf, SlotId::f},   {Box::cmbfi, SlotId::fi}, {Box::cmbmu, SlotId::mu},
+    {Box::cmbQ0, SlotId::Q0}, {Box::cmbnu, SlotId::nu}, {Box::cmbQL, SlotId::QL},
+};
+
+// Rejected entries are never saved; a run that goes on with them says so, and with what it
+// computes in place of each function that was rejected.
+void NotSaved(const std::string& path, const TExperiment& experiment, const EntryBoxes& boxes, std::ostream& err)
+{
+    err << kProgram << "--save-to: записи эксперимента отклонены, файл «" << path << "» не записан\n";
+    for (const auto& [box, slot] : kFunctionSlots) {
+        const std::string& computed = experiment.Slot(slot).text();
+        if (boxes.Text(box) != computed)
+            err << kProgram << "функция " << EntryName(box) << " отклонена, вместо неё вычисляется " << EntryName(box)
+                << " = " << QuotedInMessage(computed) << '\n';
+    }
+}
+
+// Save writes every line whole and [Calculate] with n and dt, or T and m: a file of the
+// experiment without them was most likely cut short. Said once; the run goes on as Open would.
+void WarnIfCut(const IniDocument& file, std::ostream& err)
+{
+    if (!HoldsExperiment(file))
+        return;
+    const std::string_view warning = "предупреждение: ";
+    if (!file.HasSection("Calculate"))
+        err << kProgram << warning << "в файле нет раздела [Calculate], возможно, файл обрезан\n";
+    else if (file.EndsInsideALine())
+        err << kProgram << warning << "последняя строка файла не закончена, возможно, файл обрезан\n";
+    else if (!file.HasKey("Calculate", "n") ||
+             !(file.HasKey("Calculate", "dt") || (file.HasKey("Calculate", "T") && file.HasKey("Calculate", "m"))))
+        err << kProgram << warning << "файл кончается посреди раздела [Calculate], возможно, он обрезан\n";
 }
 
 // The layers to compute: up to t >= until, or a number of steps.
@@ -206,47 +247,110 @@ bool OutputFailed(bool written, std::ostream& err)
     return !written;
 }
 
-// An unstable run allowed ends, with its last layer printed, once it grows past the guard.
-int Compute(const RunOptions& options, const StopRule& stop, TExperiment& experiment, std::ostream& out,
-            std::ostream& err, RunResults* results, bool guarded)
+// The window has one message for code 1, a division by zero; where something else gave the code,
+// a value that was not finite above all, a line after it says so, with the layer and the node
+// where it was met.
+void ReportStepFailure(std::ostream& err, long long step, const TExperiment& experiment)
 {
-    LayerCsv csv(out, experiment.HasExact());
-    ExactColumns exact(experiment, err);
-    if (OutputFailed(csv.Header(), err))
-        return kExitUsage;
-    try {
-        int code = 0;
-        experiment.InitLayers(code);
-        if (ReportCode(err, code))
-            return kExitCode;
-    } catch (const std::exception& e) {
-        err << e.what() << '\n';
-        return kExitFailure;
-    }
-    if (OutputFailed(csv.Layer(0, experiment, exact.Now(0)), err))
-        return kExitUsage;
-    if (results)
-        results->Layer(0, experiment, true);
-    GrowthGuard guard;
-    guard.Start(experiment);
-    for (long long step = 1; !stop.Reached(step - 1, experiment); ++step) {
-        int code = 0;
-        experiment.NextLayer(code);
-        if (ReportCode(err, code))
-            return kExitCode;
-        const bool grown = guarded && guard.Exceeded(experiment);
-        const bool printed = step % options.every == 0 || stop.Reached(step, experiment) || grown;
-        if (printed && OutputFailed(csv.Layer(step, experiment, exact.Now(step)), err))
-            return kExitUsage;
-        if (results)
-            results->Layer(step, experiment, printed);
-        if (grown) {
-            PrintMessage(err, kGrowthCaption, GrowthMessage(experiment.GetR()));
-            return kExitUnstable;
-        }
-    }
-    return kExitOk;
+    const std::optional<TExperiment::StepFailure>& failure = experiment.lastStepFailure();
+    if (!failure || failure->text == CodeMessage(1))
+        return;
+    std::string_view text = failure->text;
+    const std::size_t caption = text.find(": ");
+    if (caption != std::string_view::npos && SameIgnoringCase(text.substr(0, caption), "Ошибка"))
+        text.remove_prefix(caption + 2);
+    while (!text.empty() && (text.back() == '.' || text.back() == '!'))
+        text.remove_suffix(1);
+    err << kProgram << "слой " << step;
+    if (failure->node)
+        err << ", узел " << *failure->node;
+    // From finite values only an overflow leads to one, be it infinite or, after it, not a number.
+    if (failure->arithmetic)
+        err << ": значение не конечно (переполнение)";
+    err << ": " << text << '\n';
 }
+
+// Every layer computed, the printed ones written as CSV, until the stop rule, an evaluation
+// code, a failure or a signal ends the run; the layers printed before the end are written whole.
+// An unstable run allowed ends, with its last layer printed, once it grows past the guard.
+class Computation {
+public:
+    Computation(const RunOptions& options, const StopRule& stop, TExperiment& experiment, std::ostream& out,
+                std::ostream& err, RunResults* results, bool guarded)
+        : options_(options), stop_(stop), experiment_(experiment), csv_(out, experiment.HasExact()),
+          exact_(experiment, err), err_(err), results_(results), guarded_(guarded)
+    {
+    }
+
+    int Run()
+    {
+        if (OutputFailed(csv_.Header(), err_))
+            return kExitUsage;
+        const int status = Layers();
+        if (status != kExitUsage && OutputFailed(csv_.Finish(), err_))
+            return kExitUsage;
+        return status;
+    }
+
+private:
+    int Layers()
+    {
+        try {
+            int code = 0;
+            experiment_.InitLayers(code);
+            if (ReportCode(err_, code))
+                return kExitCode;
+        } catch (const std::exception& e) {
+            err_ << e.what() << '\n';
+            return kExitFailure;
+        }
+        if (const int status = Computed(0, true); status != kExitOk)
+            return status;
+        GrowthGuard guard;
+        guard.Start(experiment_);
+        for (long long step = 1; !stop_.Reached(step - 1, experiment_); ++step) {
+            int code = 0;
+            experiment_.NextLayer(code);
+            if (ReportCode(err_, code)) {
+                ReportStepFailure(err_, step, experiment_);
+                return kExitCode;
+            }
+            const bool grown = guarded_ && guard.Exceeded(experiment_);
+            const bool printed = step % options_.every == 0 || stop_.Reached(step, experiment_) || grown;
+            if (const int status = Computed(step, printed); status != kExitOk)
+                return status;
+            if (grown) {
+                PrintMessage(err_, kGrowthCaption, GrowthMessage(experiment_.GetR()));
+                return kExitUnstable;
+            }
+        }
+        return kExitOk;
+    }
+
+    // The layer written when printed and told to the results; a signal ends the run after it.
+    int Computed(long long step, bool printed)
+    {
+        if (printed && OutputFailed(csv_.Layer(step, experiment_, exact_.Now(step)), err_))
+            return kExitUsage;
+        if (results_)
+            results_->Layer(step, experiment_, printed);
+        if (const int signal = StopSignal()) {
+            err_ << kProgram << "вычисление прервано сигналом " << StopSignalName(signal) << " после слоя " << step
+                 << '\n';
+            return kExitSignal + signal;
+        }
+        return kExitOk;
+    }
+
+    const RunOptions& options_;
+    const StopRule& stop_;
+    TExperiment& experiment_;
+    LayerCsv csv_;
+    ExactColumns exact_;
+    std::ostream& err_;
+    RunResults* results_;
+    bool guarded_;
+};
 
 std::string ResultFiles(const RunOptions& options)
 {
@@ -264,7 +368,7 @@ int ComputeWithResults(const RunOptions& options, const StopRule& stop, TExperim
 {
     const bool guarded = RunGuarded(experiment, boxes.Checked(Check::Unstable));
     if (!options.WantsResults())
-        return Compute(options, stop, experiment, out, err, nullptr, guarded);
+        return Computation(options, stop, experiment, out, err, nullptr, guarded).Run();
     const std::unique_ptr<RunResults> results = makeResults ? makeResults(options) : nullptr;
     if (!results) {
         err << kProgram << "эта сборка не записывает картинки и отчёт: " << ResultFiles(options) << '\n';
@@ -272,7 +376,9 @@ int ComputeWithResults(const RunOptions& options, const StopRule& stop, TExperim
     }
     if (!results->Prepare(err))
         return kExitUsage;
-    const int status = Compute(options, stop, experiment, out, err, results.get(), guarded);
+    int status = Computation(options, stop, experiment, out, err, results.get(), guarded).Run();
+    if (status == kExitOk && StopSignal())
+        status = kExitSignal + StopSignal();
     if (status != kExitOk) {
         err << kProgram << "вычисление не завершено, не записаны: " << ResultFiles(options) << '\n';
         return status;
@@ -288,15 +394,21 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
     IniDocument file;
     if (!Load(options.file, file, err))
         return kExitUsage;
+    WarnIfCut(file, err);
 
     PlainParamTable params;
     TExperiment experiment(params);
     PlainEntryBoxes boxes;
-    if (OpenReport(options, err).Open(file, boxes, experiment, params) > 0 && !options.keepGoing) {
+    const bool rejected = OpenReport(options, err).Open(file, boxes, experiment, params) > 0;
+    if (rejected && !options.keepGoing) {
         err << kProgram << "записи эксперимента отклонены, ничего не вычислено (вычислить всё равно: --keep-going)\n";
         return kExitRejected;
     }
-    if (!options.saveTo.empty() && !Save(options.saveTo, experiment, boxes, params, err))
+    if (!CheckRunOutputs(options, err))
+        return kExitUsage;
+    if (!options.saveTo.empty() && rejected)
+        NotSaved(options.saveTo, experiment, boxes, err);
+    else if (!options.saveTo.empty() && !Save(options.saveTo, experiment, boxes, params, err))
         return kExitUsage;
     if (options.convergence)
         return RunConvergence(options, experiment, boxes, params, out, err, makeResults,
@@ -324,14 +436,18 @@ int RunCommand(const std::vector<std::string>& args, std::string_view version, s
     switch (options.request) {
     case RunOptions::Request::Help:
         out << RunHelp(DecimalSeparator());
-        return kExitOk;
+        return OutputFailed(static_cast<bool>(out.flush()), err) ? kExitUsage : kExitOk;
     case RunOptions::Request::Version:
         out << RunVersion(version) << '\n';
-        return kExitOk;
+        return OutputFailed(static_cast<bool>(out.flush()), err) ? kExitUsage : kExitOk;
     case RunOptions::Request::Run:
         break;
     }
-    return RunExperimentFile(options, out, err, makeResults);
+    const int status = RunExperimentFile(options, out, err, makeResults);
+    // What a buffered stream still holds may fail only now; a failure met before was said then.
+    if (out.good() && OutputFailed(static_cast<bool>(out.flush()), err))
+        return status == kExitOk ? kExitUsage : status;
+    return status;
 }
 
 }  // namespace teplo

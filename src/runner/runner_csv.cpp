@@ -12,6 +12,8 @@ namespace teplo {
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Small layers wait for others to share a write, up to this much.
+constexpr std::size_t kBatchSize = std::size_t{64} << 10;
 constexpr std::size_t kIntegerSize = 24;
 // Two integers, five doubles, seven separators.
 constexpr std::size_t kRowSize = 2 * kIntegerSize + 5 * kShortestFormSize + 7;
@@ -33,8 +35,9 @@ LayerCsv::LayerCsv(std::ostream& out, bool exact) : out_(out), exact_(exact), bu
 bool LayerCsv::Header()
 {
     const std::string_view header = exact_ ? "step,t,i,x,u,U,err\n" : "step,t,i,x,u\n";
-    std::memcpy(buffer_.data(), header.data(), header.size());
-    return Flush(buffer_.data() + header.size());
+    std::memcpy(buffer_.data() + used_, header.data(), header.size());
+    used_ += header.size();
+    return Flush();
 }
 
 bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<const double> exactValues)
@@ -49,11 +52,15 @@ bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<co
 
     const double h = experiment.h();
     const std::int64_t count = experiment.GetCount();
+    // A layer that would not fit behind the waiting ones goes out after them.
+    if (used_ > 0 && static_cast<std::uint64_t>(count) * kRowSize > buffer_.size() - used_ && !Flush())
+        return false;
     char* const limit = buffer_.data() + buffer_.size() - kRowSize;
-    char* p = buffer_.data();
+    char* p = buffer_.data() + used_;
     for (std::int32_t i = 0; i < count; ++i) {
         if (p > limit) {
-            if (!Flush(p))
+            used_ = static_cast<std::size_t>(p - buffer_.data());
+            if (!Flush())
                 return false;
             p = buffer_.data();
         }
@@ -75,12 +82,19 @@ bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<co
         }
         *p++ = '\n';
     }
-    return Flush(p);
+    used_ = static_cast<std::size_t>(p - buffer_.data());
+    return used_ < kBatchSize || Flush();
 }
 
-bool LayerCsv::Flush(char* end)
+bool LayerCsv::Finish()
 {
-    out_.write(buffer_.data(), end - buffer_.data());
+    return used_ == 0 || Flush();
+}
+
+bool LayerCsv::Flush()
+{
+    out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
     return static_cast<bool>(out_);
 }
 

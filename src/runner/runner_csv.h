@@ -1,8 +1,9 @@
 #pragma once
 // The layers of a run as CSV rows "step,t,i,x,u", and "U,err" (U and u − U) after them when an
 // exact solution is given, every number in the shortest form that reads back to the same double,
-// with a point. A layer goes out in one write as long as it fits the
-// buffer (1 MiB, some 19000 nodes), in writes of that size beyond.
+// with a point. Only whole rows are written: a layer goes out whole, with the layers before it
+// that wait in the buffer (1 MiB, some 19000 nodes), in one write, and a larger one in writes of
+// whole rows; so a run cut short between two writes leaves whole layers.
 
 #include <iosfwd>
 #include <span>
@@ -17,17 +18,20 @@ public:
     // exact: with the columns U and err.
     explicit LayerCsv(std::ostream& out, bool exact = false);
 
-    // Each returns false once the stream has failed.
+    // Each returns false once the stream has failed. The header is written at once.
     bool Header();
     // exactValues: U at the nodes; without them a layer's U and err are left empty.
     bool Layer(long long step, const TExperiment& experiment, std::span<const double> exactValues = {});
+    // Writes the layers still waiting.
+    bool Finish();
 
 private:
-    bool Flush(char* end);
+    bool Flush();
 
     std::ostream& out_;
     bool exact_;
     std::vector<char> buffer_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace teplo

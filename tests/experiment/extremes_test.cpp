@@ -3,6 +3,7 @@
 // a hang or a silent garbage value.
 
 #include "engine/errors.h"
+#include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
@@ -316,29 +317,48 @@ std::string Sum(const std::string& prefix, int count)
     return out;
 }
 
+// A shape of expression, k times nested or repeated, and its u(0.5, 0).
 struct LongExpressionCase {
     const char* name;
-    std::string text;
-    double valueAtHalf;  // u(0.5, 0)
+    std::function<std::string(int)> text;
+    int mostAtTheBound;  // the greatest k whose text is at most kMaxExpressionSize long
+    double valueAtHalf;
 };
 
-TEST_F(Extremes, ExpressionsOfAHundredThousandCharactersWorkThroughTheirBoxes)
+TEST_F(Extremes, ExpressionsUpToTheBoundWorkThroughTheirBoxesAndLongerOnesAreRefused)
 {
+    const auto nested = [](std::string open, std::string close) {
+        return [=](int k) { return Repeated(open, k) + "x" + Repeated(close, k); };
+    };
     const std::vector<LongExpressionCase> cases = {
-        {"a sum", "x" + Repeated("+x", 49'999), 25'000},
-        {"brackets nested 50 000 deep", Repeated("(", 50'000) + "x" + Repeated(")", 50'000), 0.5},
-        {"signs nested 10 000 deep", Repeated("-(", 10'000) + "x" + Repeated(")", 10'000), 0.5},
-        {"quotients nested 10 000 deep", Repeated("1/(", 10'000) + "x" + Repeated(")", 10'000), 0.5},
+        {"a sum", [](int k) { return "x" + Repeated("+x", k); }, 32'767, 16'384},
+        {"brackets nested", nested("(", ")"), 32'767, 0.5},
+        {"signs nested", nested("-(", ")"), 21'845, -0.5},
+        {"quotients nested", nested("1/(", ")"), 16'383, 2},
+        // Blanks are not counted: they are the first thing the checks take away.
+        {"a sum with a blank after every sign", [](int k) { return "x" + Repeated(" + x", k); }, 32'767, 16'384},
     };
     for (const LongExpressionCase& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        ASSERT_TRUE(Type(Box::cmbfi, c.text).empty());
+        const std::string longest = c.text(c.mostAtTheBound);
+        ASSERT_TRUE(Type(Box::cmbfi, longest).empty());
         EXPECT_EQ(boxes.Text(Box::cmbfi), experiment->Slot(SlotId::fi).text());
         EXPECT_EQ(boxes.History(Box::cmbfi).front(), boxes.Text(Box::cmbfi));
         int code = -1;
         EXPECT_DOUBLE_EQ(experiment->CalcFi(0.5, code), c.valueAtHalf);
         EXPECT_EQ(code, 0);
+
+        // One step more: refused with its own message, and the model keeps the function it had.
+        const Snapshot before = Snap(*experiment);
+        const std::string tooLong = c.text(c.mostAtTheBound + 1);
+        const std::vector<EntryMessage> messages = Type(Box::cmbfi, tooLong);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, kCaptionFunction);
+        EXPECT_EQ(messages[0].text, kExpressionTooLong);
+        EXPECT_EQ(messages[0].focus, Box::cmbfi);
+        EXPECT_EQ(Snap(*experiment), before);
+        EXPECT_EQ(boxes.Text(Box::cmbfi), tooLong);
     }
 }
 
@@ -502,15 +522,23 @@ TEST_F(ExtremeFiles, AValueOfAMegabyteIsReadOrFallsBackToItsDefault)
              EXPECT_EQ(o.model.typeLeft, 0);
              EXPECT_EQ(o.boxTexts[static_cast<int>(Box::cmbmu)], "t");
          }},
+        // Longer than any expression may be: refused as typing it would be, f keeps the new window's.
         {"a source of nested brackets", With([&](FileText& f) { f.common = "f(x,t)=" + nested + "\r\n"; }),
          [&](const OpenedFile& o) {
-             EXPECT_TRUE(o.messages.empty());
-             EXPECT_EQ(o.model.texts[static_cast<int>(SlotId::f)].size(), 2 * mb + 1);
+             ASSERT_EQ(Texts(o.messages), std::vector<std::string>{std::string(kExpressionTooLong)});
+             EXPECT_EQ(o.messages[0].focus, Box::cmbf);
+             EXPECT_EQ(o.model.texts[static_cast<int>(SlotId::f)], "0,6");
          }},
-        {"a history entry", With([&](FileText& f) { f.extra = "[Functions]\r\nf_0=" + std::string(mb, 'x') + "\r\n"; }),
+        // The history lists only what could be compiled: an entry at the bound stays, a longer one is left out.
+        {"history entries", With([&](FileText& f) {
+             f.extra = "[Functions]\r\nf_0=" + std::string(mb, 'x') + "\r\nf_1=" + std::string(kMaxExpressionSize, 'y') +
+                       "\r\nf_2=" + std::string(kMaxExpressionSize + 1, 'z') + "\r\n";
+         }),
          [&](const OpenedFile& o) {
              EXPECT_TRUE(o.messages.empty());
-             EXPECT_EQ(o.fHistory.back(), std::string(mb, 'x'));
+             EXPECT_EQ(o.fHistory.back(), std::string(kMaxExpressionSize, 'y'));
+             for (const std::string& entry : o.fHistory)
+                 EXPECT_LE(entry.size(), kMaxExpressionSize);
          }},
         {"a parameter name", With([&](FileText& f) { f.extra = "[Parametrs]\r\n" + std::string(mb, 'p') + "=1\r\n"; }),
          [&](const OpenedFile& o) { EXPECT_EQ(o.paramNames, std::vector<std::string>{std::string(mb, 'p')}); }},

@@ -118,6 +118,26 @@ TEST(RunMapTest, ASingleLayerDrawsANoteAndNoTimeBeforeIt)
     EXPECT_FALSE(two.contains(QStringLiteral("Карта появится")));
 }
 
+// Values of which none is finite leave nothing to colour by, and the picture says so; values
+// finite but further apart than the doubles reach are coloured over their whole range.
+TEST(RunMapTest, ARangeThatIsNotFiniteIsSaidAndOneBeyondTheDoublesIsColoured)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("map.svg"));
+    RunHistory infinite;
+    for (int k = 0; k < 3; ++k)
+        infinite.Record(Layer{k * 0.5, k, {0, 5, 10}, {INFINITY, NAN, -INFINITY}});
+    SaveRunMap(path, infinite, QSize(640, 480), ',');
+    const QString svg = ReadText(path);
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Значения не конечны: карту не раскрасить<")));
+    EXPECT_FALSE(svg.contains(QStringLiteral("<image")));
+
+    const RunHistory beyond = HistoryOf([](double x, double) { return (x / 5 - 1) * 1.7e308; });
+    const MapProbe wide{RunMapImage(beyond, QSize(640, 480), ',')};
+    EXPECT_LT(Warmth(wide.At(0, 0.5)), 0);
+    EXPECT_GT(Warmth(wide.At(1, 0.5)), 0);
+}
+
 TEST(LayerPlotTest, SvgHoldsTheAxisTitlesAndALegendOfTWithTheSeparator)
 {
     QTemporaryDir folder;

@@ -225,6 +225,88 @@ TEST_P(RunnerFiles, FilesThatCannotBeWrittenAreNamedBeforeTheRun)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1 + 3 + 2);
 }
 
+// The texts of an SVG picture, in their order.
+std::vector<std::string> SvgTexts(const std::string& svg)
+{
+    std::vector<std::string> texts;
+    for (std::size_t end = svg.find("</text>"); end != std::string::npos; end = svg.find("</text>", end + 1))
+        texts.push_back(svg.substr(svg.rfind('>', end) + 1, end - svg.rfind('>', end) - 1));
+    return texts;
+}
+
+// Values whose fixed-point labels would be as long as their digits get labels in the exponent
+// form, on the plot and the map alike, and the map keeps its room to be coloured.
+TEST_P(RunnerFiles, HugeAndTinyValuesAreLabelledInTheExponentForm)
+{
+    const struct {
+        const char* fi;
+        std::string label;  // one of the plot's
+    } cases[] = {{"10^300*x", Local("4#0E+299")}, {"10^20*(1+x)", Local("1#5E+20")}, {"10^(0-15)*x", Local("4#0E-16")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fi);
+        const std::string plot = folder.File("кривые.svg"), map = folder.File("карта.svg");
+        const std::string png = folder.File("карта.png");
+        const std::vector<std::string> args = {"--steps", "20", "--set", std::string("fi=") + c.fi};
+        std::vector<std::string> pictures = args, picture = args;
+        pictures.insert(pictures.end(), {"--plot", plot, "--map", map});
+        picture.insert(picture.end(), {"--map", png});
+        const ProcessResult run = RunFile(Local(kDeltaTFile), pictures);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(RunFile(Local(kDeltaTFile), picture).status, 0);
+        const std::vector<std::string> plotTexts = SvgTexts(test::ReadFileBytes(plot));
+        EXPECT_NE(std::find(plotTexts.begin(), plotTexts.end(), c.label), plotTexts.end());
+        for (const std::string& file : {plot, map})
+            for (const std::string& text : SvgTexts(test::ReadFileBytes(file))) {
+                // The tick labels: numbers alone.
+                if (text.find_first_not_of("0123456789,.E+-") == std::string::npos) {
+                    EXPECT_LE(text.size(), 10u) << text;
+                }
+            }
+        EXPECT_GT(DistinctColours(Picture(png)), 200);
+    }
+}
+
+// A table of thousands of parameters, a function of thousands of characters and a statement of a
+// long line are printed in part, each with a note of what was left out, on a few dozen pages.
+TEST_P(RunnerFiles, AReportPrintsAtMostItsBoundsAndSaysWhatItLeftOut)
+{
+    // The programs beside a statement of their own, with a line of 30000 characters.
+    const fs::path bin = folder.Path() / "bin";
+    fs::create_directories(bin / "opt");
+    const std::string program = (bin / "teplo-run").string();
+    fs::copy_file(TEPLO_RUN, program);
+    fs::copy_file(TEPLO_RUN_DRAW, bin / "teplo-run-draw");
+    std::string statement = test::ReadFileBytes(kProblemFile);
+    statement.insert(statement.rfind('}'), "\\par " + std::string(30000, 'x'));
+    test::WriteFileBytes((bin / kStatementFile).string(), statement);
+
+    std::string parameters = "[Parametrs]\r\n";
+    for (int k = 0; k < 3000; ++k)
+        parameters += "p" + std::to_string(k) + "=1\r\n";
+    std::string q0 = "t";
+    while (q0.size() < 5000)
+        q0 += "+t";
+    const std::string file = folder.File("стержень.etp"), pdf = folder.File("отчёт.pdf");
+    test::WriteFileBytes(file, Local(kDeltaTFile) + parameters);
+    const ProcessResult run =
+        Run({file, "--steps", "2", "--set", "Q0=" + q0, "--set", "mu=" + q0, "--report", pdf}, {}, program);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    const std::string text = PdfText(pdf);
+    SKIP_WITHOUT_PDFTOTEXT(text);
+    EXPECT_TRUE(Holds(text, "Показаны первые 1000 из 3000 параметров."));
+    // The display texts, "t + t + …", of Q0 and mu in the entries, and of mu in the statement.
+    const std::string cut = Squeezed("(показаны первые 2000 из 10001 знаков)");
+    EXPECT_TRUE(Holds(text, cut + "(не используется)"));
+    const std::string squeezed = Squeezed(text);
+    std::size_t cuts = 0;
+    for (std::size_t at = squeezed.find(cut); at != std::string::npos; at = squeezed.find(cut, at + 1))
+        ++cuts;
+    EXPECT_EQ(cuts, 3u);
+    EXPECT_TRUE(Holds(text, "Постановка задачи показана не полностью: первые 20000 из"));
+}
+
 // teplo-run loads Qt Gui only as teplo-run-draw, which it becomes for these files.
 TEST_P(RunnerFiles, WithoutThemQtGuiIsNotLoaded)
 {

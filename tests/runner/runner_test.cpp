@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cmath>
 #include <sstream>
 
@@ -494,7 +496,8 @@ TEST(RunnerHelp, StartsWithTheUsageAndCoversEveryOptionAndStatus)
     for (const RunOption& option : RunOptionTable())
         EXPECT_NE(help.find("  " + std::string(option.alias.empty() ? option.name : option.alias)),
                   std::string::npos) << option.name;
-    for (int status : {kExitOk, kExitUsage, kExitConvergence, kExitCode, kExitFailure, kExitRejected, kExitUnstable})
+    for (int status : {kExitOk, kExitUsage, kExitConvergence, kExitCode, kExitFailure, kExitRejected, kExitUnstable,
+                       kExitSignal + SIGINT, kExitSignal + SIGTERM})
         EXPECT_NE(help.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
     EXPECT_NE(help.find("step,t,i,x,u"), std::string::npos);
     EXPECT_NE(help.find("Сейчас: ','."), std::string::npos);

@@ -66,11 +66,16 @@ protected:
 
     // With more variables of the environment, when given, beside the locale's.
     test::ProcessResult Run(const std::vector<std::string>& args, const std::vector<std::string>& more = {},
-                            const std::string& program = TEPLO_RUN) const
+                            const std::string& program = TEPLO_RUN, const test::Launch& launch = {}) const
+    {
+        return test::RunProcess(program, args, Environment(more), folder, launch);
+    }
+
+    std::vector<std::string> Environment(const std::vector<std::string>& more = {}) const
     {
         std::vector<std::string> variables = GetParam().variables;
         variables.insert(variables.end(), more.begin(), more.end());
-        return test::RunProcess(program, args, variables, folder);
+        return variables;
     }
 
     // The file written, then teplo-run on it with the arguments.

@@ -170,6 +170,30 @@ private slots:
         }
     }
 
+    // Values whose fixed-point labels would be long are labelled in the exponent form, as the
+    // pictures of a run label them.
+    void largeAndSmallValuesAreLabelledInTheExponentForm()
+    {
+        DemoChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        const struct {
+            ValueRange y;
+            const char* label;
+        } cases[] = {{{1e20, 2e20}, "1,4E+20"}, {{0, 1e-10}, "4,0E-11"}, {{0, 1e300}, "4,0E+299"}};
+        for (const auto& c : cases) {
+            chart.SetCurve({{0, c.y.min}, {10, c.y.max}});
+            QVERIFY(chart.AxisY().labelFormat().endsWith(QLatin1Char('E')));
+            // The axis takes the width of its new labels at the layout after the first.
+            chart.grab();
+            QCoreApplication::processEvents();
+            const QStringList texts = ShownTexts(chart);
+            QVERIFY2(texts.contains(QString::fromUtf8(c.label)), qPrintable(texts.join(QLatin1Char(' '))));
+            for (const QString& text : texts)
+                QVERIFY2(text.size() <= 12 || text.startsWith(QStringLiteral("t = ")), qPrintable(text));
+        }
+    }
+
     // A flat curve at 0 zooms to the empty range 0 … 0, which no axis can show: the curve is
     // drawn in the middle of a span.
     void flatCurveAfterZoomIsDrawn()

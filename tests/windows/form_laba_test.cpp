@@ -3,6 +3,7 @@
 
 #include "form_laba_fixture.h"
 
+#include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "windows/experiment_window/demo_chart.h"
@@ -334,6 +335,36 @@ private slots:
         Edit("EditL")->setFocus(Qt::TabFocusReason);
         QCOMPARE(Combo("cmbmu")->currentText(), upper);
         QCOMPARE(Items(*Combo("cmbmu")), history);
+    }
+
+    // A function box holds an expression up to the bound whole, its display text too, and a longer
+    // text gets the checks' own message; the slot keeps its function.
+    void anExpressionIsTakenWholeUpToTheBound()
+    {
+        ShowLikeNew();
+        const QString sum = QStringLiteral("t") + QStringLiteral("+t").repeated(20000);  // 40001 characters
+        Combo("cmbmu")->setFocus(Qt::TabFocusReason);
+        Combo("cmbmu")->setEditText(sum);
+        Enter(Combo("cmbmu"));
+        QVERIFY(recorder->messages.isEmpty());
+        const std::string& display = window->Experiment().Slot(teplo::SlotId::mu).text();
+        QCOMPARE(display.size(), std::size_t{4 * 20000 + 1});
+        QCOMPARE(Combo("cmbmu")->currentText().toStdString(), display);
+    }
+
+    void aTooLongExpressionIsRefusedWithItsMessage()
+    {
+        ShowLikeNew();
+        const std::string before = window->Experiment().Slot(teplo::SlotId::mu).text();
+        const QString text = QStringLiteral("t") + QStringLiteral("+t").repeated(32768);  // 65537 characters
+        Combo("cmbmu")->setFocus(Qt::TabFocusReason);
+        Combo("cmbmu")->setEditText(text);
+        Enter(Combo("cmbmu"));
+        QCOMPARE(recorder->Texts(), QStringList{QString::fromUtf8(teplo::kExpressionTooLong.data(),
+                                                                  teplo::kExpressionTooLong.size())});
+        QCOMPARE(window->Experiment().Slot(teplo::SlotId::mu).text(), before);
+        QCOMPARE(Combo("cmbmu")->currentText(), text);
+        QCOMPARE(QApplication::focusWidget(), Combo("cmbmu"));
     }
 
     void choosingFromTheHistoryTakesTheItem()

@@ -121,6 +121,17 @@ private slots:
         QCOMPARE(form->Tag(), 0);
     }
 
+    // The box's text comes in whole, up to what a function box holds, and a sign goes in at its end.
+    void aLongExpressionIsEditedWhole()
+    {
+        const QString sum = QStringLiteral("t") + QStringLiteral(" + t").repeated(20000);  // 80001 characters
+        ShowForEditing(sum);
+        QCOMPARE(edit->text(), sum);
+        edit->setCursorPosition(edit->text().size());
+        ClickSign(*form, "PlusImage", "PlusActImage");
+        QCOMPARE(edit->text(), sum + QStringLiteral("+"));
+    }
+
     void functionThenNameFillTheBrackets()
     {
         ShowForEditing(QStringLiteral("x+"));

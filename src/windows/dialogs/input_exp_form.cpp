@@ -1,5 +1,6 @@
 #include "windows/dialogs/input_exp_form.h"
 
+#include "engine/expression_text.h"
 #include "windows/dialogs/expression_editing.h"
 #include "windows/icons.h"
 
@@ -180,6 +181,7 @@ void TInputExpForm::CreateControls()
 
     expEdit_ = new ExpressionEdit(this);
     expEdit_->setObjectName(QStringLiteral("ExpEdit"));
+    expEdit_->setMaxLength(static_cast<int>(kMostExpressionTextSize));
     expEdit_->setGeometry(QRect(QPoint(expresLab->geometry().right() + 4, 8), QPoint(448, 29)));  // after the label, whatever its font
     connect(expEdit_, &QLineEdit::textChanged, this, &TInputExpForm::ExpEditChange);
 

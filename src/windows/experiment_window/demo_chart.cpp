@@ -72,7 +72,9 @@ void SetRangeAndTicks(QValueAxis& axis, ValueRange range, int maxTicks)
 {
     const TickSpacing ticks = RoundTicks(range.min, range.max, std::max(1, maxTicks));
     const bool round = WalkEnds(range.min, range.max, ticks.interval);
-    const QString format = round ? QStringLiteral("%.%1f").arg(ticks.decimals) : QStringLiteral("%g");
+    const QString format = !round          ? QStringLiteral("%g")
+                           : ticks.exponent ? QStringLiteral("%.%1E").arg(ticks.decimals)
+                                            : QStringLiteral("%.%1f").arg(ticks.decimals);
     if (axis.labelFormat() != format)
         axis.setLabelFormat(format);
     const bool dynamic = axis.tickType() == QValueAxis::TicksDynamic;

@@ -1,5 +1,6 @@
 // The controls of the experiment window's four pages.
 
+#include "engine/expression_text.h"
 #include "experiment/experiment.h"
 #include "results/report_entries.h"
 #include "windows/application.h"
@@ -499,6 +500,7 @@ QComboBox* TFormLaba::NewFunctionBox(QWidget* parent, Box box, EntryControls& en
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(12);
     combo->setFont(EntryFont());
+    combo->lineEdit()->setMaxLength(static_cast<int>(kMostExpressionTextSize));
     entries.boxes[static_cast<std::size_t>(box)] = combo;
     ConnectEntry(combo, box);
     connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { EditLChange(); });
