@@ -1,5 +1,6 @@
 #include "experiment/weighted_scheme.h"
 
+#include "engine/errors.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/experiment.h"
 
@@ -134,8 +135,10 @@ int TExperiment::NewWeightedLayer()
         system.left = NewEndRow(LeftEnd(), time, code);
         system.right = NewEndRow(RightEnd(), time, code);
         sweep_.Solve(uPrev_, uCur_, system);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         std::copy(uPrev_.begin(), uPrev_.end(), uCur_.begin());
+        // A solve has no node of its own to name.
+        stepFailure_ = StepFailure{e.what(), std::nullopt, dynamic_cast<const ArithmeticError*>(&e) != nullptr};
         return kStepFailed;
     }
     return code;

@@ -125,6 +125,12 @@ TEST_P(RunnerStreams, AStepThatFailsIsSaidWithItsLayerAndNode)
     const ProcessResult division = RunFile(Local(kDeltaTFile), {"--steps", "3", "--set", "mu=1/(t-t)"});
     EXPECT_EQ(division.status, 4);
     EXPECT_EQ(division.err, "ошибка: деление на ноль!\n");
+
+    // The implicit scheme solves the layer as a whole: no node is named.
+    const ProcessResult solved = RunFile(Local(kDeltaTFile), {"--steps", "3", "--set", "sigma=1", "--set", "fi=10^308"});
+    EXPECT_EQ(solved.status, 4);
+    EXPECT_EQ(Lines(solved.err).back().rfind("teplo-run: слой 1: значение не конечно (переполнение): ", 0), 0u)
+        << solved.err;
 }
 
 // A byte that would move the cursor, ring or colour the terminal is shown as \xNN.
