@@ -1,5 +1,5 @@
 // The speed of one demonstration tick of the real windows, offscreen, with one and with four
-// experiment windows at the fastest pace (5 ms), at n = 50 and n = 2000.
+// experiment windows at the fastest pace (5 ms), at n = 50, 2000, 20000 and 100000.
 // First, by hand, every window in turn: the step (NextLayer) and the redraw (DrawCurrentLayer,
 // which replaces the curve and fits the axes, then the events until the chart has painted).
 // Then the same windows started as the user starts them, their own timers ticking for a
@@ -8,7 +8,9 @@
 // The last cases again with the chart's extras: u(x,0) and eight pinned curves beside the curve,
 // the map of the run open (its redraws timed too).
 // Budget: a tick well under 5 ms at n = 50; at n = 2000 with four windows running, their four
-// ticks within the 5 ms in which they are due.
+// ticks within the 5 ms in which they are due; one window at n = 100000 at 150 ticks a second,
+// four at n = 20000 at 100 each.
+// With arguments, only the cases of the partitions named: tick_bench 100000 20000.
 // Prints the figures; not a test.
 
 #include "engine/numbers.h"
@@ -27,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -114,6 +117,10 @@ constexpr Case kCases[] = {
     {4, 2000, "0,00001", 150},
     {1, 2000, "0,00001", 300, true},
     {4, 2000, "0,00001", 150, true},
+    {1, 20000, "0,0000001", 150},
+    {4, 20000, "0,0000001", 75},
+    {1, 100000, "0,000000004", 100},
+    {4, 100000, "0,000000004", 50},
 };
 constexpr int kPinned = 8;
 constexpr int kWarmUp = 20;
@@ -298,9 +305,11 @@ int main(int argc, char** argv)
     form.show();
     std::printf("main window %dx%d, chart render hints 0x%x\n", form.width(), form.height(),
                 static_cast<unsigned>(DemoChart().renderHints()));
+    const QStringList partitions = app.arguments().mid(1);
     QTimer::singleShot(0, &app, [&] {
         for (const bench::Case& c : bench::kCases)
-            bench::RunCase(form, app, c);
+            if (partitions.isEmpty() || partitions.contains(QString::number(c.n)))
+                bench::RunCase(form, app, c);
         app.quit();
     });
     app.exec();
