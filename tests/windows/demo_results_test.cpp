@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineSeries>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -333,9 +334,10 @@ private slots:
         const QList<QPointF> high = c.Chart().Curve();
         const ValueRange x = c.Chart().XRange(), y = c.Chart().YRange();
         c.Command("ItemPinCurve")->trigger();
-        QCOMPARE(c.Chart().chart()->series().size(), 2);
-        QCOMPARE(c.Chart().chart()->series().at(0)->objectName(), QStringLiteral("Series3"));
-        QCOMPARE(c.Chart().chart()->series().at(1)->objectName(), QStringLiteral("Series4"));
+        // The chart's one series is Series4; Series3 holds the curve, which is drawn by hand.
+        QCOMPARE(c.Chart().chart()->series().size(), 1);
+        QCOMPARE(c.Chart().chart()->series().at(0)->objectName(), QStringLiteral("Series4"));
+        QCOMPARE(c.Chart().findChild<QLineSeries*>(QStringLiteral("Series3"))->points(), high);
         QCOMPARE(c.Chart().Curve(), high);
         QVERIFY(c.Chart().XRange() == x && c.Chart().YRange() == y);
         QCOMPARE(c.Chart().References().size(), std::size_t{1});

@@ -150,7 +150,9 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceTitle);
     connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceReferences);
 
-    series3_ = new QLineSeries(chart);
+    // Qt Charts would lay the whole of Series3 out and stroke it whenever its points or a range
+    // changed, dearly at large n: Series3 holds the points and the pen, the curve item draws them.
+    series3_ = new QLineSeries(this);
     series3_->setObjectName(QStringLiteral("Series3"));
     QPen pen(kCurveColour);
     pen.setWidth(2);
@@ -161,7 +163,6 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     series4_->setObjectName(QStringLiteral("Series4"));
     series4_->setVisible(false);
 
-    chart->addSeries(series3_);
     chart->addSeries(series4_);
     axisX_ = new QValueAxis(chart);
     axisY_ = new QValueAxis(chart);
@@ -169,15 +170,18 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     axisY_->setTitleText(QStringLiteral("u(x, t)"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
+    curve_ = new CurveItem(chart, *axisX_, *axisY_, series3_->pen());
+    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { curve_->SetPlotArea(plot); });
     referenceLines_ = new ReferenceLinesItem(chart, *axisX_, *axisY_);
     legend_ = new ReferenceLegendItem(chart);
     legend_->hide();
     for (QValueAxis* axis : {axisX_, axisY_})
-        connect(axis, &QValueAxis::rangeChanged, this, [this] { referenceLines_->update(); });
-    for (QXYSeries* series : {static_cast<QXYSeries*>(series3_), static_cast<QXYSeries*>(series4_)}) {
-        series->attachAxis(axisX_);
-        series->attachAxis(axisY_);
-    }
+        connect(axis, &QValueAxis::rangeChanged, this, [this] {
+            curve_->update();
+            referenceLines_->update();
+        });
+    series4_->attachAxis(axisX_);
+    series4_->attachAxis(axisY_);
     // The view made a chart of its own, which setChart releases but does not delete.
     QChart* const own = this->chart();
     setChart(chart);
@@ -186,18 +190,18 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     ShowTime(0, 0);
 }
 
-// The chart lays a line out anew, stroke and all, whenever its points or the axis ranges
-// change: the ranges are set while the line is empty, so a new curve is laid out once.
+// Series3 and the curve share the points.
 void DemoChart::SetCurve(const QList<QPointF>& points)
 {
-    series3_->clear();
-    UpdateAxes(points);
     series3_->replace(points);
+    curve_->SetPoints(points);
+    UpdateAxes(points);
 }
 
 void DemoChart::ClearCurve()
 {
     series3_->clear();
+    curve_->SetPoints({});
     UpdateAxes({});
 }
 
@@ -278,11 +282,12 @@ void DemoChart::PlaceReferences()
 
 void DemoChart::Render(QPainter& painter, const QRectF& target)
 {
-    // The references as lines, not as the screen's picture of them.
-    const QGraphicsItem::CacheMode cache = referenceLines_->cacheMode();
-    referenceLines_->setCacheMode(QGraphicsItem::NoCache);
+    // The lines as lines, not as the screen's pixels of them.
+    curve_->SetForPicture(true);
+    referenceLines_->SetForPicture(true);
     render(&painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
-    referenceLines_->setCacheMode(cache);
+    curve_->SetForPicture(false);
+    referenceLines_->SetForPicture(false);
 }
 
 void DemoChart::resizeEvent(QResizeEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
-// The chart of the demonstration page: Series3 draws the current layer, Series4 holds the two
+// The chart of the demonstration page: Series3 holds the current layer, Series4 the two
 // invisible range anchors. Both count for the automatic axis ranges, which are computed here;
-// the vertical axis becomes manual with the first zoom. The title tells the time and the layer
+// the vertical axis becomes manual with the first zoom. Series3 keeps every node, while the
+// line drawn of it is cut down to what the plot's pixels can show and drawn by hand, not by
+// Qt Charts: Series4 is the chart's one series. The title tells the time and the layer
 // drawn; the ticks stand at round values of whatever range the axes have. Reference lines,
 // kept curves to compare with, are drawn beside the curve but are no series and move no range.
 
@@ -9,6 +11,7 @@
 #include "results/chart_axes.h"
 #include "results/layer.h"
 #include "windows/experiment_window/chart_references.h"
+#include "windows/experiment_window/curve_item.h"
 
 #include <QChartView>
 #include <QList>
@@ -101,6 +104,7 @@ private:
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     QGraphicsSimpleTextItem* title_ = nullptr;
+    CurveItem* curve_ = nullptr;
     ReferenceLinesItem* referenceLines_ = nullptr;
     ReferenceLegendItem* legend_ = nullptr;
     std::vector<ReferenceLine> references_;
