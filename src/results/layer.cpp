@@ -12,16 +12,22 @@ bool SameLayer(const Layer& a, const Layer& b)
 Layer CurrentLayer(const TExperiment& experiment, std::int64_t number)
 {
     Layer layer;
-    layer.t = experiment.t();
-    layer.number = number;
-    const auto count = static_cast<std::size_t>(experiment.GetCount());
-    layer.x.reserve(count);
-    layer.u.reserve(count);
-    for (std::int32_t i = 0; i < experiment.GetCount(); ++i) {
-        layer.x.push_back(i * experiment.h());
-        layer.u.push_back(experiment.GetCur(i));
-    }
+    CurrentLayer(experiment, number, layer);
     return layer;
+}
+
+void CurrentLayer(const TExperiment& experiment, std::int64_t number, Layer& into)
+{
+    into.t = experiment.t();
+    into.number = number;
+    const auto count = static_cast<std::size_t>(experiment.GetCount());
+    into.x.resize(count);
+    into.u.resize(count);
+    const double h = experiment.h();
+    for (std::int32_t i = 0; i < experiment.GetCount(); ++i) {
+        into.x[i] = i * h;
+        into.u[i] = experiment.GetCur(i);
+    }
 }
 
 std::vector<std::size_t> EvenlyChosen(std::size_t count, std::size_t most)

@@ -94,6 +94,28 @@ private slots:
         }
     }
 
+    // A layer's points replace the curve in the memory of the last one, more nodes or fewer; a
+    // copy taken of the last curve keeps its values.
+    void aLayerReplacesTheCurve()
+    {
+        DemoChart chart;
+        chart.SetAnchors({0, 0, 10, 1});
+        teplo::Layer layer{0, 0, {0, 5, 10}, {1, 2, 3}};
+        chart.SetCurve(layer);
+        const QList<QPointF> first = chart.Curve();
+        const teplo::Layer layers[] = {{0, 1, {0, 5, 10}, {4, -5, 6}}, {0, 2, {0, 4, 8, 12}, {0, 0, 0, 0}},
+                                       {0, 3, {0, 10}, {7, 8}}};
+        for (const teplo::Layer& next : layers) {
+            chart.SetCurve(next);
+            QCOMPARE(chart.Curve(), teplo::LayerPoints(next));
+            DemoChart fresh;
+            fresh.SetAnchors({0, 0, 10, 1});
+            fresh.SetCurve(teplo::LayerPoints(next));
+            QVERIFY(chart.XRange() == fresh.XRange() && chart.YRange() == fresh.YRange());
+        }
+        QCOMPARE(first, (QList<QPointF>{{0, 1}, {5, 2}, {10, 3}}));
+    }
+
     void ticksAreRoundAndLabelledWithTheProgramsSeparator()
     {
         DemoChart chart;

@@ -31,14 +31,17 @@ struct Bounds {
     ValueRange x{+INFINITY, -INFINITY};
     ValueRange y{+INFINITY, -INFINITY};
 
+    void Add(const QPointF& p)
+    {
+        x.min = std::min(x.min, p.x());
+        x.max = std::max(x.max, p.x());
+        y.min = std::min(y.min, p.y());
+        y.max = std::max(y.max, p.y());
+    }
     void Add(const QList<QPointF>& points)
     {
-        for (const QPointF& p : points) {
-            x.min = std::min(x.min, p.x());
-            x.max = std::max(x.max, p.x());
-            y.min = std::min(y.min, p.y());
-            y.max = std::max(y.max, p.y());
-        }
+        for (const QPointF& p : points)
+            Add(p);
     }
 };
 
@@ -198,6 +201,24 @@ void DemoChart::SetCurve(const QList<QPointF>& points)
     UpdateAxes(points);
 }
 
+// Nothing else holds the points of the last layer once Series3 and the curve have let them
+// go, so the new ones are written where those lie.
+void DemoChart::SetCurve(const Layer& layer)
+{
+    series3_->replace(QList<QPointF>());
+    curve_->SetPoints({});
+    points_.resize(static_cast<qsizetype>(std::min(layer.x.size(), layer.u.size())));
+    QPointF* points = points_.data();
+    Bounds bounds;
+    for (qsizetype i = 0; i < points_.size(); ++i) {
+        points[i] = {layer.x[i], layer.u[i]};
+        bounds.Add(points[i]);
+    }
+    series3_->replace(points_);
+    curve_->SetPoints(points_);
+    UpdateAxes(bounds.x, bounds.y);
+}
+
 void DemoChart::ClearCurve()
 {
     series3_->clear();
@@ -299,8 +320,14 @@ void DemoChart::resizeEvent(QResizeEvent* event)
 
 void DemoChart::UpdateAxes(const QList<QPointF>& curve)
 {
-    Bounds all;
-    all.Add(curve);
+    Bounds bounds;
+    bounds.Add(curve);
+    UpdateAxes(bounds.x, bounds.y);
+}
+
+void DemoChart::UpdateAxes(ValueRange x, ValueRange y)
+{
+    Bounds all{x, y};
     all.Add(series4_->points());
     SetRangeAndTicks(*axisX_, DrawableRange(all.x.min, all.x.max), XTicks());
     if (!yManual_)

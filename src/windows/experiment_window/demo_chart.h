@@ -56,6 +56,8 @@ public:
 
     // Series3: the points replace the curve at once.
     void SetCurve(const QList<QPointF>& points);
+    // The same with the points of a layer, written into the memory of the curve before.
+    void SetCurve(const Layer& layer);
     void ClearCurve();
     QList<QPointF> Curve() const;
 
@@ -91,8 +93,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Fits the automatic ranges to curve, the points Series3 is to show, and the anchors.
+    // Fits the automatic ranges to the curve Series3 is to show, over x and y (min > max when
+    // there is none), and the anchors.
     void UpdateAxes(const QList<QPointF>& curve);
+    void UpdateAxes(ValueRange x, ValueRange y);
     void PlaceTitle();
     void PlaceReferences();
     // The most ticks that fit along each axis at the chart's size.
@@ -100,6 +104,7 @@ private:
     int YTicks() const;
 
     QLineSeries* series3_ = nullptr;
+    QList<QPointF> points_;  // of the last layer set, shared with Series3 and the curve
     QScatterSeries* series4_ = nullptr;
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;

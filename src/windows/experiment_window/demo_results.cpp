@@ -125,6 +125,7 @@ void DemoResults::StartAfresh() { history_.Clear(); }
 
 void DemoResults::LayerDrawn(Layer layer)
 {
+    std::swap(spare_, current_);
     current_ = std::move(layer);
     history_.Record(current_);
     if (mapWindow_)

@@ -51,6 +51,8 @@ public:
     void StartAfresh();
     // The layer the chart now shows, with its number: kept, and recorded in the history.
     void LayerDrawn(Layer layer);
+    // The memory of the layer kept before the current one, for the next to be read into.
+    Layer SpareLayer() { return std::move(spare_); }
     // The chart shows no layer.
     void LayerCleared();
 
@@ -104,6 +106,7 @@ private:
     QPointer<RunMapWindow> mapWindow_;
 
     Layer current_;
+    Layer spare_;
     bool hasLayer_ = false;
     Layer initial_;
     bool hasInitial_ = false;
