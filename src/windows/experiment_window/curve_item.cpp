@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace teplo {
 namespace {
@@ -20,18 +21,40 @@ CurveItem::CurveItem(QGraphicsItem* parent, const QValueAxis& x, const QValueAxi
     setZValue(kCurveZ);
 }
 
-void CurveItem::SetPoints(const QList<QPointF>& points)
+void CurveItem::SetPoints(const QList<QPointF>& points, ValueRange x, ValueRange y)
 {
     line_.SetPoints(points);
-    update();
+    xs_ = x;
+    ys_ = y;
+    Relocate();
 }
 
 void CurveItem::SetPlotArea(const QRectF& plot)
 {
-    if (plot == plot_)
-        return;
-    prepareGeometryChange();
     plot_ = plot;
+    Relocate();
+}
+
+void CurveItem::AxesChanged() { Relocate(); }
+
+// The points' bounds in pixels, with room for the pen's width and its caps, within the plot.
+void CurveItem::Relocate()
+{
+    QRectF place;
+    if (xs_.min <= xs_.max && ys_.min <= ys_.max && !plot_.isEmpty()) {
+        const PlotPixels pixels = PlotPlace::Of(plot_, x_, y_).Pixels();
+        const QPointF a = pixels.At({xs_.min, ys_.min}), b = pixels.At({xs_.max, ys_.max});
+        const double room = pen_.widthF() + 2;
+        // A bound that is not finite reaches across the plot.
+        place = std::isfinite(a.x()) && std::isfinite(b.x())
+                    ? QRectF(a, b).normalized().adjusted(-room, -room, room, room) & plot_
+                    : plot_;
+    }
+    if (place != place_) {
+        prepareGeometryChange();
+        place_ = place;
+    }
+    update();
 }
 
 void CurveItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -180,7 +180,7 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     legend_->hide();
     for (QValueAxis* axis : {axisX_, axisY_})
         connect(axis, &QValueAxis::rangeChanged, this, [this] {
-            curve_->update();
+            curve_->AxesChanged();
             referenceLines_->update();
         });
     series4_->attachAxis(axisX_);
@@ -196,9 +196,11 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
 // Series3 and the curve share the points.
 void DemoChart::SetCurve(const QList<QPointF>& points)
 {
+    Bounds bounds;
+    bounds.Add(points);
     series3_->replace(points);
-    curve_->SetPoints(points);
-    UpdateAxes(points);
+    UpdateAxes(bounds.x, bounds.y);
+    curve_->SetPoints(points, bounds.x, bounds.y);
 }
 
 // Nothing else holds the points of the last layer once Series3 and the curve have let them
@@ -206,7 +208,7 @@ void DemoChart::SetCurve(const QList<QPointF>& points)
 void DemoChart::SetCurve(const Layer& layer)
 {
     series3_->replace(QList<QPointF>());
-    curve_->SetPoints({});
+    curve_->DropPoints();
     points_.resize(static_cast<qsizetype>(std::min(layer.x.size(), layer.u.size())));
     QPointF* points = points_.data();
     Bounds bounds;
@@ -215,14 +217,14 @@ void DemoChart::SetCurve(const Layer& layer)
         bounds.Add(points[i]);
     }
     series3_->replace(points_);
-    curve_->SetPoints(points_);
     UpdateAxes(bounds.x, bounds.y);
+    curve_->SetPoints(points_, bounds.x, bounds.y);
 }
 
 void DemoChart::ClearCurve()
 {
     series3_->clear();
-    curve_->SetPoints({});
+    curve_->SetPoints({}, {1, 0}, {1, 0});
     UpdateAxes({});
 }
 
