@@ -4,14 +4,15 @@
 // which replaces the curve and fits the axes, then the events until the chart has painted).
 // Then the same windows started as the user starts them, their own timers ticking for a
 // while: the ticks each window made per second, the time of each tick (the timer's event: the
-// step and the new curve) and of each paint of a chart.
+// step and the new curve) and of each paint of a chart, and the processor time the process
+// took a tick (all its threads, the model's included) and in all.
 // The last cases again with the chart's extras: u(x,0) and eight pinned curves beside the curve,
 // the map of the run open (its redraws timed too).
 // Budget: a tick well under 5 ms at n = 50; at n = 2000 with four windows running, their four
 // ticks within the 5 ms in which they are due; one window at n = 100000 at 150 ticks a second,
 // four at n = 20000 at 100 each.
 // With arguments, only the cases of the partitions named: tick_bench 100000 20000.
-// Prints the figures; not a test.
+// Prints the figures, and a line "summary" a case for bench/compare_ticks.sh; not a test.
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace teplo::bench {
@@ -50,6 +52,13 @@ double MsSince(Clock::time_point start)
 class Samples {
 public:
     void Add(double ms) { ms_.push_back(ms); }
+    double Mean() const
+    {
+        double sum = 0;
+        for (double ms : ms_)
+            sum += ms;
+        return ms_.empty() ? 0 : sum / static_cast<double>(ms_.size());
+    }
     void Append(const Samples& other) { ms_.insert(ms_.end(), other.ms_.begin(), other.ms_.end()); }
     std::size_t Count() const { return ms_.size(); }
 
@@ -222,7 +231,7 @@ void TimeByHand(const Case& c, const QList<TFormLaba*>& windows, std::vector<Win
         round.Print("round of all windows");
 }
 
-void TimeRunning(TMainForm& form, const QList<TFormLaba*>& windows, std::vector<WindowSamples>& own,
+void TimeRunning(const Case& c, TMainForm& form, const QList<TFormLaba*>& windows, std::vector<WindowSamples>& own,
                  TimingApplication& app)
 {
     for (qsizetype i = 0; i < windows.size(); ++i) {
@@ -237,7 +246,11 @@ void TimeRunning(TMainForm& form, const QList<TFormLaba*>& windows, std::vector<
     }
     QEventLoop loop;
     QTimer::singleShot(kTimedRunMs, &loop, &QEventLoop::quit);
+    const std::clock_t cpuStart = std::clock();
+    const Clock::time_point wallStart = Clock::now();
     loop.exec();
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double wallMs = MsSince(wallStart);
     for (TFormLaba* window : windows)
         window->Timer().stop();
     Samples ticks, paints, mapPaints;
@@ -253,6 +266,13 @@ void TimeRunning(TMainForm& form, const QList<TFormLaba*>& windows, std::vector<
     paints.Print("paint of a chart");
     if (mapPaints.Count() > 0)
         mapPaints.Print("paint of a map");
+    const double perTick = ticks.Count() > 0 ? cpuMs / static_cast<double>(ticks.Count()) : 0;
+    std::printf("    processor time         %.3f ms a tick, %.0f %% of one core in all\n", perTick,
+                100 * cpuMs / wallMs);
+    std::printf("  summary\t%d\t%d\t%d\t%.3f\t%.3f\t%.1f\t%.3f\t%.3f\n", c.windows, c.n, c.extras ? 1 : 0,
+                ticks.Mean(), paints.Mean(),
+                ticks.Count() * 1000.0 / kTimedRunMs / static_cast<double>(own.size()), perTick,
+                mapPaints.Count() > 0 ? mapPaints.Mean() : 0.0);
 }
 
 void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
@@ -277,7 +297,7 @@ void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
                 RealForm(windows.front()->Experiment().GetR()).c_str(), chart.width(), chart.height(),
                 c.extras ? ", u(x,0), 8 pinned curves and the map (640x480)" : "");
     TimeByHand(c, windows, own);
-    TimeRunning(form, windows, own, app);
+    TimeRunning(c, form, windows, own, app);
     app.Forget();
     Item(form, "ItemCloseAll")->trigger();
 }
