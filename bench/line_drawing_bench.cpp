@@ -42,14 +42,6 @@ QList<QPointF> Curve(int nodes)
     return points;
 }
 
-void Stroke(QPainter& painter, const PixelLine& line)
-{
-    for (std::size_t piece = 0; piece < line.ends.size(); ++piece) {
-        const qsizetype begin = line.PieceBegin(piece);
-        painter.drawPolyline(line.points.constData() + begin, static_cast<int>(line.ends[piece] - begin));
-    }
-}
-
 enum class Road { kPen, kPenCut, kCut, kSpans };
 
 void Draw(benchmark::State& state, int nodes, Road road)
@@ -69,11 +61,11 @@ void Draw(benchmark::State& state, int nodes, Road road)
     for (auto _ : state) {
         switch (road) {
         case Road::kPen:
-            Stroke(painter, whole);
+            StrokeLine(painter, whole);
             break;
         case Road::kPenCut:
             DecimateLine(points, Plot(), {0, 1}, cut);
-            Stroke(painter, cut);
+            StrokeLine(painter, cut);
             break;
         case Road::kCut:
             DecimateLine(points, Plot(), {LineCellOrigin(kWidth), 1}, cut);

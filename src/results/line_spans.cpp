@@ -1,5 +1,7 @@
 #include "results/line_spans.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -137,6 +139,15 @@ void LineSpans(const PixelLine& line, int width, const QRect& clip, std::vector<
             cells.Segment(a, b);
         }
         cells.Emit(clip, rects);
+    }
+}
+
+void StrokeLine(QPainter& painter, const PixelLine& line)
+{
+    for (std::size_t piece = 0; piece < line.ends.size(); ++piece) {
+        const qsizetype begin = line.PieceBegin(piece);
+        if (line.ends[piece] - begin > 1)
+            painter.drawPolyline(line.points.constData() + begin, static_cast<int>(line.ends[piece] - begin));
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class QPainter;
+
 namespace teplo {
 
 // The pixels of line, `width` pixels wide, within clip: into rects, whose memory is used again.
@@ -21,5 +23,8 @@ void LineSpans(const PixelLine& line, int width, const QRect& clip, std::vector<
 
 // The cells' origin for a line `width` pixels wide.
 inline double LineCellOrigin(int width) { return (width - 1) / 2.0; }
+
+// The line as the painter's pen strokes it: each piece of two points or more a polyline.
+void StrokeLine(QPainter& painter, const PixelLine& line);
 
 }  // namespace teplo

@@ -148,10 +148,7 @@ QImage Stroked(const PixelLine& line, int width)
     QPainter painter(&image);
     painter.setClipRect(kClip);
     painter.setPen(QPen(Qt::black, width));
-    for (std::size_t piece = 0; piece < line.ends.size(); ++piece) {
-        const qsizetype begin = line.PieceBegin(piece);
-        painter.drawPolyline(line.points.constData() + begin, static_cast<int>(line.ends[piece] - begin));
-    }
+    StrokeLine(painter, line);
     return image;
 }
 

@@ -213,6 +213,9 @@ private slots:
         // The reference drawn as a line in its colour, not as a picture of the screen.
         QVERIFY(svg.contains(QStringLiteral("stroke=\"%1\"").arg(c.Chart().References().front().colour.name())));
         QVERIFY(!svg.contains(QStringLiteral("<image")));
+        // The curve stroked as a line in its pen, not filled as the screen's rectangles of pixels.
+        QVERIFY(svg.contains(QStringLiteral("stroke=\"#008040\" stroke-opacity=\"1\" stroke-width=\"2\"")));
+        QVERIFY(!svg.contains(QStringLiteral("fill=\"#008040\"")));
 
         // A name without a suffix takes that of the file type in the dialog.
         c.Run("ItemSavePicture", QStringLiteral("plain"));

@@ -1,5 +1,7 @@
 #include "windows/experiment_window/chart_references.h"
 
+#include "results/line_spans.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QValueAxis>
@@ -60,12 +62,7 @@ void ReferenceLinesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem
     painter->setClipRect(plot_);
     for (std::size_t k = 0; k < lines_.size(); ++k) {
         painter->setPen(QPen(lines_[k].colour, 1, lines_[k].style));
-        const PixelLine& pixels = pixels_[k].At(place, columns);
-        for (std::size_t piece = 0; piece < pixels.ends.size(); ++piece) {
-            const qsizetype begin = pixels.PieceBegin(piece);
-            if (pixels.ends[piece] - begin > 1)
-                painter->drawPolyline(pixels.points.constData() + begin, static_cast<int>(pixels.ends[piece] - begin));
-        }
+        StrokeLine(*painter, pixels_[k].At(place, columns));
     }
     painter->restore();
 }

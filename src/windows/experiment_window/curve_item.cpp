@@ -64,13 +64,9 @@ void CurveItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     const PlotPlace place = PlotPlace::Of(plot_, x_, y_);
     painter->save();
     if (forPicture_) {
-        const PixelLine& pixels = line_.At(place, {0, kPictureColumnWidth});
         painter->setClipRect(plot_);
         painter->setPen(pen_);
-        for (std::size_t piece = 0; piece < pixels.ends.size(); ++piece) {
-            const qsizetype begin = pixels.PieceBegin(piece);
-            painter->drawPolyline(pixels.points.constData() + begin, static_cast<int>(pixels.ends[piece] - begin));
-        }
+        StrokeLine(*painter, line_.At(place, {0, kPictureColumnWidth}));
     } else {
         const int width = std::max(1, pen_.width());
         LineSpans(line_.At(place, {LineCellOrigin(width), 1}), width, plot_.toAlignedRect(), spans_);
