@@ -137,6 +137,9 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     QChart* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
+    // The theme's white is a gradient from white to white, which costs a quarter of a tick's
+    // paint: the same white, solid.
+    chart->setBackgroundBrush(Qt::white);
     chart->setLocale(ChartNumberLocale());
     chart->setLocalizeNumbers(true);
     // The title changes with every tick. The chart's own title lays the whole chart out anew
