@@ -1,15 +1,18 @@
 // The speed of one demonstration tick of the real windows, offscreen, with one and with four
-// experiment windows at the fastest pace (5 ms), at n = 50 and n = 2000.
+// experiment windows at the fastest pace (5 ms), at n = 50, 2000, 20000 and 100000.
 // First, by hand, every window in turn: the step (NextLayer) and the redraw (DrawCurrentLayer,
 // which replaces the curve and fits the axes, then the events until the chart has painted).
 // Then the same windows started as the user starts them, their own timers ticking for a
 // while: the ticks each window made per second, the time of each tick (the timer's event: the
-// step and the new curve) and of each paint of a chart.
+// step and the new curve) and of each paint of a chart, and the processor time the process
+// took a tick (all its threads, the model's included) and in all.
 // The last cases again with the chart's extras: u(x,0) and eight pinned curves beside the curve,
 // the map of the run open (its redraws timed too).
 // Budget: a tick well under 5 ms at n = 50; at n = 2000 with four windows running, their four
-// ticks within the 5 ms in which they are due.
-// Prints the figures; not a test.
+// ticks within the 5 ms in which they are due; one window at n = 100000 at 150 ticks a second,
+// four at n = 20000 at 100 each.
+// With arguments, only the cases of the partitions named: tick_bench 100000 20000.
+// Prints the figures, and a line "summary" a case for bench/compare_ticks.sh; not a test.
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
@@ -27,11 +30,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace teplo::bench {
@@ -47,6 +52,13 @@ double MsSince(Clock::time_point start)
 class Samples {
 public:
     void Add(double ms) { ms_.push_back(ms); }
+    double Mean() const
+    {
+        double sum = 0;
+        for (double ms : ms_)
+            sum += ms;
+        return ms_.empty() ? 0 : sum / static_cast<double>(ms_.size());
+    }
     void Append(const Samples& other) { ms_.insert(ms_.end(), other.ms_.begin(), other.ms_.end()); }
     std::size_t Count() const { return ms_.size(); }
 
@@ -114,6 +126,10 @@ constexpr Case kCases[] = {
     {4, 2000, "0,00001", 150},
     {1, 2000, "0,00001", 300, true},
     {4, 2000, "0,00001", 150, true},
+    {1, 20000, "0,0000001", 150},
+    {4, 20000, "0,0000001", 75},
+    {1, 100000, "0,000000004", 100},
+    {4, 100000, "0,000000004", 50},
 };
 constexpr int kPinned = 8;
 constexpr int kWarmUp = 20;
@@ -215,7 +231,7 @@ void TimeByHand(const Case& c, const QList<TFormLaba*>& windows, std::vector<Win
         round.Print("round of all windows");
 }
 
-void TimeRunning(TMainForm& form, const QList<TFormLaba*>& windows, std::vector<WindowSamples>& own,
+void TimeRunning(const Case& c, TMainForm& form, const QList<TFormLaba*>& windows, std::vector<WindowSamples>& own,
                  TimingApplication& app)
 {
     for (qsizetype i = 0; i < windows.size(); ++i) {
@@ -230,7 +246,11 @@ void TimeRunning(TMainForm& form, const QList<TFormLaba*>& windows, std::vector<
     }
     QEventLoop loop;
     QTimer::singleShot(kTimedRunMs, &loop, &QEventLoop::quit);
+    const std::clock_t cpuStart = std::clock();
+    const Clock::time_point wallStart = Clock::now();
     loop.exec();
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double wallMs = MsSince(wallStart);
     for (TFormLaba* window : windows)
         window->Timer().stop();
     Samples ticks, paints, mapPaints;
@@ -246,6 +266,13 @@ void TimeRunning(TMainForm& form, const QList<TFormLaba*>& windows, std::vector<
     paints.Print("paint of a chart");
     if (mapPaints.Count() > 0)
         mapPaints.Print("paint of a map");
+    const double perTick = ticks.Count() > 0 ? cpuMs / static_cast<double>(ticks.Count()) : 0;
+    std::printf("    processor time         %.3f ms a tick, %.0f %% of one core in all\n", perTick,
+                100 * cpuMs / wallMs);
+    std::printf("  summary\t%d\t%d\t%d\t%.3f\t%.3f\t%.1f\t%.3f\t%.3f\n", c.windows, c.n, c.extras ? 1 : 0,
+                ticks.Mean(), paints.Mean(),
+                ticks.Count() * 1000.0 / kTimedRunMs / static_cast<double>(own.size()), perTick,
+                mapPaints.Count() > 0 ? mapPaints.Mean() : 0.0);
 }
 
 void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
@@ -270,7 +297,7 @@ void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
                 RealForm(windows.front()->Experiment().GetR()).c_str(), chart.width(), chart.height(),
                 c.extras ? ", u(x,0), 8 pinned curves and the map (640x480)" : "");
     TimeByHand(c, windows, own);
-    TimeRunning(form, windows, own, app);
+    TimeRunning(c, form, windows, own, app);
     app.Forget();
     Item(form, "ItemCloseAll")->trigger();
 }
@@ -298,9 +325,11 @@ int main(int argc, char** argv)
     form.show();
     std::printf("main window %dx%d, chart render hints 0x%x\n", form.width(), form.height(),
                 static_cast<unsigned>(DemoChart().renderHints()));
+    const QStringList partitions = app.arguments().mid(1);
     QTimer::singleShot(0, &app, [&] {
         for (const bench::Case& c : bench::kCases)
-            bench::RunCase(form, app, c);
+            if (partitions.isEmpty() || partitions.contains(QString::number(c.n)))
+                bench::RunCase(form, app, c);
         app.quit();
     });
     app.exec();

@@ -12,21 +12,21 @@ bool SameLayer(const Layer& a, const Layer& b)
 Layer CurrentLayer(const TExperiment& experiment, std::int64_t number)
 {
     Layer layer;
-    FillCurrentLayer(layer, experiment, number);
+    CurrentLayer(experiment, number, layer);
     return layer;
 }
 
-void FillCurrentLayer(Layer& layer, const TExperiment& experiment, std::int64_t number)
+void CurrentLayer(const TExperiment& experiment, std::int64_t number, Layer& into)
 {
-    layer.t = experiment.t();
-    layer.number = number;
+    into.t = experiment.t();
+    into.number = number;
     const auto count = static_cast<std::size_t>(experiment.GetCount());
-    layer.x.resize(count);
-    layer.u.resize(count);
+    into.x.resize(count);
+    into.u.resize(count);
+    const double h = experiment.h();
     for (std::int32_t i = 0; i < experiment.GetCount(); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        layer.x[k] = i * experiment.h();
-        layer.u[k] = experiment.GetCur(i);
+        into.x[i] = i * h;
+        into.u[i] = experiment.GetCur(i);
     }
 }
 

@@ -21,8 +21,9 @@ bool SameLayer(const Layer& a, const Layer& b);
 
 // The experiment's current layer, the nodes at i·h as the chart draws them.
 Layer CurrentLayer(const TExperiment& experiment, std::int64_t number);
-// The same into a layer whose memory is used again.
-void FillCurrentLayer(Layer& layer, const TExperiment& experiment, std::int64_t number);
+// The same into a layer whose memory is used again: a demonstration at large n neither
+// allocates nor touches fresh pages at every tick.
+void CurrentLayer(const TExperiment& experiment, std::int64_t number, Layer& into);
 
 // At most `most` of the indices 0 … count − 1, evenly spread, ascending, the first and the last
 // always among them (for most ≥ 2); all of them when there are no more than `most`.

@@ -61,14 +61,20 @@ TEST(CurrentLayerTest, NodesAtIhWithTheExperimentsValues)
     experiment.InitLayers(code);
     experiment.NextLayer(code);
     ASSERT_EQ(code, 0);
-    const Layer layer = CurrentLayer(experiment, 1);
-    EXPECT_EQ(layer.t, experiment.t());
-    EXPECT_EQ(layer.number, 1);
-    ASSERT_EQ(layer.x.size(), 51u);
-    ASSERT_EQ(layer.u.size(), 51u);
-    for (std::int32_t i = 0; i <= 50; ++i) {
-        EXPECT_EQ(layer.x[i], i * experiment.h());
-        EXPECT_EQ(layer.u[i], experiment.GetCur(i));
+    // Fresh, and into layers of more and of fewer nodes than the experiment's.
+    Layer longer{9, 9, std::vector<double>(80, 7.0), std::vector<double>(80, 7.0)};
+    Layer shorter{9, 9, {1, 2}, {3, 4}};
+    CurrentLayer(experiment, 1, longer);
+    CurrentLayer(experiment, 1, shorter);
+    for (const Layer& layer : {CurrentLayer(experiment, 1), longer, shorter}) {
+        EXPECT_EQ(layer.t, experiment.t());
+        EXPECT_EQ(layer.number, 1);
+        ASSERT_EQ(layer.x.size(), 51u);
+        ASSERT_EQ(layer.u.size(), 51u);
+        for (std::int32_t i = 0; i <= 50; ++i) {
+            EXPECT_EQ(layer.x[i], i * experiment.h());
+            EXPECT_EQ(layer.u[i], experiment.GetCur(i));
+        }
     }
 }
 

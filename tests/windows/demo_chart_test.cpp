@@ -9,6 +9,7 @@
 #include "main_form_fixture.h"
 
 #include <QGraphicsSimpleTextItem>
+#include <QScreen>
 #include <QGraphicsTextItem>
 #include <QTest>
 #include <QValueAxis>
@@ -92,6 +93,67 @@ private slots:
             QVERIFY(chart.XRange() == step.x);
             QVERIFY(chart.YRange() == step.y);
         }
+    }
+
+    // A layer's points replace the curve in the memory of the last one, more nodes or fewer; a
+    // copy taken of the last curve keeps its values.
+    void aLayerReplacesTheCurve()
+    {
+        DemoChart chart;
+        chart.SetAnchors({0, 0, 10, 1});
+        teplo::Layer layer{0, 0, {0, 5, 10}, {1, 2, 3}};
+        chart.SetCurve(layer);
+        const QList<QPointF> first = chart.Curve();
+        const teplo::Layer layers[] = {{0, 1, {0, 5, 10}, {4, -5, 6}}, {0, 2, {0, 4, 8, 12}, {0, 0, 0, 0}},
+                                       {0, 3, {0, 10}, {7, 8}}};
+        for (const teplo::Layer& next : layers) {
+            chart.SetCurve(next);
+            QCOMPARE(chart.Curve(), teplo::LayerPoints(next));
+            DemoChart fresh;
+            fresh.SetAnchors({0, 0, 10, 1});
+            fresh.SetCurve(teplo::LayerPoints(next));
+            QVERIFY(chart.XRange() == fresh.XRange() && chart.YRange() == fresh.YRange());
+        }
+        QCOMPARE(first, (QList<QPointF>{{0, 1}, {5, 2}, {10, 3}}));
+    }
+
+    // On the screen a tick repaints only where the curve was and is: whether a new curve or a
+    // new range moves it, nothing of the old one stays.
+    void aMovedCurveLeavesNothingBehindOnTheScreen()
+    {
+        DemoChart chart;
+        chart.resize(500, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.SetAnchors({0, 0, 10, 10});
+        const auto screen = [&chart] {
+            QCoreApplication::processEvents();
+            return chart.screen()->grabWindow(chart.winId()).toImage();
+        };
+        const auto greenIn = [](const QImage& image, int top, int bottom) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) == kCurveColour;
+            return count;
+        };
+        chart.SetCurve({{0, 2}, {10, 2}});
+        for (int settle = 0; settle < 5; ++settle)  // the chart lays itself out on posted requests
+            screen();
+        const QRect plot = chart.chart()->plotArea().toRect();
+        const int middle = plot.center().y(), quarter = plot.height() / 4;
+        chart.SetCurve({{0, 8}, {10, 8}});
+        QImage shown = screen();
+        QCOMPARE(greenIn(shown, middle, shown.height()), 0);
+        QVERIFY(greenIn(shown, 0, middle) > 200);
+        chart.Zoom(40);  // 7,84 … 8,16 about the flat curve, which it puts in the middle
+        shown = screen();
+        QCOMPARE(greenIn(shown, 0, middle - quarter), 0);
+        QVERIFY(greenIn(shown, middle - quarter, middle + quarter) > 200);
+        chart.SetCurve({{0, 8.14}, {10, 8.14}});  // near the top of the range kept
+        shown = screen();
+        QCOMPARE(greenIn(shown, middle - quarter, shown.height()), 0);
+        QVERIFY(greenIn(shown, 0, middle - quarter) > 200);
     }
 
     void ticksAreRoundAndLabelledWithTheProgramsSeparator()

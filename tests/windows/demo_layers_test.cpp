@@ -170,8 +170,7 @@ private:
     QPointF NodePixel(int node) const
     {
         teplo::DemoChart& chart = window->Chart();
-        auto* series = chart.chart()->findChild<QLineSeries*>(QStringLiteral("Series3"));
-        return chart.mapFromScene(chart.chart()->mapToPosition(chart.Curve()[node], series));
+        return chart.mapFromScene(chart.PositionOf(chart.Curve()[node]));
     }
 
     bool RestOn(int node)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineSeries>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -215,6 +216,9 @@ private slots:
         // The reference drawn as a line in its colour, not as a picture of the screen.
         QVERIFY(svg.contains(QStringLiteral("stroke=\"%1\"").arg(c.Chart().References().front().colour.name())));
         QVERIFY(!svg.contains(QStringLiteral("<image")));
+        // The curve stroked as a line in its pen, not filled as the screen's rectangles of pixels.
+        QVERIFY(svg.contains(QStringLiteral("stroke=\"#008040\" stroke-opacity=\"1\" stroke-width=\"2\"")));
+        QVERIFY(!svg.contains(QStringLiteral("fill=\"#008040\"")));
 
         // A name without a suffix takes that of the file type in the dialog.
         c.Run("ItemSavePicture", QStringLiteral("plain"));
@@ -372,9 +376,10 @@ private slots:
         const QList<QPointF> high = c.Chart().Curve();
         const ValueRange x = c.Chart().XRange(), y = c.Chart().YRange();
         c.Command("ItemPinCurve")->trigger();
-        QCOMPARE(c.Chart().chart()->series().size(), 2);
-        QCOMPARE(c.Chart().chart()->series().at(0)->objectName(), QStringLiteral("Series3"));
-        QCOMPARE(c.Chart().chart()->series().at(1)->objectName(), QStringLiteral("Series4"));
+        // The chart's one series is Series4; Series3 holds the curve, which is drawn by hand.
+        QCOMPARE(c.Chart().chart()->series().size(), 1);
+        QCOMPARE(c.Chart().chart()->series().at(0)->objectName(), QStringLiteral("Series4"));
+        QCOMPARE(c.Chart().findChild<QLineSeries*>(QStringLiteral("Series3"))->points(), high);
         QCOMPARE(c.Chart().Curve(), high);
         QVERIFY(c.Chart().XRange() == x && c.Chart().YRange() == y);
         QCOMPARE(c.Chart().References().size(), std::size_t{1});

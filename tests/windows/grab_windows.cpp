@@ -196,8 +196,7 @@ void GrabScheme(Grabber& grab)
     grab.Save(w, QStringLiteral("scheme-sawtooth"), true);
     // The stencil of the middle node, as a rest of the pointer on it shows it.
     teplo::DemoChart& chart = w.Chart();
-    auto* curve = chart.chart()->findChild<QLineSeries*>(QStringLiteral("Series3"));
-    const QPoint at = chart.mapFromScene(chart.chart()->mapToPosition(chart.Curve()[10], curve));
+    const QPoint at = chart.mapFromScene(chart.PositionOf(chart.Curve()[10]));
     QHelpEvent rest(QEvent::ToolTip, at, chart.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(chart.viewport(), &rest);
     for (QWidget* top : QApplication::topLevelWidgets())

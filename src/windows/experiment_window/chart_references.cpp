@@ -1,5 +1,7 @@
 #include "windows/experiment_window/chart_references.h"
 
+#include "results/line_spans.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QValueAxis>
@@ -14,16 +16,8 @@ namespace {
 // references go under the current curve, their legend over everything.
 constexpr double kLinesZ = 3.5;
 constexpr double kLegendZ = 6;
-// A value far outside the ranges still draws its segment's visible part to within a pixel,
-// without coordinates the rasteriser cannot hold.
-constexpr double kFarPixels = 1e5;
 constexpr double kPadding = 6;
 constexpr double kSwatch = 24;
-
-double Pixel(double value, double from, double to, double start, double length)
-{
-    return start + (value - from) / (to - from) * length;
-}
 
 }  // namespace
 
@@ -38,7 +32,9 @@ ReferenceLinesItem::ReferenceLinesItem(QGraphicsItem* parent, const QValueAxis& 
 void ReferenceLinesItem::SetLines(const std::vector<ReferenceLine>& lines)
 {
     lines_ = lines;
-    stale_ = true;
+    pixels_.assign(lines_.size(), {});
+    for (std::size_t k = 0; k < lines_.size(); ++k)
+        pixels_[k].SetPoints(lines_[k].points);
     update();
 }
 
@@ -50,50 +46,23 @@ void ReferenceLinesItem::SetPlotArea(const QRectF& plot)
     plot_ = plot;
 }
 
-ReferenceLinesItem::Key ReferenceLinesItem::CurrentKey() const
+void ReferenceLinesItem::SetForPicture(bool picture)
 {
-    return {plot_, x_.min(), x_.max(), y_.min(), y_.max()};
-}
-
-void ReferenceLinesItem::LayOut()
-{
-    const Key key = CurrentKey();
-    if (!stale_ && key == laidOut_)
-        return;
-    laidOut_ = key;
-    stale_ = false;
-    pixels_.assign(lines_.size(), {});
-    const QRectF far = plot_.adjusted(-kFarPixels, -kFarPixels, kFarPixels, kFarPixels);
-    for (std::size_t k = 0; k < lines_.size(); ++k) {
-        std::vector<QPolygonF>& pieces = pixels_[k];
-        QPolygonF piece;
-        for (const QPointF& point : lines_[k].points) {
-            const double px = Pixel(point.x(), key.x0, key.x1, plot_.left(), plot_.width());
-            const double py = Pixel(point.y(), key.y0, key.y1, plot_.bottom(), -plot_.height());
-            if (!std::isfinite(px) || !std::isfinite(py)) {
-                if (piece.size() > 1)
-                    pieces.push_back(piece);
-                piece.clear();
-                continue;
-            }
-            piece.append({std::clamp(px, far.left(), far.right()), std::clamp(py, far.top(), far.bottom())});
-        }
-        if (piece.size() > 1)
-            pieces.push_back(piece);
-    }
+    forPicture_ = picture;
+    setCacheMode(picture ? NoCache : DeviceCoordinateCache);
 }
 
 void ReferenceLinesItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (lines_.empty() || plot_.isEmpty())
         return;
-    LayOut();
+    const PlotPlace place = PlotPlace::Of(plot_, x_, y_);
+    const PixelColumns columns{0, forPicture_ ? kPictureColumnWidth : 1};
     painter->save();
     painter->setClipRect(plot_);
     for (std::size_t k = 0; k < lines_.size(); ++k) {
         painter->setPen(QPen(lines_[k].colour, 1, lines_[k].style));
-        for (const QPolygonF& piece : pixels_[k])
-            painter->drawPolyline(piece);
+        StrokeLine(*painter, pixels_[k].At(place, columns));
     }
     painter->restore();
 }

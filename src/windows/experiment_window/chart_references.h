@@ -3,13 +3,14 @@
 // current one, and their legend. They are items of the chart's scene, not series: the chart's
 // series, and the ranges computed from them, know nothing of them.
 
+#include "windows/experiment_window/plot_lines.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGraphicsItem>
 #include <QList>
 #include <QPen>
 #include <QPointF>
-#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -26,35 +27,28 @@ struct ReferenceLine {
     QList<QPointF> points;
 };
 
-// The lines, thin, within the plot area as far as the axes' ranges show them.
+// The lines, thin, within the plot area as far as the axes' ranges show them, broken where a
+// value is not finite; cut down to the plot's pixel columns.
 class ReferenceLinesItem final : public QGraphicsItem {
 public:
     ReferenceLinesItem(QGraphicsItem* parent, const QValueAxis& x, const QValueAxis& y);
 
     void SetLines(const std::vector<ReferenceLine>& lines);
     void SetPlotArea(const QRectF& plot);
+    // Drawn into a picture from now on, as lines, or onto the screen, kept as a picture of
+    // the screen's pixels between ticks.
+    void SetForPicture(bool picture);
 
     QRectF boundingRect() const override { return plot_; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    struct Key {
-        QRectF plot;
-        double x0, x1, y0, y1;
-        bool operator==(const Key&) const = default;
-    };
-    Key CurrentKey() const;
-    // The lines in pixels of the plot area, broken where a value is not finite; laid out again
-    // only when the area or a range has changed since.
-    void LayOut();
-
     const QValueAxis& x_;
     const QValueAxis& y_;
     QRectF plot_;
     std::vector<ReferenceLine> lines_;
-    std::vector<std::vector<QPolygonF>> pixels_;
-    Key laidOut_{};
-    bool stale_ = true;
+    std::vector<DecimatedLine> pixels_;
+    bool forPicture_ = false;
 };
 
 // A box of rows, each a short line in a pen and a name.

@@ -34,14 +34,17 @@ struct Bounds {
     ValueRange x{+INFINITY, -INFINITY};
     ValueRange y{+INFINITY, -INFINITY};
 
+    void Add(const QPointF& p)
+    {
+        x.min = std::min(x.min, p.x());
+        x.max = std::max(x.max, p.x());
+        y.min = std::min(y.min, p.y());
+        y.max = std::max(y.max, p.y());
+    }
     void Add(const QList<QPointF>& points)
     {
-        for (const QPointF& p : points) {
-            x.min = std::min(x.min, p.x());
-            x.max = std::max(x.max, p.x());
-            y.min = std::min(y.min, p.y());
-            y.max = std::max(y.max, p.y());
-        }
+        for (const QPointF& p : points)
+            Add(p);
     }
 };
 
@@ -139,6 +142,9 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     QChart* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
+    // The theme's white is a gradient from white to white, which costs a quarter of a tick's
+    // paint: the same white, solid.
+    chart->setBackgroundBrush(Qt::white);
     chart->setLocale(ChartNumberLocale());
     chart->setLocalizeNumbers(true);
     // The title changes with every tick. The chart's own title lays the whole chart out anew
@@ -155,7 +161,9 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceTitle);
     connect(chart, &QChart::plotAreaChanged, this, &DemoChart::PlaceReferences);
 
-    series3_ = new QLineSeries(chart);
+    // Qt Charts would lay the whole of Series3 out and stroke it whenever its points or a range
+    // changed, dearly at large n: Series3 holds the points and the pen, the curve item draws them.
+    series3_ = new QLineSeries(this);
     series3_->setObjectName(QStringLiteral("Series3"));
     QPen pen(kCurveColour);
     pen.setWidth(2);
@@ -166,7 +174,6 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     series4_->setObjectName(QStringLiteral("Series4"));
     series4_->setVisible(false);
 
-    chart->addSeries(series3_);
     chart->addSeries(series4_);
     axisX_ = new QValueAxis(chart);
     axisY_ = new QValueAxis(chart);
@@ -174,15 +181,18 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     axisY_->setTitleText(QStringLiteral("u(x, t)"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
+    curve_ = new CurveItem(chart, *axisX_, *axisY_, series3_->pen());
+    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { curve_->SetPlotArea(plot); });
     referenceLines_ = new ReferenceLinesItem(chart, *axisX_, *axisY_);
     legend_ = new ReferenceLegendItem(chart);
     legend_->hide();
     for (QValueAxis* axis : {axisX_, axisY_})
-        connect(axis, &QValueAxis::rangeChanged, this, [this] { referenceLines_->update(); });
-    for (QXYSeries* series : {static_cast<QXYSeries*>(series3_), static_cast<QXYSeries*>(series4_)}) {
-        series->attachAxis(axisX_);
-        series->attachAxis(axisY_);
-    }
+        connect(axis, &QValueAxis::rangeChanged, this, [this] {
+            curve_->AxesChanged();
+            referenceLines_->update();
+        });
+    series4_->attachAxis(axisX_);
+    series4_->attachAxis(axisY_);
     // The view made a chart of its own, which setChart releases but does not delete.
     QChart* const own = this->chart();
     setChart(chart);
@@ -191,18 +201,38 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     ShowTime(0, 0);
 }
 
-// The chart lays a line out anew, stroke and all, whenever its points or the axis ranges
-// change: the ranges are set while the line is empty, so a new curve is laid out once.
+// Series3 and the curve share the points.
 void DemoChart::SetCurve(const QList<QPointF>& points)
 {
-    series3_->clear();
-    UpdateAxes(points);
+    Bounds bounds;
+    bounds.Add(points);
     series3_->replace(points);
+    UpdateAxes(bounds.x, bounds.y);
+    curve_->SetPoints(points, bounds.x, bounds.y);
+}
+
+// Nothing else holds the points of the last layer once Series3 and the curve have let them
+// go, so the new ones are written where those lie.
+void DemoChart::SetCurve(const Layer& layer)
+{
+    series3_->replace(QList<QPointF>());
+    curve_->DropPoints();
+    points_.resize(static_cast<qsizetype>(std::min(layer.x.size(), layer.u.size())));
+    QPointF* points = points_.data();
+    Bounds bounds;
+    for (qsizetype i = 0; i < points_.size(); ++i) {
+        points[i] = {layer.x[i], layer.u[i]};
+        bounds.Add(points[i]);
+    }
+    series3_->replace(points_);
+    UpdateAxes(bounds.x, bounds.y);
+    curve_->SetPoints(points_, bounds.x, bounds.y);
 }
 
 void DemoChart::ClearCurve()
 {
     series3_->clear();
+    curve_->SetPoints({}, {1, 0}, {1, 0});
     UpdateAxes({});
 }
 
@@ -257,9 +287,14 @@ void DemoChart::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
     if (event->button() == Qt::LeftButton && chart()->plotArea().contains(at))
-        emit PointClicked(chart()->mapToValue(at, series3_).x());
+        emit PointClicked(ValueAt(at).x());
     QChartView::mousePressEvent(event);
 }
+
+// By the anchors, the one series of the chart, which both axes carry.
+QPointF DemoChart::ValueAt(const QPointF& position) const { return chart()->mapToValue(position, series4_); }
+
+QPointF DemoChart::PositionOf(const QPointF& value) const { return chart()->mapToPosition(value, series4_); }
 
 QString DemoChart::Title() const { return title_->text(); }
 
@@ -315,11 +350,12 @@ void DemoChart::PlaceReferences()
 
 void DemoChart::Render(QPainter& painter, const QRectF& target)
 {
-    // The references as lines, not as the screen's picture of them.
-    const QGraphicsItem::CacheMode cache = referenceLines_->cacheMode();
-    referenceLines_->setCacheMode(QGraphicsItem::NoCache);
+    // The lines as lines, not as the screen's pixels of them.
+    curve_->SetForPicture(true);
+    referenceLines_->SetForPicture(true);
     render(&painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
-    referenceLines_->setCacheMode(cache);
+    curve_->SetForPicture(false);
+    referenceLines_->SetForPicture(false);
 }
 
 void DemoChart::RenderAt(QPainter& painter, const QSize& size)
@@ -352,8 +388,14 @@ void DemoChart::resizeEvent(QResizeEvent* event)
 
 void DemoChart::UpdateAxes(const QList<QPointF>& curve)
 {
-    Bounds all;
-    all.Add(curve);
+    Bounds bounds;
+    bounds.Add(curve);
+    UpdateAxes(bounds.x, bounds.y);
+}
+
+void DemoChart::UpdateAxes(ValueRange x, ValueRange y)
+{
+    Bounds all{x, y};
     all.Add(series4_->points());
     SetRangeAndTicks(*axisX_, DrawableRange(all.x.min, all.x.max), XTicks());
     if (!yManual_)

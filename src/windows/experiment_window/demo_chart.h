@@ -1,7 +1,9 @@
 #pragma once
-// The chart of the demonstration page: Series3 draws the current layer, Series4 holds the two
+// The chart of the demonstration page: Series3 holds the current layer, Series4 the two
 // invisible range anchors. Both count for the automatic axis ranges, which are computed here;
-// the vertical axis becomes manual with the first zoom. The title tells the time and the layer
+// the vertical axis becomes manual with the first zoom. Series3 keeps every node, while the
+// line drawn of it is cut down to what the plot's pixels can show and drawn by hand, not by
+// Qt Charts: Series4 is the chart's one series. The title tells the time and the layer
 // drawn; the ticks stand at round values of whatever range the axes have. Reference lines,
 // kept curves to compare with, are drawn beside the curve but are no series and move no range.
 
@@ -9,6 +11,7 @@
 #include "results/chart_axes.h"
 #include "results/layer.h"
 #include "windows/experiment_window/chart_references.h"
+#include "windows/experiment_window/curve_item.h"
 
 #include <QChartView>
 #include <QList>
@@ -54,6 +57,8 @@ public:
 
     // Series3: the points replace the curve at once.
     void SetCurve(const QList<QPointF>& points);
+    // The same with the points of a layer, written into the memory of the curve before.
+    void SetCurve(const Layer& layer);
     void ClearCurve();
     QList<QPointF> Curve() const;
 
@@ -66,6 +71,9 @@ public:
 
     ValueRange XRange() const;
     ValueRange YRange() const;
+    // Between a point of the chart (its own coordinates) and the values of its two axes.
+    QPointF ValueAt(const QPointF& position) const;
+    QPointF PositionOf(const QPointF& value) const;
 
     // The title: the time and the number of the layer the curve shows...
     void ShowTime(double t, std::int64_t layer);
@@ -100,9 +108,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Fits the automatic ranges to curve, the points Series3 is to show, and the anchors.
+    // Fits the automatic ranges to the curve Series3 is to show, over x and y (min > max when
+    // there is none), and the anchors.
     void UpdateAxes(const QList<QPointF>& curve);
     void ShowTitle();
+    void UpdateAxes(ValueRange x, ValueRange y);
     void PlaceTitle();
     void PlaceReferences();
     // The most ticks that fit along each axis at the chart's size.
@@ -110,10 +120,12 @@ private:
     int YTicks() const;
 
     QLineSeries* series3_ = nullptr;
+    QList<QPointF> points_;  // of the last layer set, shared with Series3 and the curve
     QScatterSeries* series4_ = nullptr;
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     QGraphicsSimpleTextItem* title_ = nullptr;
+    CurveItem* curve_ = nullptr;
     ReferenceLinesItem* referenceLines_ = nullptr;
     ReferenceLegendItem* legend_ = nullptr;
     std::vector<ReferenceLine> references_;

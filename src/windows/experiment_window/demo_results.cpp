@@ -113,13 +113,14 @@ void DemoResults::StartAfresh()
 
 void DemoResults::LayerComputed(const TExperiment& experiment, std::int64_t number)
 {
-    FillCurrentLayer(computed_, experiment, number);
+    CurrentLayer(experiment, number, computed_);
     history_.Record(computed_);
     analysis_->LayerComputed(computed_);
 }
 
 void DemoResults::LayerDrawn(Layer layer)
 {
+    std::swap(spare_, current_);
     current_ = std::move(layer);
     if (mapWindow_)
         mapWindow_->HistoryChanged();

@@ -59,6 +59,8 @@ public:
     void LayerComputed(const TExperiment& experiment, std::int64_t number);
     // The layer the chart now shows, with its number: kept.
     void LayerDrawn(Layer layer);
+    // The memory of the layer kept before the current one, for the next to be read into.
+    Layer SpareLayer() { return std::move(spare_); }
     // The chart shows no layer.
     void LayerCleared();
 
@@ -118,6 +120,7 @@ private:
 
     Layer computed_;  // the scratch of LayerComputed, its memory kept from layer to layer
     Layer current_;
+    Layer spare_;
     bool hasLayer_ = false;
     Layer initial_;
     bool hasInitial_ = false;

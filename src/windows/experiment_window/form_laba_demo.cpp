@@ -98,8 +98,9 @@ bool TFormLaba::ResetDemonstration()
 
 void TFormLaba::DrawCurrentLayer()
 {
-    Layer layer = CurrentLayer(*experiment_, layer_);
-    chart_->SetCurve(LayerPoints(layer));
+    Layer layer = results_->SpareLayer();
+    CurrentLayer(*experiment_, layer_, layer);
+    chart_->SetCurve(layer);
     chart_->ShowTime(layer.t, layer.number);
     results_->LayerDrawn(std::move(layer));
 }

@@ -3,7 +3,6 @@
 #include "windows/experiment_window/demo_chart.h"
 
 #include <QHelpEvent>
-#include <QLineSeries>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -12,11 +11,6 @@
 
 namespace teplo {
 namespace {
-
-QLineSeries* CurveSeries(const DemoChart& chart)
-{
-    return chart.chart()->findChild<QLineSeries*>(QStringLiteral("Series3"));
-}
 
 }  // namespace
 
@@ -28,15 +22,13 @@ StencilProbe::StencilProbe(DemoChart& chart, Explain explain)
 
 std::optional<std::int32_t> StencilProbe::NodeAt(QPoint place) const
 {
-    QLineSeries* series = CurveSeries(chart_);
     const QList<QPointF> points = chart_.Curve();
-    if (!series || points.size() < 2)
+    if (points.size() < 2)
         return std::nullopt;
     // The nodes lie at i·h: those within the reach across are looked at, the nearest one taken.
-    QChart* chart = chart_.chart();
     const QPointF scene = chart_.mapToScene(place);
-    const double x = chart->mapToValue(scene, series).x();
-    const double perPixel = std::abs(chart->mapToValue(scene + QPointF(1, 0), series).x() - x);
+    const double x = chart_.ValueAt(scene).x();
+    const double perPixel = std::abs(chart_.ValueAt(scene + QPointF(1, 0)).x() - x);
     const double h = points[1].x() - points[0].x();
     if (!(h > 0) || !std::isfinite(x))
         return std::nullopt;
@@ -46,7 +38,7 @@ std::optional<std::int32_t> StencilProbe::NodeAt(QPoint place) const
     std::optional<std::int32_t> nearest;
     double best = kReach;
     for (auto i = static_cast<qsizetype>(from); i <= static_cast<qsizetype>(to); ++i) {
-        const QPointF at = chart->mapToPosition(points[i], series) - scene;
+        const QPointF at = chart_.PositionOf(points[i]) - scene;
         const double distance = std::hypot(at.x(), at.y());
         if (distance <= best) {
             best = distance;
