@@ -6,6 +6,7 @@
 #include "text_lines.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,23 @@ protected:
         test::WriteFileBytes(input, Local(kDeltaTFile));
     }
 
-    ProcessResult RunInput(std::vector<std::string> args, const test::Launch& launch = {}) const
+    ProcessResult RunInput(std::vector<std::string> args, const test::Launch& launch = {},
+                           const std::string& program = TEPLO_RUN) const
     {
         args.insert(args.begin(), input);
-        return Run(args, {}, TEPLO_RUN, launch);
+        return Run(args, {}, program, launch);
+    }
+
+    // teplo-run where the user nobody reaches it: as root the runs are nobody's, and a build folder
+    // (a clone in a folder of mode 700, say) need not be open to others.
+    std::string ProgramForEveryone(const test::TempFolder& programs) const
+    {
+        if (geteuid() != 0)
+            return TEPLO_RUN;
+        for (const char* program : {TEPLO_RUN, TEPLO_RUN_DRAW})
+            fs::copy_file(program, programs.Path() / fs::path(program).filename());
+        fs::permissions(programs.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+        return (programs.Path() / fs::path(TEPLO_RUN).filename()).string();
     }
 
     std::string input;
@@ -143,12 +157,14 @@ TEST_P(RunnerOutputs, EveryOutputIsTriedAlikeBeforeAnythingIsComputed)
     };
     const std::pair<const char*, const char*> options[] = {
         {"--save-to", ".etp"}, {"--plot", ".png"}, {"--map", ".svg"}, {"--report", ".pdf"}};
+    const test::TempFolder programs;
+    const std::string program = ProgramForEveryone(programs);
     for (const Refusal& refusal : refusals) {
         for (const auto& [option, suffix] : options) {
             SCOPED_TRACE(std::string(refusal.name) + " " + option);
             const std::string path = refusal.make(folder, suffix);
             const fs::file_status before = fs::symlink_status(path);
-            const ProcessResult run = RunInput({"--steps", "2", option, path}, {.asNobody = true});
+            const ProcessResult run = RunInput({"--steps", "2", option, path}, {.asNobody = true}, program);
             EXPECT_EQ(run.status, 2);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, "teplo-run: " + std::string(option) + ": не удалось записать файл «" + path +
