@@ -47,7 +47,7 @@ END {
     printf "%-30s | %-30s | %-30s | %s\n", "case", "before: event + paint, ticks/s, cpu", "after: event + paint, ticks/s, cpu", "after/before"
     for (c = 1; c <= cases; ++c) {
         split(order[c], f, " ")
-        name = sprintf("%d window%s, n = %d%s", f[1], (f[1] > 1 ? "s" : ""), f[2], (f[3] ? ", extras" : ""))
+        name = sprintf("%d window%s, n = %d%s", f[1], (f[1] > 1 ? "s" : ""), f[2], (f[3] == 1 ? ", extras" : f[3] == 2 ? ", U" : ""))
         b = median(event["before", order[c]]) + median(paint["before", order[c]])
         a = median(event["after", order[c]]) + median(paint["after", order[c]])
         printf "%-30s | %6.3f + %6.3f, %4.0f, %6.3f | %6.3f + %6.3f, %4.0f, %6.3f | %.3f\n", name,

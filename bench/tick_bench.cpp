@@ -7,7 +7,8 @@
 // step and the new curve) and of each paint of a chart, and the processor time the process
 // took a tick (all its threads, the model's included) and in all.
 // The last cases again with the chart's extras: u(x,0) and eight pinned curves beside the curve,
-// the map of the run open (its redraws timed too).
+// the map of the run open (its redraws timed too); then one window with an exact solution U, drawn
+// dashed beside the curve at every tick with the layer's error in the title.
 // Budget: a tick well under 5 ms at n = 50; at n = 2000 with four windows running, their four
 // ticks within the 5 ms in which they are due; one window at n = 100000 at 150 ticks a second,
 // four at n = 20000 at 100 each.
@@ -117,6 +118,7 @@ struct Case {
     const char* dt;  // keeps r = dt·a²/h² below 0.5 at the case's n
     int ticks;       // by hand, per window
     bool extras = false;  // u(x,0), eight pinned curves and the map
+    bool exact = false;   // an exact solution U, dashed beside the curve with its error in the title
 };
 
 constexpr Case kCases[] = {
@@ -130,6 +132,9 @@ constexpr Case kCases[] = {
     {4, 20000, "0,0000001", 75},
     {1, 100000, "0,000000004", 100},
     {4, 100000, "0,000000004", 50},
+    {1, 2000, "0,00001", 300, false, true},
+    {1, 20000, "0,0000001", 150, false, true},
+    {1, 100000, "0,000000004", 100, false, true},
 };
 constexpr int kPinned = 8;
 constexpr int kWarmUp = 20;
@@ -158,6 +163,11 @@ TFormLaba* NewWindow(TMainForm& form, const Case& c)
     std::string dt = c.dt;
     std::replace(dt.begin(), dt.end(), ',', DecimalSeparator());
     window->Entries().SetText(Box::Editdeltat, dt);
+    if (c.exact) {
+        std::string exact = "0,6+0,3*sin(3,14*x/l)*exp(-t)";
+        std::replace(exact.begin(), exact.end(), ',', DecimalSeparator());
+        window->Entries().SetText(Box::cmbU, exact);
+    }
     window->EditaaKeyPress(Sender::None());
     auto* pace = window->findChild<QSlider*>(QStringLiteral("TrackBarScore"));
     pace->setValue(1);
@@ -269,7 +279,8 @@ void TimeRunning(const Case& c, TMainForm& form, const QList<TFormLaba*>& window
     const double perTick = ticks.Count() > 0 ? cpuMs / static_cast<double>(ticks.Count()) : 0;
     std::printf("    processor time         %.3f ms a tick, %.0f %% of one core in all\n", perTick,
                 100 * cpuMs / wallMs);
-    std::printf("  summary\t%d\t%d\t%d\t%.3f\t%.3f\t%.1f\t%.3f\t%.3f\n", c.windows, c.n, c.extras ? 1 : 0,
+    // The third column: 0 the curve alone, 1 with the extras, 2 with U.
+    std::printf("  summary\t%d\t%d\t%d\t%.3f\t%.3f\t%.1f\t%.3f\t%.3f\n", c.windows, c.n, c.extras ? 1 : c.exact ? 2 : 0,
                 ticks.Mean(), paints.Mean(),
                 ticks.Count() * 1000.0 / kTimedRunMs / static_cast<double>(own.size()), perTick,
                 mapPaints.Count() > 0 ? mapPaints.Mean() : 0.0);
@@ -295,7 +306,7 @@ void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
     const QSize chart = windows.front()->Chart().viewport()->size();
     std::printf("%d window%s, n = %d, r = %s, chart %dx%d pixels%s\n", c.windows, c.windows > 1 ? "s" : "", c.n,
                 RealForm(windows.front()->Experiment().GetR()).c_str(), chart.width(), chart.height(),
-                c.extras ? ", u(x,0), 8 pinned curves and the map (640x480)" : "");
+                c.extras ? ", u(x,0), 8 pinned curves and the map (640x480)" : c.exact ? ", U dashed beside it" : "");
     TimeByHand(c, windows, own);
     TimeRunning(c, form, windows, own, app);
     app.Forget();
@@ -314,7 +325,10 @@ int main(int argc, char** argv)
     SetDecimalSeparator(LocaleDecimalSeparator(QLocale::system()));
     int messages = 0;
     SetMessageHandler([&](QWidget*, const QString& caption, const QString& text, QMessageBox::Icon,
-                          QMessageBox::StandardButtons) {
+                          QMessageBox::StandardButtons buttons) {
+        // The windows close unsaved at the end of a case; anything else said is a fault of the case.
+        if (buttons & QMessageBox::No)
+            return QMessageBox::No;
         ++messages;
         std::printf("  message %s: %s\n", qPrintable(caption), qPrintable(text));
         return QMessageBox::Ok;
