@@ -1,6 +1,7 @@
 #include "windows/experiment_window/demo_results.h"
 
 #include "engine/numbers.h"
+#include "experiment/experiment.h"
 #include "results/curve_colours.h"
 #include "results/lab_report.h"
 #include "results/layer_csv.h"
@@ -108,14 +109,30 @@ void DemoResults::UpdateCommands()
 void DemoResults::StartAfresh()
 {
     history_.Clear();
+    computedUndrawn_ = false;
     analysis_->StartAfresh();
 }
 
 void DemoResults::LayerComputed(const TExperiment& experiment, std::int64_t number)
 {
     CurrentLayer(experiment, number, computed_);
+    computedUndrawn_ = true;
     history_.Record(computed_);
     analysis_->LayerComputed(computed_);
+}
+
+Layer DemoResults::LayerToDraw(const TExperiment& experiment, std::int64_t number)
+{
+    // The layers' memory goes round: computed, drawn, spare.
+    if (computedUndrawn_ && computed_.number == number && computed_.t == experiment.t()) {
+        computedUndrawn_ = false;
+        Layer layer = std::move(computed_);
+        computed_ = std::move(spare_);
+        return layer;
+    }
+    Layer layer = std::move(spare_);
+    CurrentLayer(experiment, number, layer);
+    return layer;
 }
 
 void DemoResults::LayerDrawn(Layer layer)

@@ -59,8 +59,9 @@ public:
     void LayerComputed(const TExperiment& experiment, std::int64_t number);
     // The layer the chart now shows, with its number: kept.
     void LayerDrawn(Layer layer);
-    // The memory of the layer kept before the current one, for the next to be read into.
-    Layer SpareLayer() { return std::move(spare_); }
+    // The experiment's current layer, numbered, to be drawn: the one computed last when it is that
+    // layer, else read anew; either way into memory kept from layer to layer.
+    Layer LayerToDraw(const TExperiment& experiment, std::int64_t number);
     // The chart shows no layer.
     void LayerCleared();
 
@@ -119,6 +120,7 @@ private:
     std::unique_ptr<DemoAnalysis> analysis_;
 
     Layer computed_;  // the scratch of LayerComputed, its memory kept from layer to layer
+    bool computedUndrawn_ = false;
     Layer current_;
     Layer spare_;
     bool hasLayer_ = false;

@@ -98,8 +98,7 @@ bool TFormLaba::ResetDemonstration()
 
 void TFormLaba::DrawCurrentLayer()
 {
-    Layer layer = results_->SpareLayer();
-    CurrentLayer(*experiment_, layer_, layer);
+    Layer layer = results_->LayerToDraw(*experiment_, layer_);
     chart_->SetCurve(layer);
     chart_->ShowTime(layer.t, layer.number);
     results_->LayerDrawn(std::move(layer));
