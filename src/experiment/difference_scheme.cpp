@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <immintrin.h>
 #include <unistd.h>
 
@@ -199,7 +200,10 @@ void TExperiment::InitLayers(int& code)
 
 void TExperiment::NextLayer(int& code)
 {
-    CopyCurToPrev();
+    // The layers change places instead of being copied: the new layer is written over
+    // the one before the previous, and CalcNewLayer gives every node it does not compute
+    // the previous layer's value.
+    std::swap(uPrev_, uCur_);
     CalcNewLayer(code);
     t_ = t_ + dt_;
 }
@@ -237,6 +241,13 @@ void TExperiment::CopyCurToPrev()
 
 void TExperiment::CalcNewLayer(int& code)
 {
+    // What the step does not compute keeps the previous layer: the ends until they are
+    // computed (an end of no known kind never is), and the interior from
+    // interiorKeptFrom_ on, which the interior's road moves on as it computes.
+    const std::size_t last = uCur_.size() - 1;
+    uCur_[0] = uPrev_[0];
+    uCur_[last] = uPrev_[last];
+    interiorKeptFrom_ = 1;
     try {
         const double time = Finite(t_ + dt_);
         code = NewInterior(time);
@@ -244,6 +255,8 @@ void TExperiment::CalcNewLayer(int& code)
         KeepFirstCode(code, NewEnd(RightEnd(), time));
     } catch (const std::exception&) {
         // From the scheme's own arithmetic or from inside an evaluation alike.
+        const auto from = static_cast<std::ptrdiff_t>(std::min(interiorKeptFrom_, last));
+        std::copy(uPrev_.begin() + from, uPrev_.end() - 1, uCur_.begin() + from);
         code = kStepFailed;
     }
 }
@@ -259,6 +272,7 @@ int TExperiment::NewInterior(double time)
         return NewInteriorOnThreads(threads, time, k);
     // The interior nodes are 1 .. n - 1.
     const InteriorRun run = NewInteriorNodes(f, 1, uCur_.size() - 1, k);
+    interiorKeptFrom_ = run.failedAt;
     if (run.failure) {
         f.NoteLastNode(Grid().X(run.failedAt)); // not the end of its batch
         std::rethrow_exception(run.failure);
@@ -270,7 +284,7 @@ TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::siz
                                                        const InteriorCoefficients& k)
 {
     // A batch of sources, then the batch of nodes; a node that fails, on either, ends
-    // the run, the nodes from it on as they were.
+    // the run, the nodes from it on to be given their previous values.
     InteriorRun run;
     std::array<double, kNodeBatch> sources;
     std::array<int, kNodeBatch> codes;
@@ -281,21 +295,18 @@ TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::siz
             std::exception_ptr failure;
             const std::size_t done = f.EvalGrid(Grid(), from, {sources.data(), count}, codes, failure);
             const std::size_t bad = InteriorNodes(uPrev_.data(), uCur_.data(), sources.data(), from, done, k);
-            for (std::size_t j = 0; j < bad - from; ++j)
-                KeepFirstCode(run.code, codes[j]);
+            if (run.code == 0)
+                run.code = FirstCode({codes.data(), bad - from});
             if (bad < from + done) {
-                const double u = uCur_[bad];
-                std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(bad),
-                          uPrev_.begin() + static_cast<std::ptrdiff_t>(from + done),
-                          uCur_.begin() + static_cast<std::ptrdiff_t>(bad));
                 run.failedAt = bad;
-                RaiseNotFinite(u);
+                RaiseNotFinite(uCur_[bad]);
             }
             if (failure) {
                 run.failedAt = from + done;
                 std::rethrow_exception(failure);
             }
         }
+        run.failedAt = end;
     } catch (...) {
         run.failure = std::current_exception();
     }
@@ -321,27 +332,27 @@ int TExperiment::NewInteriorOnThreads(int threads, double time, const InteriorCo
     for (FunctionSlot& copy : fCopies_)
         BindProblem(copy, SlotId::f, time);
     const std::size_t interior = uCur_.size() - 2;
-    std::vector<InteriorRun> runs(fCopies_.size());
+    runs_.resize(fCopies_.size());
     auto chunk = [&](int c) {
         const auto index = static_cast<std::size_t>(c);
-        const std::size_t first = 1 + interior * index / runs.size();
-        const std::size_t end = 1 + interior * (index + 1) / runs.size();
-        runs[index] = NewInteriorNodes(fCopies_[index], first, end, k);
+        const std::size_t first = 1 + interior * index / runs_.size();
+        const std::size_t end = 1 + interior * (index + 1) / runs_.size();
+        runs_[index] = NewInteriorNodes(fCopies_[index], first, end, k);
     };
     ForEachOnThreads(threads, chunk);
 
     // The first failure in node order stands, and the nodes from it on are left as
     // one thread leaves them: as they were on the previous layer.
     int code = 0;
-    for (const InteriorRun& run : runs) {
+    for (InteriorRun& run : runs_) {
         if (run.failure) {
-            std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(run.failedAt), uPrev_.end() - 1,
-                      uCur_.begin() + static_cast<std::ptrdiff_t>(run.failedAt));
+            interiorKeptFrom_ = run.failedAt;
             f.NoteLastNode(Grid().X(run.failedAt));
-            std::rethrow_exception(run.failure);
+            std::rethrow_exception(std::exchange(run.failure, nullptr));
         }
         KeepFirstCode(code, run.code);
     }
+    interiorKeptFrom_ = uCur_.size() - 1;
     f.NoteLastNode(Grid().X(uCur_.size() - 2));
     return code;
 }

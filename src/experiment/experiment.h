@@ -209,6 +209,8 @@ private:
     std::size_t threadedFromNodes_ = kThreadedLayerNodes;
     std::vector<FunctionSlot> fCopies_; // one per thread, of f at fCopiesRevision_
     std::uint64_t fCopiesRevision_ = 0;
+    std::vector<InteriorRun> runs_;     // what each thread's run gave
+    std::size_t interiorKeptFrom_ = 1;  // the interior nodes from it on keep the previous layer
 };
 
 } // namespace teplo
