@@ -89,6 +89,23 @@ bool RoundFromHalfway(double value, int k, double hi, double& rounded);
 inline constexpr int kSmallLowBinaryExponent = -1000;
 bool RoundSmall(double value, double& rounded);
 
+// What rounds a small value of decade e, kSmallLowDecade <= e <= kLowDecade, into 15
+// digits and back, with k = 14 - e: 10^k = 5^k * 2^k, the powers of five as pairs of
+// doubles good to about 2^-106.
+inline constexpr int kSmallLowDecade = LowerDecade(kSmallLowBinaryExponent);
+struct SmallDecade {
+    double low, high;            // the doubles nearest 10^e and 10^(e+1)
+    double up, down;             // 2^k and 2^-k
+    double fiveHi, fiveLo;       // 5^k
+    double inverseHi, inverseLo; // 5^-k
+};
+// The decade of a small value a > 0, as its bounds tell.
+int SmallDecadeOf(double a);
+const SmallDecade& SmallDecadeAt(int e);
+// How near to halfway a scaled value may lie and still be told from it: the errors are
+// below 2^-50 of a unit, this is far above them.
+inline constexpr double kSmallMargin = 0x1p-30;
+
 } // namespace rounding_detail
 
 // RoundTo15 where it needs no texts; false, leaving `rounded` as it was, where it

@@ -20,11 +20,9 @@ namespace teplo::rounding_detail {
 namespace {
 
 // The decades met, e = kSmallLowDecade .. kLowDecade, each scaled by 10^k with k = 14 - e.
-constexpr int kSmallLowDecade = LowerDecade(kSmallLowBinaryExponent);
 constexpr int kSmallFirstPower = 14 - kLowDecade;
 constexpr int kSmallLastPower = 14 - kSmallLowDecade;
 static_assert(kSmallFirstPower == 22 && kSmallLastPower == 316);
-constexpr std::size_t kSmallPowers = kSmallLastPower - kSmallFirstPower + 1;
 
 struct DoubleDouble {
     double hi, lo;
@@ -76,44 +74,37 @@ constexpr DoubleDouble ToDoubleDouble(Wide w)
     return {static_cast<double>(top) * Pow2(w.e + 75), static_cast<double>(next) * Pow2(w.e + 22)};
 }
 
-// The bounds between those decades: the double nearest 10^-m for m = kFirstDecadeBound
-// .. kLastDecadeBound.
-constexpr int kFirstDecadeBound = -kLowDecade;
-constexpr int kLastDecadeBound = -(kSmallLowDecade + 1);
-static_assert(kFirstDecadeBound == 8 && kLastDecadeBound == 301);
-
-struct Powers {
-    std::array<DoubleDouble, kSmallPowers> five, inverse; // 5^k and 5^-k from k = kSmallFirstPower on
-    std::array<double, kLastDecadeBound - kFirstDecadeBound + 1> decadeBound; // 10^-m from m = 8 on
-};
-
-constexpr Powers MakePowers()
+constexpr std::array<SmallDecade, kLowDecade - kSmallLowDecade + 1> MakeSmallDecades()
 {
-    Powers p{};
+    std::array<SmallDecade, kLowDecade - kSmallLowDecade + 1> table{};
+    const auto at = [&table](int e) -> SmallDecade& { return table[static_cast<std::size_t>(e - kSmallLowDecade)]; };
     const unsigned __int128 one = static_cast<unsigned __int128>(1) << 127;
     Wide five{one, -127}, inverse{one, -127};
     for (int k = 1; k <= kSmallLastPower; ++k) {
         five = Times5(five);
         inverse = Over5(inverse);
-        if (k >= kFirstDecadeBound && k <= kLastDecadeBound) {
-            const DoubleDouble d = ToDoubleDouble(inverse);
-            p.decadeBound[static_cast<std::size_t>(k - kFirstDecadeBound)] = (d.hi + d.lo) * Pow2(-k);
-        }
+        // 10^-k = 5^-k * 2^-k: the bound between decades -k - 1 and -k.
+        const DoubleDouble d = ToDoubleDouble(inverse);
+        if (-k >= kSmallLowDecade && -k <= kLowDecade)
+            at(-k).low = (d.hi + d.lo) * Pow2(-k);
         if (k >= kSmallFirstPower) {
-            p.five[static_cast<std::size_t>(k - kSmallFirstPower)] = ToDoubleDouble(five);
-            p.inverse[static_cast<std::size_t>(k - kSmallFirstPower)] = ToDoubleDouble(inverse);
+            SmallDecade& decade = at(14 - k);
+            const DoubleDouble f = ToDoubleDouble(five);
+            decade.up = Pow2(k);
+            decade.down = Pow2(-k);
+            decade.fiveHi = f.hi;
+            decade.fiveLo = f.lo;
+            decade.inverseHi = d.hi;
+            decade.inverseLo = d.lo;
         }
     }
-    return p;
+    for (int e = kSmallLowDecade; e < kLowDecade; ++e)
+        at(e).high = at(e + 1).low;
+    at(kLowDecade).high = kDecadeBound[0]; // 10^(kLowDecade + 1)
+    return table;
 }
 
-constexpr Powers kPowers = MakePowers();
-
-// 2^k for a k well inside the exponents of normal doubles.
-double TwoTo(int k)
-{
-    return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52);
-}
+constexpr auto kSmallDecades = MakeSmallDecades();
 
 // The distance from r > 0 to the next double above it, or below it.
 double GapAbove(double r)
@@ -125,35 +116,38 @@ double GapBelow(double r)
     return r - std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) - 1);
 }
 
-// How near to halfway a value may lie and still be told from it: errors are below
-// 2^-50 of the unit, this is far above them.
-constexpr double kMargin = 0x1p-30;
-
 } // namespace
+
+int SmallDecadeOf(double a)
+{
+    const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+    const int e0 = LowerDecade(binaryExponent);
+    return a >= SmallDecadeAt(e0 + 1).low ? e0 + 1 : e0;
+}
+
+const SmallDecade& SmallDecadeAt(int e)
+{
+    return kSmallDecades[static_cast<std::size_t>(e - kSmallLowDecade)];
+}
 
 bool RoundSmall(double value, double& rounded)
 {
     const double a = std::fabs(value);
-    const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
-    const int e0 = LowerDecade(binaryExponent);
-    const bool upper = a >= kPowers.decadeBound[static_cast<std::size_t>(-(e0 + 1) - kFirstDecadeBound)];
-    const int k = upper ? 13 - e0 : 14 - e0; // a * 10^k lies in [1e14, 1e15], near enough
-    const auto i = static_cast<std::size_t>(k - kSmallFirstPower);
+    const SmallDecade& d = SmallDecadeAt(SmallDecadeOf(a)); // a * 10^k lies in [1e14, 1e15], near enough
 
     // The digits: the integer nearest to a * 2^k * 5^k = hi + error + lo.
-    const DoubleDouble& five = kPowers.five[i];
-    const double scaled = a * TwoTo(k);
-    const double hi = scaled * five.hi;
-    const double error = std::fma(scaled, five.hi, -hi);
-    const double lo = scaled * five.lo;
+    const double scaled = a * d.up;
+    const double hi = scaled * d.fiveHi;
+    const double error = std::fma(scaled, d.fiveHi, -hi);
+    const double lo = scaled * d.fiveLo;
     const double n = (hi + kIntegerShift) - kIntegerShift;
     const double past = (hi - n) + (error + lo);
     double digits = n;
-    if (std::fabs(past) < 0.5 - kMargin)
+    if (std::fabs(past) < 0.5 - kSmallMargin)
         digits = n;
-    else if (past > 0.5 + kMargin && past < 1.5 - kMargin)
+    else if (past > 0.5 + kSmallMargin && past < 1.5 - kSmallMargin)
         digits = n + 1;
-    else if (past < -0.5 - kMargin && past > -1.5 + kMargin)
+    else if (past < -0.5 - kSmallMargin && past > -1.5 + kSmallMargin)
         digits = n - 1;
     else
         return false;
@@ -161,15 +155,14 @@ bool RoundSmall(double value, double& rounded)
         return false;
 
     // Read back: the double nearest to digits * 5^-k = p + rest, then scaled by 2^-k.
-    const DoubleDouble& inverse = kPowers.inverse[i];
-    const double p = digits * inverse.hi;
-    const double rest = std::fma(digits, inverse.hi, -p) + digits * inverse.lo;
+    const double p = digits * d.inverseHi;
+    const double rest = std::fma(digits, d.inverseHi, -p) + digits * d.inverseLo;
     const double r = p + rest;
     const double beyond = (p - r) + rest; // the exact product's distance from r
     const double gap = beyond >= 0 ? GapAbove(r) : GapBelow(r);
-    if (!(std::fabs(beyond) < gap * (0.5 - kMargin)))
+    if (!(std::fabs(beyond) < gap * (0.5 - kSmallMargin)))
         return false;
-    rounded = std::copysign(r * TwoTo(-k), value);
+    rounded = std::copysign(r * d.down, value);
     return true;
 }
 

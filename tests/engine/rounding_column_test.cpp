@@ -221,6 +221,15 @@ const std::vector<Category>& Categories()
              }
              return v;
          }},
+        {"small: eight lanes of one decade",
+         [](std::mt19937_64& gen) {
+             std::vector<double> v;
+             for (int e = -302; e <= -8; ++e)
+                 for (int g = 0; g < 16; ++g)
+                     for (int lane = 0; lane < 8; ++lane)
+                         v.push_back((g % 2 ? -1 : 1) * Read(Digits(gen, 17) + "e" + std::to_string(e - 16)));
+             return v;
+         }},
         {"small: near powers of ten",
          [](std::mt19937_64& gen) {
              std::vector<double> v;
