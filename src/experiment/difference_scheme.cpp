@@ -206,6 +206,7 @@ void TExperiment::NextLayer(int& code)
     std::swap(uPrev_, uCur_);
     CalcNewLayer(code);
     t_ = t_ + dt_;
+    lastLayerEnd_ = std::chrono::steady_clock::now();
 }
 
 void TExperiment::FillPrev(double v)
@@ -317,7 +318,8 @@ int TExperiment::InteriorThreads() const
 {
     if (uCur_.size() < threadedFromNodes_ || uCur_.size() < 3 || Slot(SlotId::f).textual())
         return 1;
-    const int threads = layerThreads_ > 0 ? layerThreads_ : ThreadsForNodes(uCur_.size(), UsableLayerThreads());
+    const bool awake = std::chrono::steady_clock::now() - lastLayerEnd_ < kThreadsSpin;
+    const int threads = layerThreads_ > 0 ? layerThreads_ : ThreadsForNodes(uCur_.size(), UsableLayerThreads(), awake);
     return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), uCur_.size() - 2));
 }
 

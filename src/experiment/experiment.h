@@ -9,6 +9,7 @@
 #include "experiment/layer_threads.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
@@ -141,8 +142,8 @@ public:
     void CalcNewLayer(int& code);
 
     // The interior nodes of a layer of at least fromNodes nodes are split among
-    // `threads` threads, each with a copy of f (0: as many as the process may use,
-    // the default, from kThreadedLayerNodes on). The layers, codes and failures are
+    // `threads` threads, each with a copy of f (0, the default: as ThreadsForNodes
+    // chooses, from kThreadedLayerNodes on). The layers, codes and failures are
     // those of one thread, whose road the textual evaluation always takes.
     void SetLayerThreads(int threads, std::size_t fromNodes);
 
@@ -210,6 +211,7 @@ private:
     std::vector<FunctionSlot> fCopies_; // one per thread, of f at fCopiesRevision_
     std::uint64_t fCopiesRevision_ = 0;
     std::vector<InteriorRun> runs_;     // what each thread's run gave
+    std::chrono::steady_clock::time_point lastLayerEnd_; // of NextLayer, to tell whether the threads spin
     std::size_t interiorKeptFrom_ = 1;  // the interior nodes from it on keep the previous layer
 };
 
