@@ -96,7 +96,8 @@ __attribute__((target("avx512f"))) __m512d Apply512(__m512d a, __m512d b)
         return _mm512_div_pd(a, b);
 }
 
-// Eight lanes a group, the tail a group of fewer.
+// Eight lanes a group, the tail a group of fewer: masked loads and stores only where
+// needed, as they are slow.
 template <char kOp, bool kA, bool kB>
 __attribute__((target("avx512f"))) std::size_t Avx512(const double* a, const double* b, double* out,
                                                       std::size_t count, std::uint32_t* notFinite)
@@ -106,10 +107,16 @@ __attribute__((target("avx512f"))) std::size_t Avx512(const double* a, const dou
     const __m512d b0 = kB ? _mm512_set1_pd(b[0]) : _mm512_setzero_pd();
     std::size_t bad = 0;
     for (std::size_t j = 0; j < count; j += 8) {
-        const auto lanes = static_cast<__mmask8>(count - j >= 8 ? 0xFF : (1u << (count - j)) - 1);
-        const __m512d r =
-            Apply512<kOp>(kA ? a0 : _mm512_maskz_loadu_pd(lanes, a + j), kB ? b0 : _mm512_maskz_loadu_pd(lanes, b + j));
+        const bool whole = j + 8 <= count;
+        const auto lanes = static_cast<__mmask8>(whole ? 0xFF : (1u << (count - j)) - 1);
+        const __m512d x = kA ? a0 : whole ? _mm512_loadu_pd(a + j) : _mm512_maskz_loadu_pd(lanes, a + j);
+        const __m512d y = kB ? b0 : whole ? _mm512_loadu_pd(b + j) : _mm512_maskz_loadu_pd(lanes, b + j);
+        const __m512d r = Apply512<kOp>(x, y);
         const __mmask8 finite = _mm512_mask_cmp_pd_mask(lanes, _mm512_abs_pd(r), infinity, _CMP_LT_OQ);
+        if (finite == 0xFF) {
+            _mm512_storeu_pd(out + j, r);
+            continue;
+        }
         _mm512_mask_storeu_pd(out + j, finite, r);
         for (unsigned rest = lanes & ~finite & 0xFFu; rest != 0; rest &= rest - 1)
             notFinite[bad++] = static_cast<std::uint32_t>(j) + static_cast<std::uint32_t>(std::countr_zero(rest));

@@ -86,27 +86,43 @@ __attribute__((target("avx2"))) std::size_t VectorInteriorNodes(const double* pr
     return ScalarInteriorNodes(prev, cur, f + j, first + j, count - j, k);
 }
 
-// Eight nodes a group, the tail a group of fewer.
+// InteriorValue on eight nodes.
+__attribute__((target("avx512f"), always_inline)) inline __m512d Avx512Nodes(__m512d left, __m512d mid,
+                                                                              __m512d right, __m512d source,
+                                                                              const InteriorCoefficients& k)
+{
+    const __m512d a = _mm512_sub_pd(right, _mm512_mul_pd(_mm512_set1_pd(2), mid));
+    const __m512d rhs = _mm512_add_pd(_mm512_mul_pd(_mm512_add_pd(left, a), _mm512_set1_pd(k.diffusion)), source);
+    return _mm512_div_pd(_mm512_add_pd(_mm512_div_pd(mid, _mm512_set1_pd(k.dt)), rhs), _mm512_set1_pd(k.denominator));
+}
+
+// Eight nodes a group, the tail a group of fewer: masked loads and stores only there,
+// as they are slow.
 __attribute__((target("avx512f"))) std::size_t Avx512InteriorNodes(const double* prev, double* cur, const double* f,
                                                                    std::size_t first, std::size_t count,
                                                                    const InteriorCoefficients& k)
 {
-    const __m512d two = _mm512_set1_pd(2), diffusion = _mm512_set1_pd(k.diffusion), dt = _mm512_set1_pd(k.dt);
-    const __m512d denominator = _mm512_set1_pd(k.denominator), infinity = _mm512_set1_pd(HUGE_VAL);
-    for (std::size_t j = 0; j < count; j += 8) {
+    const __m512d infinity = _mm512_set1_pd(HUGE_VAL);
+    std::size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
         const std::size_t i = first + j;
-        const auto lanes = static_cast<__mmask8>(count - j >= 8 ? 0xFF : (1u << (count - j)) - 1);
-        const __m512d left = _mm512_maskz_loadu_pd(lanes, prev + i - 1), mid = _mm512_maskz_loadu_pd(lanes, prev + i);
-        const __m512d right = _mm512_maskz_loadu_pd(lanes, prev + i + 1);
-        const __m512d a = _mm512_sub_pd(right, _mm512_mul_pd(two, mid));
-        const __m512d rhs =
-            _mm512_add_pd(_mm512_mul_pd(_mm512_add_pd(left, a), diffusion), _mm512_maskz_loadu_pd(lanes, f + j));
-        const __m512d u = _mm512_div_pd(_mm512_add_pd(_mm512_div_pd(mid, dt), rhs), denominator);
-        _mm512_mask_storeu_pd(cur + i, lanes, u);
-        const __mmask8 finite = _mm512_mask_cmp_pd_mask(lanes, _mm512_abs_pd(u), infinity, _CMP_LT_OQ);
-        if (finite != lanes)
-            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lanes & ~finite)));
+        const __m512d u = Avx512Nodes(_mm512_loadu_pd(prev + i - 1), _mm512_loadu_pd(prev + i),
+                                      _mm512_loadu_pd(prev + i + 1), _mm512_loadu_pd(f + j), k);
+        _mm512_storeu_pd(cur + i, u);
+        const __mmask8 finite = _mm512_cmp_pd_mask(_mm512_abs_pd(u), infinity, _CMP_LT_OQ);
+        if (finite != 0xFF)
+            return i + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(finite)));
     }
+    if (j == count)
+        return first + count;
+    const std::size_t i = first + j;
+    const auto lanes = static_cast<__mmask8>((1u << (count - j)) - 1);
+    const __m512d u = Avx512Nodes(_mm512_maskz_loadu_pd(lanes, prev + i - 1), _mm512_maskz_loadu_pd(lanes, prev + i),
+                                  _mm512_maskz_loadu_pd(lanes, prev + i + 1), _mm512_maskz_loadu_pd(lanes, f + j), k);
+    _mm512_mask_storeu_pd(cur + i, lanes, u);
+    const __mmask8 finite = _mm512_mask_cmp_pd_mask(lanes, _mm512_abs_pd(u), infinity, _CMP_LT_OQ);
+    if (finite != lanes)
+        return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lanes & ~finite)));
     return first + count;
 }
 

@@ -57,7 +57,7 @@ int ThreadsForNodes(std::size_t nodes, int usable, bool awake)
 {
     if (nodes < (awake ? kThreadedLayerNodes : kThreadedAsleepNodes))
         return 1;
-    const int most = std::max(1, std::min(usable, kMostLayerThreads));
+    const int most = std::max(1, std::min(usable, nodes < kManyThreadsNodes ? 4 : 8));
     return static_cast<int>(
         std::min<std::size_t>(static_cast<std::size_t>(most), std::max<std::size_t>(2, nodes / kNodesPerThread)));
 }

@@ -14,12 +14,13 @@ int UsableLayerThreads();
 // closely (teplo-run), the threads still spinning; below it one thread is faster. A
 // layer further from the one before (a demonstration's tick) finds them asleep, and
 // waking them pays only from kThreadedAsleepNodes on. Each thread takes at least
-// kNodesPerThread nodes, and at most kMostLayerThreads take part: more gain little at a
-// million nodes and wait for each other on a busy machine (layer_threads_bench).
+// kNodesPerThread nodes, and at most four take part, eight from kManyThreadsNodes on,
+// where a layer no longer fits the caches: more wait for each other longer than they
+// save (layer_threads_bench).
 inline constexpr std::size_t kThreadedLayerNodes = 10000;
 inline constexpr std::size_t kThreadedAsleepNodes = 50000;
 inline constexpr std::size_t kNodesPerThread = 5000;
-inline constexpr int kMostLayerThreads = 8;
+inline constexpr std::size_t kManyThreadsNodes = 500000;
 // A layer that starts within this time of the end of the one before finds the threads
 // spinning (layer_threads.cpp).
 inline constexpr std::chrono::microseconds kThreadsSpin{50};
