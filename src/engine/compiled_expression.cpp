@@ -148,22 +148,21 @@ double CompiledExpression::Raise(const Slot& slot, int& code) const
 
 void CompiledExpression::Convert(Slot& slot, const std::string& text)
 {
-    slot.code = kEvalOk;
-    try {
-        slot.value = TokenToDouble(text);
-        slot.failure = nullptr;
-    } catch (...) {
-        slot.failure = std::current_exception();
-    }
-    Round(slot);
+    Take(slot, [&text] { return TokenToDouble(text); });
 }
 
 void CompiledExpression::ConvertValue(Slot& slot, double value)
 {
     // What reading back its Real form gives, without the text: RoundTo15 is that.
+    Take(slot, [value] { return RoundTo15Fast(value); });
+}
+
+template <class Read>
+void CompiledExpression::Take(Slot& slot, Read read)
+{
     slot.code = kEvalOk;
     try {
-        slot.value = RoundTo15Fast(value);
+        slot.value = read();
         slot.failure = nullptr;
     } catch (...) {
         slot.failure = std::current_exception();

@@ -86,6 +86,9 @@ private:
     double Raise(const Slot& slot, int& code) const;
     static void Convert(Slot& slot, const std::string& text);
     static void ConvertValue(Slot& slot, double value);
+    // The slot's value as read(), or the failure it raised, and its rounding.
+    template <class Read>
+    static void Take(Slot& slot, Read read);
     static void Round(Slot& slot);
     bool SlotsClean(std::uint32_t from, std::uint32_t to) const;
     void ConvertNumbers();

@@ -99,7 +99,7 @@ struct SmallDecade {
     double fiveHi, fiveLo;       // 5^k
     double inverseHi, inverseLo; // 5^-k
 };
-// The decade of a small value a > 0, as its bounds tell.
+// The decade of a small value, 2^-1000 <= a < 1e-7, as its bounds tell.
 int SmallDecadeOf(double a);
 const SmallDecade& SmallDecadeAt(int e);
 // How near to halfway a scaled value may lie and still be told from it: the errors are

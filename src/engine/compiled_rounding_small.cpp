@@ -122,7 +122,7 @@ int SmallDecadeOf(double a)
 {
     const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
     const int e0 = LowerDecade(binaryExponent);
-    return a >= SmallDecadeAt(e0 + 1).low ? e0 + 1 : e0;
+    return e0 < kLowDecade && a >= SmallDecadeAt(e0 + 1).low ? e0 + 1 : e0;
 }
 
 const SmallDecade& SmallDecadeAt(int e)
