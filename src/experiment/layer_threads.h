@@ -18,7 +18,7 @@ int UsableLayerThreads();
 // where a layer no longer fits the caches: more wait for each other longer than they
 // save (layer_threads_bench).
 inline constexpr std::size_t kThreadedLayerNodes = 10000;
-inline constexpr std::size_t kThreadedAsleepNodes = 50000;
+inline constexpr std::size_t kThreadedAsleepNodes = 100000;
 inline constexpr std::size_t kNodesPerThread = 5000;
 inline constexpr std::size_t kManyThreadsNodes = 500000;
 // A layer that starts within this time of the end of the one before finds the threads
