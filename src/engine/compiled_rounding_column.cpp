@@ -264,53 +264,65 @@ __attribute__((target("avx512f"))) unsigned MixedGroup(const double* in, double*
 
 // A whole group in the decade d, of either kind.
 __attribute__((target("avx512f"), always_inline)) inline __m512d RoundWhole(__m512d v, const Decade512& d,
-                                                                             __mmask8& rounded)
+                                                                             __mmask8& rounded, __mmask8& ties)
 {
-    __mmask8 ties = 0;
     return RoundInDecade(v, d, 0xFF, rounded, ties);
 }
 __attribute__((target("avx512f"), always_inline)) inline __m512d RoundWhole(__m512d v, const SmallDecade512& d,
-                                                                             __mmask8& rounded)
+                                                                             __mmask8& rounded, __mmask8& ties)
 {
+    ties = 0;
     return RoundInSmallDecade(v, d, 0xFF, rounded);
 }
 
-// The groups from i on as long as all their lanes lie in the decade d: returns where
-// that stops.
+// Where a run of whole groups in one decade stopped: at the group from `at` on, whose
+// lanes in that decade are stored, its exact ties and the lanes still pending told;
+// pending is 0 when no whole group stopped it, at the tail or the end.
+struct Stop {
+    std::size_t at;
+    unsigned pending, ties;
+};
+
+// The groups from i on as long as all their lanes lie in the decade d.
 template <class Decade>
-__attribute__((target("avx512f"), always_inline)) inline std::size_t WholeGroups(const double* in, double* out,
-                                                                                  std::size_t i, std::size_t count,
-                                                                                  const Decade& d)
+__attribute__((target("avx512f"), always_inline)) inline Stop WholeGroups(const double* in, double* out,
+                                                                           std::size_t i, std::size_t count,
+                                                                           const Decade& d)
 {
     for (; i + 8 <= count; i += 8) {
-        __mmask8 rounded = 0;
-        const __m512d values = RoundWhole(_mm512_loadu_pd(in + i), d, rounded);
-        if (rounded != 0xFF)
-            break;
+        __mmask8 rounded = 0, ties = 0;
+        const __m512d values = RoundWhole(_mm512_loadu_pd(in + i), d, rounded, ties);
+        if (rounded != 0xFF) {
+            _mm512_mask_storeu_pd(out + i, rounded, values);
+            return {i, 0xFFu & ~static_cast<unsigned>(rounded | ties), ties};
+        }
         _mm512_storeu_pd(out + i, values);
     }
-    return i;
+    return {i, 0, 0};
 }
 
 // The AVX-512 road: groups of eight lanes all in the decade carried, the usual case,
-// are rounded and stored at once, the decade's constants kept; any other group, and the
-// tail, goes lane set by lane set.
+// are rounded and stored at once, the decade's constants kept; the lanes of any other
+// group that lie elsewhere, and the tail, go lane set by lane set.
 __attribute__((target("avx512f"))) std::size_t Avx512Road(const double* in, double* out, std::size_t count,
                                                          std::uint32_t* left, int& decade)
 {
     std::size_t leftCount = 0;
     int e = decade;
     for (std::size_t i = 0; i < count; i += 8) {
+        Stop stop{i, 0, 0};
         if (e >= kVectorLowDecade && e <= kVectorHighDecade)
-            i = WholeGroups(in, out, i, count, DecadeOf512(e));
+            stop = WholeGroups(in, out, i, count, DecadeOf512(e));
         else if (WideRoadDecade(e))
-            i = WholeGroups(in, out, i, count, SmallDecadeOf512(e));
+            stop = WholeGroups(in, out, i, count, SmallDecadeOf512(e));
+        i = stop.at;
         if (i >= count)
             break;
-        // A whole group stopped the loop above, having tried e; the tail did not.
-        const bool whole = i + 8 <= count;
-        const auto lanes = static_cast<__mmask8>(whole ? 0xFF : (1u << (count - i)) - 1);
-        for (unsigned l = MixedGroup(in + i, out + i, lanes, e, whole && WideRoadDecade(e)); l != 0; l &= l - 1)
+        // A whole group that stopped the run tried e already; the tail did not.
+        const bool tried = stop.pending != 0 || stop.ties != 0;
+        const auto lanes = static_cast<__mmask8>(tried ? stop.pending : i + 8 <= count ? 0xFF : (1u << (count - i)) - 1);
+        unsigned l = stop.ties | (lanes != 0 ? MixedGroup(in + i, out + i, lanes, e, tried) : 0);
+        for (; l != 0; l &= l - 1)
             left[leftCount++] = static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(std::countr_zero(l));
     }
     decade = e;

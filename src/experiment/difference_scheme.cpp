@@ -222,7 +222,8 @@ void TExperiment::NextLayer(int& code)
     std::swap(uPrev_, uCur_);
     CalcNewLayer(code);
     t_ = t_ + dt_;
-    lastLayerEnd_ = std::chrono::steady_clock::now();
+    if (uCur_.size() >= threadedFromNodes_)
+        lastLayerEnd_ = std::chrono::steady_clock::now(); // only a layer that may be split asks
 }
 
 void TExperiment::FillPrev(double v)
