@@ -61,7 +61,7 @@ per_layer() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.4f", (b - a) 
 
 threads=$(env -u OMP_NUM_THREADS nproc)
 [ -n "${OMP_NUM_THREADS:-}" ] && threads=$((OMP_NUM_THREADS < threads ? OMP_NUM_THREADS : threads))
-echo "per layer in ms, median of $runs runs; teplo-run may take up to $threads threads"
+echo "per layer in ms, median of $runs runs; teplo-run chooses its threads among the $threads it may use"
 printf '%-9s %6s %12s %12s %10s %10s %12s %10s\n' n layers teplo-run "1 thread" numpy C teplo/numpy teplo/C
 for n in ${TEPLO_BENCH_N:-1000 20000 100000 1000000}; do
     case $n in
