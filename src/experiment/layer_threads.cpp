@@ -14,9 +14,9 @@ namespace {
 
 #ifdef _OPENMP
 // OpenMP's threads wait for the next layer spinning briefly, then asleep: layers that
-// follow each other closely (teplo-run, the fastest pace) find them awake, at a cost of
-// a few microseconds instead of some 150 for waking them, while a demonstration, a layer
-// a tick, leaves the cores to everything else between its ticks. GCC's runtime spins
+// follow each other closely (teplo-run) find them awake, at a cost of a few microseconds
+// instead of some 150 for waking them, while a demonstration, a layer a tick, leaves the
+// cores to everything else between its ticks. GCC's runtime spins
 // kSpinCount times (about 60 us on an AMD EPYC) under the passive policy when told to.
 // It reads the environment once, at its own start-up: linked into the program (see
 // CMakeLists.txt), that runs after this earliest one. A policy, or a spin count, the user
