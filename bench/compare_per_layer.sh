@@ -3,10 +3,16 @@
 # speed_case.etp, numpy_speed_case.py and c_speed_case.c (cc -O2, pow kept a call) at
 # n = 1000, 20000, 100000 and 1000000 (dt = 0.4 h^2, r = 0.4). Each program runs 1 and S
 # layers, printing only layer 0 and the last, so that printing does not count; the cost
-# of a layer is (T(S) - T(1)) / (S - 1), T the median wall time of RUNS runs. teplo-run
-# runs twice: with the threads it takes by itself and with one (OMP_NUM_THREADS=1).
+# of a layer is (T(S) - T(1)) / (S - 1), T the median wall time of RUNS runs, the runs of
+# the four programs taken in turn so that a busy moment of the machine falls on all of
+# them alike. teplo-run runs twice: with the threads it takes by itself and with one
+# (OMP_NUM_THREADS=1), and both must print the same CSV.
+# First lines: the processor's kind (AVX-512, AVX2 or neither), the road teplo-run's
+# build takes on it (told by bench/cpu_road beside it, in a build with the benchmarks),
+# and how numpy runs.
 # Usage: bench/compare_per_layer.sh TEPLO_RUN [RUNS]   (RUNS: 5; TEPLO_BENCH_N="20000" for
-# some of the n only)
+# some of the n only; NUMPY_NO_AVX512=1 to switch numpy's AVX-512 loops off, for the
+# AVX2 comparison)
 set -euo pipefail
 
 run=${1:?usage: $0 TEPLO_RUN [RUNS]}
@@ -17,30 +23,46 @@ trap 'rm -rf "$out"' EXIT
 
 cc -O2 -fno-builtin-pow -o "$out/c_speed_case" "$here/c_speed_case.c" -lm
 
-# The median wall time in milliseconds (three decimals) of RUNS runs, output kept.
-median_ms() {
-    local name=$1
-    shift
-    local times=()
-    for ((k = 0; k < runs; ++k)); do
-        local start end
-        start=$(date +%s%N)
-        "$@" > "$out/$name.csv"
-        end=$(date +%s%N)
-        times+=($((end - start)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'
-}
+flags=$(grep -m1 '^flags' /proc/cpuinfo || true)
+if [[ " $flags " == *" avx512f "* ]]; then
+    kind=AVX-512
+elif [[ " $flags " == *" avx2 "* && " $flags " == *" fma "* ]]; then
+    kind=AVX2
+else
+    kind=neither
+fi
+probe=$(dirname "$run")/../../bench/cpu_road
+road=$([ -x "$probe" ] && "$probe" || echo "unknown (no $probe)")
+echo "processor: $kind ($(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(env -u OMP_NUM_THREADS nproc) cores usable)"
+echo "teplo-run's road: $road"
 
 # numpy at its best: OpenBLAS's core override set here for old processors slows it.
-numpy() { env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 "$here/numpy_speed_case.py" "$@"; }
+numpy_env=(env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE)
+if [ -n "${NUMPY_NO_AVX512:-}" ]; then
+    numpy_env+=(NPY_DISABLE_CPU_FEATURES="AVX512F AVX512CD AVX512_SKX AVX512_CLX AVX512_CNL AVX512_ICL")
+    echo "numpy: its AVX-512 loops switched off (NPY_DISABLE_CPU_FEATURES)"
+else
+    echo "numpy: as it chooses"
+fi
 
+# The wall time in nanoseconds of one run, its output kept in $out/NAME.csv.
+time_ns() {
+    local name=$1
+    shift
+    local start end
+    start=$(date +%s%N)
+    "$@" > "$out/$name.csv"
+    end=$(date +%s%N)
+    echo $((end - start))
+}
+
+median_ms() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
 per_layer() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.4f", (b - a) / (s - 1) }'; }
 
 threads=$(env -u OMP_NUM_THREADS nproc)
 [ -n "${OMP_NUM_THREADS:-}" ] && threads=$((OMP_NUM_THREADS < threads ? OMP_NUM_THREADS : threads))
-echo "per layer in ms, median of $runs runs; teplo-run takes $threads threads ($(env -u OMP_NUM_THREADS nproc) cores usable)"
-printf '%-9s %6s %12s %12s %10s %10s %14s\n' n layers teplo-run "1 thread" numpy C teplo/numpy
+echo "per layer in ms, median of $runs runs; teplo-run chooses its threads among the $threads it may use"
+printf '%-9s %6s %12s %12s %10s %10s %12s %10s\n' n layers teplo-run "1 thread" numpy C teplo/numpy teplo/C
 for n in ${TEPLO_BENCH_N:-1000 20000 100000 1000000}; do
     case $n in
     1000) layers=50001 ;;
@@ -51,23 +73,32 @@ for n in ${TEPLO_BENCH_N:-1000 20000 100000 1000000}; do
     dt=$(awk -v n="$n" 'BEGIN { h = 10 / n; printf "%.15g", 0.4 * h * h }' | tr 'e.' 'E,')
     sed -e "s/^n=.*/n=$n/" -e "s/^dt=.*/dt=$dt/" "$here/speed_case.etp" > "$out/case.etp"
     dotted=$(echo "$dt" | tr ',' '.')
-    row=()
-    for s in 1 "$layers"; do
-        row+=("$(median_ms teplo "$run" "$out/case.etp" --steps "$s" --every 100000000)")
-        row+=("$(OMP_NUM_THREADS=1 median_ms teplo1 "$run" "$out/case.etp" --steps "$s" --every 100000000)")
-        row+=("$(median_ms numpy numpy "$n" "$s" "$dotted")")
-        row+=("$(median_ms c "$out/c_speed_case" "$n" "$s" "$dotted")")
+    declare -A times=()
+    for ((k = 0; k < runs; ++k)); do
+        for s in 1 "$layers"; do
+            times[teplo $s]+=" $(time_ns teplo "$run" "$out/case.etp" --steps "$s" --every 100000000)"
+            times[teplo1 $s]+=" $(OMP_NUM_THREADS=1 time_ns teplo1 "$run" "$out/case.etp" --steps "$s" --every 100000000)"
+            times[numpy $s]+=" $(time_ns numpy "${numpy_env[@]}" /usr/bin/python3 "$here/numpy_speed_case.py" "$n" "$s" "$dotted")"
+            times[c $s]+=" $(time_ns c "$out/c_speed_case" "$n" "$s" "$dotted")"
+        done
     done
-    for name in teplo1 numpy c; do
+    if ! cmp -s "$out/teplo.csv" "$out/teplo1.csv"; then
+        echo "teplo-run prints another CSV on one thread than on its own threads" >&2
+        exit 1
+    fi
+    for name in numpy c; do
         if [ "$(wc -l < "$out/teplo.csv")" != "$(wc -l < "$out/$name.csv")" ]; then
             echo "the outputs of teplo-run and $name differ in length" >&2
             exit 1
         fi
     done
-    teplo=$(per_layer "${row[0]}" "${row[4]}" "$layers")
-    one=$(per_layer "${row[1]}" "${row[5]}" "$layers")
-    np=$(per_layer "${row[2]}" "${row[6]}" "$layers")
-    c=$(per_layer "${row[3]}" "${row[7]}" "$layers")
-    printf '%-9s %6s %12s %12s %10s %10s %14s\n' "$n" "$layers" "$teplo" "$one" "$np" "$c" \
-        "$(awk -v a="$teplo" -v b="$np" 'BEGIN { printf "%.3f", a / b }')"
+    row=()
+    for name in teplo teplo1 numpy c; do
+        # shellcheck disable=SC2086
+        row+=("$(per_layer "$(median_ms ${times[$name 1]})" "$(median_ms ${times[$name $layers]})" "$layers")")
+    done
+    printf '%-9s %6s %12s %12s %10s %10s %12s %10s\n' "$n" "$layers" "${row[@]}" \
+        "$(awk -v a="${row[0]}" -v b="${row[2]}" 'BEGIN { printf "%.3f", a / b }')" \
+        "$(awk -v a="${row[0]}" -v b="${row[3]}" 'BEGIN { printf "%.3f", a / b }')"
+    unset times
 done

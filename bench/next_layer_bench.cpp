@@ -8,6 +8,9 @@
 // Cases: the default experiment (n = 50), and f(x,t) = c*sin(x)*exp(-t)+x^2/l with
 // u(x,0) = f2(x/l*2-1) at n = 1000 and n = 100000, r = 0.4. Both ends keep the default
 // temperature 0.6.
+// LongRun: that f at n = 100, dt = 0,004 (r = 0.4), from t = 0 to t = 17 (4250 layers),
+// while c*sin(x)*exp(-t) stays above 2^-26 at most nodes, and to t = 40 (10000 layers),
+// far below it; "us_per_layer" of each.
 
 #include "ratio_reporter.h"
 
@@ -188,8 +191,35 @@ void MuParser(benchmark::State& state, const Case& c)
     }
 }
 
+void LongRun(benchmark::State& state, int layers)
+{
+    SetDecimalSeparator(',');
+    PlainParamTable table;
+    InitParamTable(table);
+    TExperiment model(table);
+    model.SetN(100);
+    model.SetDt(0.004);
+    model.SetFuncF("c*sin(x)*exp(-t)+x^2/l");
+    model.SetFuncFi("f2(x/l*2-1)");
+    table.SetCell(ParamColumn(table, "c"), 1, "0,5");
+    for (auto _ : state) {
+        int code = 0;
+        model.InitLayers(code);
+        for (int s = 0; s < layers && code == 0; ++s)
+            model.NextLayer(code);
+        if (code != 0) {
+            state.SkipWithError("the step reported a code");
+            break;
+        }
+    }
+    state.counters["us_per_layer"] =
+        benchmark::Counter(layers * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void Register()
 {
+    benchmark::RegisterBenchmark("LongRun/to17/n100", LongRun, 4250)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LongRun/to40/n100", LongRun, 10000)->Unit(benchmark::kMillisecond);
     for (const Case& c : kCases) {
         const std::string n = c.name;
         benchmark::RegisterBenchmark(("NextLayer/textual/" + n).c_str(), ModelStep, c, true);
@@ -205,6 +235,6 @@ void Register()
 int main(int argc, char** argv)
 {
     teplo::bench::Register();
-    return teplo::bench::RunAndPrintRatios(argc, argv,
-                                           {{"compiled", "textual"}, {"compiled", "hand"}, {"compiled", "muparser"}});
+    return teplo::bench::RunAndPrintRatios(
+        argc, argv, {{"compiled", "textual"}, {"compiled", "hand"}, {"compiled", "muparser"}, {"to40", "to17"}});
 }

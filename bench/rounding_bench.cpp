@@ -1,9 +1,12 @@
 // RoundTo15 over a column of 256 operands: the scalar road (TryRoundTo15Fast value by
-// value) against the four-lane AVX2 road, on the operands the speed case rounds
-// (0,5*sin(x)*exp(-t) at the nodes of n = 20000) and on random 15-digit decimals.
+// value) against the four-lane AVX2 road and the eight-lane AVX-512 one, on the operands
+// the speed case rounds (0,5*sin(x)*exp(-t) at the nodes of n = 20000), on random
+// 15-digit decimals, and on the speed case's operands late in a run (t = 30), below the
+// vector roads' decades; RoundTo15 itself, through the text, on those last.
 
 #include "engine/compiled_rounding.h"
 #include "engine/compiled_rounding_column.h"
+#include "engine/numbers.h"
 
 #include "ratio_reporter.h"
 
@@ -22,6 +25,14 @@ std::vector<double> SpeedCaseOperands()
     std::vector<double> v;
     for (std::size_t i = 1; i <= kColumn * 78; ++i)
         v.push_back(0.5 * std::sin(static_cast<double>(i) * 0.0005) * std::exp(-1e-7));
+    return v;
+}
+
+std::vector<double> LateOperands()
+{
+    std::vector<double> v;
+    for (std::size_t i = 1; i <= kColumn * 78; ++i)
+        v.push_back(0.5 * std::sin(static_cast<double>(i) * 0.0005) * std::exp(-30.0));
     return v;
 }
 
@@ -49,15 +60,38 @@ void Round(benchmark::State& state, const std::vector<double>& values, Road road
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kColumn));
 }
 
+// The AVX-512 road as the compiled evaluation takes it, the decade carried.
+std::size_t Avx512(const double* in, double* out, std::size_t count, std::uint32_t* left)
+{
+    static int decade = 0;
+    return RoundTo15ColumnAvx512(in, out, count, left, decade);
+}
+
+// Every value through its text.
+std::size_t Text(const double* in, double* out, std::size_t count, std::uint32_t*)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = RoundTo15(in[i]);
+    return 0;
+}
+
 void Register()
 {
-    static const std::vector<double> speed = SpeedCaseOperands(), random = RandomDecimals();
-    for (const auto& [name, values] : {std::pair{"speedcase", &speed}, std::pair{"random", &random}}) {
-        benchmark::RegisterBenchmark((std::string("RoundColumn/scalar/") + name).c_str(), Round<decltype(&RoundTo15ColumnScalar)>,
-                                     *values, &RoundTo15ColumnScalar);
-        if (HasVectorRounding())
-            benchmark::RegisterBenchmark((std::string("RoundColumn/avx2/") + name).c_str(),
-                                         Round<decltype(&RoundTo15ColumnVector)>, *values, &RoundTo15ColumnVector);
+    static const std::vector<double> speed = SpeedCaseOperands(), random = RandomDecimals(), late = LateOperands();
+    using Road = std::size_t (*)(const double*, double*, std::size_t, std::uint32_t*);
+    for (const auto& [name, values] :
+         {std::pair{"speedcase", &speed}, std::pair{"random", &random}, std::pair{"late", &late}}) {
+        const auto add = [&](const char* road, Road f) {
+            benchmark::RegisterBenchmark((std::string("RoundColumn/") + road + "/" + name).c_str(), Round<Road>,
+                                         *values, f);
+        };
+        add("scalar", &RoundTo15ColumnScalar);
+        if (HasRoad(CpuRoad::Avx2))
+            add("avx2", &RoundTo15ColumnVector);
+        if (HasRoad(CpuRoad::Avx512))
+            add("avx512", &Avx512);
+        if (values == &late)
+            add("text", &Text);
     }
 }
 
@@ -67,5 +101,6 @@ void Register()
 int main(int argc, char** argv)
 {
     teplo::bench::Register();
-    return teplo::bench::RunAndPrintRatios(argc, argv, {{"avx2", "scalar"}});
+    return teplo::bench::RunAndPrintRatios(argc, argv,
+                                           {{"avx2", "scalar"}, {"avx512", "scalar"}, {"avx512", "avx2"}, {"scalar", "text"}});
 }

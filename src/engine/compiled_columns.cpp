@@ -6,29 +6,63 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace teplo {
 
 using namespace compiled;
 
+namespace {
+
+// x as the node variable's slot holds it, and as an operand takes it, at each node of a
+// column; a node where either raises is evaluated alone, so that it meets that where
+// the texts do. Returns how many are.
+std::size_t NodeValues(std::span<const double> xs, double* value, double* rounded, NodeState* state, int& decade)
+{
+    const std::size_t count = xs.size();
+    std::fill_n(state, count, kRunning);
+    std::uint32_t left[kColumnNodes];
+    const std::size_t leftCount = RoundTo15Column(xs.data(), value, count, left, decade);
+    std::size_t alone = 0;
+    for (std::size_t k = 0; k < leftCount; ++k) {
+        const std::size_t j = left[k];
+        try {
+            value[j] = RoundTo15Fast(xs[j]);
+        } catch (...) {
+            state[j] = kAlone;
+            ++alone;
+        }
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        if (state[j] != kRunning)
+            continue;
+        // A normal double read back from 15 digits rounds to itself.
+        if (std::isnormal(value[j])) {
+            rounded[j] = value[j];
+            continue;
+        }
+        try {
+            rounded[j] = RoundTo15Fast(value[j]);
+        } catch (...) {
+            state[j] = kAlone;
+            ++alone;
+        }
+    }
+    return alone;
+}
+
+} // namespace
+
 std::size_t CompiledExpression::EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                                          std::exception_ptr& failure)
 {
     if (!bound_)
         throw std::logic_error("CompiledExpression::EvalNodes before BindLayer");
-    const auto one = [this](double x, int& code) { return Eval(x, code); };
-    if (!program_.usesNodeVar) {
-        // Every node gives what the first gives.
-        const std::size_t done = EvalEachNode(xs.first(std::min<std::size_t>(xs.size(), 1)), values, codes, failure, one);
-        if (done == 0)
-            return 0;
-        std::fill(values.begin() + 1, values.begin() + static_cast<std::ptrdiff_t>(xs.size()), values[0]);
-        std::fill(codes.begin() + 1, codes.begin() + static_cast<std::ptrdiff_t>(xs.size()), codes[0]);
-        return xs.size();
-    }
+    if (!program_.usesNodeVar)
+        return xs.empty() ? 0 : EvalWithoutNode(xs[0], values.first(xs.size()), codes, failure);
     if (!layerClean_ || asText_ || substitutionFailure_)
-        return EvalEachNode(xs, values, codes, failure, one);
+        return EvalEachNode(xs, values, codes, failure, [this](double x, int& code) { return Eval(x, code); });
     if (columns_.size() < stack_.size() * kColumn)
         columns_.resize(stack_.size() * kColumn);
     for (std::size_t from = 0; from < xs.size(); from += kColumn) {
@@ -46,88 +80,111 @@ std::size_t CompiledExpression::EvalGrid(double h, std::size_t size, std::size_t
 {
     if (!bound_)
         throw std::logic_error("CompiledExpression::EvalGrid before BindLayer");
+    if (!program_.usesNodeVar)
+        return EvalWithoutNode(static_cast<double>(first) * h, values, codes, failure);
     const bool kept = !program_.cached.empty() && layerClean_ && !asText_ && !substitutionFailure_;
     if (kept)
         PrepareNodeCache(h, size);
     std::array<double, kColumn> xs;
     for (std::size_t from = 0; from < values.size(); from += kColumn) {
         const std::size_t count = std::min(kColumn, values.size() - from);
-        for (std::size_t j = 0; j < count; ++j)
-            xs[j] = static_cast<double>(first + from + j) * h;
-        const std::span<const double> column(xs.data(), count);
-        const std::size_t done =
-            kept ? EvalCachedColumn(first + from, column, values.subspan(from, count), codes.subspan(from, count), failure)
-                 : EvalNodes(column, values.subspan(from, count), codes.subspan(from, count), failure);
+        std::size_t done = 0;
+        if (kept) {
+            done = EvalCachedColumn(h, first + from, values.subspan(from, count), codes.subspan(from, count), failure);
+        } else {
+            for (std::size_t j = 0; j < count; ++j)
+                xs[j] = static_cast<double>(first + from + j) * h;
+            done = EvalNodes({xs.data(), count}, values.subspan(from, count), codes.subspan(from, count), failure);
+        }
         if (done < count)
             return from + done;
     }
     return values.size();
 }
 
-namespace {
-
-// x as the node variable's slot holds it, and as an operand takes it; false when
-// either raises, which Eval reports where the texts would.
-bool CleanNodeValue(double x, double& value, double& rounded)
+std::size_t CompiledExpression::EvalWithoutNode(double x, std::span<double> values, std::span<int> codes,
+                                               std::exception_ptr& failure)
 {
+    // Every node gives what the first gives.
+    if (values.empty())
+        return 0;
     try {
-        value = RoundTo15Fast(x);
-        // A normal double read back from 15 digits rounds to itself.
-        rounded = std::isnormal(value) ? value : RoundTo15Fast(value);
-        return true;
+        values[0] = Eval(x, codes[0]);
     } catch (...) {
-        return false;
+        failure = std::current_exception();
+        return 0;
     }
+    std::fill(values.begin() + 1, values.end(), values[0]);
+    std::fill_n(codes.begin() + 1, values.size() - 1, codes[0]);
+    return values.size();
 }
 
-} // namespace
-
-const double* CompiledExpression::RunColumn(const Program& program, std::size_t count, const double* xValue,
-                                            const double* xRounded, std::size_t first, Nodes& nodes)
+ColumnOperand CompiledExpression::Pushed(const Instr& in, ColumnOperand x, ColumnOperand xRounded,
+                                         std::size_t first) const
 {
+    const bool rounded = in.kind == OpKind::PushRounded;
     const std::uint32_t cachedBase = program_.CachedBase();
+    if (in.slot >= cachedBase)
+        return {cache_.values.get() + (in.slot - cachedBase) * cache_.size + first};
+    if (program_.usesNodeVar && in.slot == program_.nodeSlot)
+        return rounded ? xRounded : x;
+    const Slot& s = slots_[in.slot];
+    return {rounded ? &s.rounded : &s.value, true};
+}
+
+const ColumnOperand* CompiledExpression::RunColumn(const Program& program, ColumnOperand x, ColumnOperand xRounded,
+                                                   std::size_t first, Nodes& nodes, double* column0)
+{
+    // Depth d's results go to column d; the first may be where the caller wants them.
+    const auto out = [&](std::size_t depth) { return depth == 0 && column0 ? column0 : Column(depth); };
     std::size_t depth = 0;
     for (const Instr& in : program.code) {
         const char op = static_cast<char>(in.op);
+        ColumnOperand* top = operands_.data() + depth;
         switch (in.kind) {
         case OpKind::Push:
-        case OpKind::PushRounded: {
-            const bool rounded = in.kind == OpKind::PushRounded;
-            if (in.slot >= cachedBase) {
-                std::copy_n(cache_.values.get() + (in.slot - cachedBase) * cache_.size + first, count, Column(depth));
-            } else if (program_.usesNodeVar && in.slot == program_.nodeSlot) {
-                std::copy_n(rounded ? xRounded : xValue, count, Column(depth));
-            } else {
-                std::fill_n(Column(depth), count, rounded ? slots_[in.slot].rounded : slots_[in.slot].value);
-            }
-            ++depth;
+        case OpKind::PushRounded: *top = Pushed(in, x, xRounded, first); break;
+        case OpKind::Function: FunctionOnColumn<false>(in.op, top[-1], out(depth - 1), nodes, decade_); break;
+        case OpKind::FunctionOfLeaf: FunctionOnColumn<true>(in.op, top[-1], out(depth - 1), nodes, decade_); break;
+        case OpKind::Operator:
+            OperateOnColumns<false, false>(op, top[-2], top[-1], out(depth - 2), nodes, decade_);
+            break;
+        case OpKind::OperatorLeafLeft:
+            OperateOnColumns<true, false>(op, top[-2], top[-1], out(depth - 2), nodes, decade_);
+            break;
+        case OpKind::OperatorLeafRight:
+            OperateOnColumns<false, true>(op, top[-2], top[-1], out(depth - 2), nodes, decade_);
+            break;
+        case OpKind::OperatorOfLeaves:
+            OperateOnColumns<true, true>(op, top[-2], top[-1], out(depth - 2), nodes, decade_);
             break;
         }
-        case OpKind::Function: FunctionOnColumn<false>(in.op, Column(depth - 1), nodes); break;
-        case OpKind::FunctionOfLeaf: FunctionOnColumn<true>(in.op, Column(depth - 1), nodes); break;
-        case OpKind::Operator: OperateOnColumns<false, false>(op, Column(depth - 2), Column(depth - 1), nodes); break;
-        case OpKind::OperatorLeafLeft: OperateOnColumns<true, false>(op, Column(depth - 2), Column(depth - 1), nodes); break;
-        case OpKind::OperatorLeafRight: OperateOnColumns<false, true>(op, Column(depth - 2), Column(depth - 1), nodes); break;
-        case OpKind::OperatorOfLeaves: OperateOnColumns<true, true>(op, Column(depth - 2), Column(depth - 1), nodes); break;
+        if (in.kind == OpKind::Push || in.kind == OpKind::PushRounded) {
+            ++depth;
+        } else {
+            if (IsOperator(in.kind))
+                --depth; // two values taken, one given
+            operands_[depth - 1] = {out(depth - 1)};
         }
-        if (IsOperator(in.kind))
-            --depth; // two values taken, one given
     }
-    return depth > 0 ? Column(depth - 1) : nullptr;
+    return depth > 0 ? &operands_[depth - 1] : nullptr;
 }
 
 std::size_t CompiledExpression::FinishColumn(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                                            std::exception_ptr& failure, Nodes& nodes, const double* result)
+                                            std::exception_ptr& failure, Nodes& nodes, const ColumnOperand* result)
 {
-    const std::size_t count = xs.size();
+    const std::size_t count = values.size();
     const Program& main = program_.main;
     if (nodes.AllRunning() && !main.shortOfOperands && main.finalDepth == 1) {
-        std::copy_n(result, count, values.begin());
+        if (result->broadcast)
+            std::fill_n(values.begin(), count, result->data[0]);
+        else if (result->data != values.data())
+            std::copy_n(result->data, count, values.begin());
         return count;
     }
     for (std::size_t j = 0; j < std::min(count, nodes.failedAt); ++j) {
         switch (nodes.state[j]) {
-        case kRunning: values[j] = Finish(program_.main, result ? result[j] : 0, codes[j]); break;
+        case kRunning: values[j] = Finish(program_.main, result ? result->At(j) : 0, codes[j]); break;
         case kStopped: values[j] = 0; break;
         case kAlone:
             try {
@@ -150,14 +207,13 @@ std::size_t CompiledExpression::EvalColumns(std::span<const double> xs, std::spa
     // Run<true> over every node at once: the layer is clean, so a node whose x is
     // clean meets nothing but its operations.
     const std::size_t count = xs.size();
+    std::fill_n(codes.begin(), count, kEvalOk);
     std::array<NodeState, kColumn> state;
     std::array<double, kColumn> xValue, xRounded;
-    for (std::size_t j = 0; j < count; ++j) {
-        codes[j] = kEvalOk;
-        state[j] = CleanNodeValue(xs[j], xValue[j], xRounded[j]) ? kRunning : kAlone;
-    }
-    Nodes nodes(count, state.data(), codes.data());
-    const double* result = RunColumn(program_.main, count, xValue.data(), xRounded.data(), 0, nodes);
+    const std::size_t alone = NodeValues(xs, xValue.data(), xRounded.data(), state.data(), decade_);
+    Nodes nodes(count, state.data(), codes.data(), alone);
+    const ColumnOperand* result =
+        RunColumn(program_.main, {xValue.data()}, {xRounded.data()}, 0, nodes, values.data());
     return FinishColumn(xs, values, codes, failure, nodes, result);
 }
 
@@ -186,14 +242,14 @@ void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double
     std::array<NodeState, kColumn> xState, state;
     std::array<double, kColumn> xValue, xRounded;
     std::array<int, kColumn> codes;
-    for (std::size_t j = 0; j < count; ++j)
-        xState[j] = CleanNodeValue(xs[j], xValue[j], xRounded[j]) ? kRunning : kAlone;
+    const std::size_t alone = NodeValues(xs, xValue.data(), xRounded.data(), xState.data(), decade_);
     std::array<bool, kColumn> kept;
     std::fill_n(kept.begin(), count, true);
     for (std::size_t r = 0; r < program_.cached.size(); ++r) {
         std::copy_n(xState.begin(), count, state.begin());
-        Nodes nodes(count, state.data(), codes.data());
-        const double* result = RunColumn(program_.cached[r], count, xValue.data(), xRounded.data(), first, nodes);
+        Nodes nodes(count, state.data(), codes.data(), alone);
+        const ColumnOperand* result =
+            RunColumn(program_.cached[r], {xValue.data()}, {xRounded.data()}, first, nodes, nullptr);
         double* values = cache_.values.get() + r * cache_.size + first;
         const bool rounded = program_.cachedRounded[r] != 0;
         for (std::size_t j = 0; j < count; ++j) {
@@ -201,7 +257,7 @@ void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double
             if (!kept[j])
                 continue;
             try {
-                values[j] = rounded ? RoundTo15Fast(result[j]) : result[j];
+                values[j] = rounded ? RoundTo15Fast(result->At(j)) : result->At(j);
             } catch (...) {
                 kept[j] = false;
             }
@@ -215,34 +271,49 @@ void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double
     }
 }
 
-std::size_t CompiledExpression::EvalCachedColumn(std::size_t first, std::span<const double> xs,
-                                                std::span<double> values, std::span<int> codes,
-                                                std::exception_ptr& failure)
+std::size_t CompiledExpression::EvalCachedColumn(double h, std::size_t first, std::span<double> values,
+                                                std::span<int> codes, std::exception_ptr& failure)
 {
-    const std::size_t count = xs.size();
-    const auto known = cache_.state.begin() + static_cast<std::ptrdiff_t>(first);
-    if (cache_.unknown > 0 && std::find(known, known + static_cast<std::ptrdiff_t>(count), NodeCache::kUnknown) !=
-                                  known + static_cast<std::ptrdiff_t>(count))
-        FillNodeCache(first, xs);
+    // x is made only where something reads it: a part to keep, the main program, or a
+    // node evaluated whole.
+    const std::size_t count = values.size();
+    std::array<double, kColumn> xs;
+    bool xsMade = false;
+    const auto madeXs = [&] {
+        if (!xsMade)
+            for (std::size_t j = 0; j < count; ++j)
+                xs[j] = static_cast<double>(first + j) * h;
+        xsMade = true;
+        return std::span<const double>(xs.data(), count);
+    };
+    const NodeCache::State* known = cache_.state.data() + first;
+    if (cache_.unknown > 0 && std::memchr(known, NodeCache::kUnknown, count))
+        FillNodeCache(first, madeXs());
 
     // The main program over the kept parts: a node whose parts, or whose x where the
     // program reads it, met something is evaluated whole.
+    std::fill_n(codes.begin(), count, kEvalOk);
     std::array<NodeState, kColumn> state;
     std::array<double, kColumn> xValue, xRounded;
-    const bool readsNode = program_.mainOverCachedReadsNode;
-    std::fill_n(codes.begin(), count, kEvalOk);
-    if (cache_.notKept == 0 && !readsNode) {
+    std::size_t notRunning = 0;
+    if (program_.mainOverCachedReadsNode)
+        notRunning = NodeValues(madeXs(), xValue.data(), xRounded.data(), state.data(), decade_);
+    else
         std::fill_n(state.begin(), count, kRunning);
-    } else {
+    if (cache_.notKept > 0 && std::memchr(known, NodeCache::kNotKept, count)) {
         for (std::size_t j = 0; j < count; ++j) {
-            const bool clean = cache_.state[first + j] == NodeCache::kKept &&
-                               (!readsNode || CleanNodeValue(xs[j], xValue[j], xRounded[j]));
-            state[j] = clean ? kRunning : kAlone;
+            if (known[j] != NodeCache::kKept && state[j] == kRunning) {
+                state[j] = kAlone;
+                ++notRunning;
+            }
         }
     }
-    Nodes nodes(count, state.data(), codes.data());
-    const double* result = RunColumn(program_.mainOverCached, count, xValue.data(), xRounded.data(), first, nodes);
-    return FinishColumn(xs, values, codes, failure, nodes, result);
+    if (notRunning > 0)
+        madeXs();
+    Nodes nodes(count, state.data(), codes.data(), notRunning);
+    const ColumnOperand* result =
+        RunColumn(program_.mainOverCached, {xValue.data()}, {xRounded.data()}, first, nodes, values.data());
+    return FinishColumn({xs.data(), count}, values, codes, failure, nodes, result);
 }
 
 } // namespace teplo

@@ -1,12 +1,13 @@
 #pragma once
 // The operations of a compiled program over a column of nodes at once, each node with
 // its own state, so that a code or a failure at one node leaves the others running.
-// Internal to the compiled evaluation.
+// Operands are read where they lie: a leaf is a view of its values, a result the column
+// its operation wrote. Internal to the compiled evaluation.
 
+#include "engine/column_arithmetic.h"
 #include "engine/compiled_operations.h"
 #include "engine/compiled_rounding_column.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -25,10 +26,10 @@ enum NodeState : std::uint8_t {
 
 // The nodes evaluated together, with the first of them that failed.
 struct Nodes {
-    Nodes(std::size_t count, NodeState* state, int* codes) : count(count), state(state), codes(codes), failedAt(count)
+    // notRunning: how many of the states given are not kRunning.
+    Nodes(std::size_t count, NodeState* state, int* codes, std::size_t notRunning)
+        : count(count), state(state), codes(codes), failedAt(count), notRunning(notRunning)
     {
-        for (std::size_t j = 0; j < count; ++j)
-            notRunning += state[j] != kRunning;
     }
 
     std::size_t count;
@@ -36,9 +37,10 @@ struct Nodes {
     int* codes;
     std::size_t failedAt;
     std::exception_ptr failure;
-    std::size_t notRunning = 0;
+    std::size_t notRunning;
 
     bool AllRunning() const { return notRunning == 0; }
+    bool Running(std::size_t j) const { return state[j] == kRunning; }
 
     void Fail(std::size_t j, std::exception_ptr e)
     {
@@ -76,14 +78,14 @@ struct Nodes {
 };
 
 // Rounds the operands of the running nodes in place as the operation takes them; a
-// node whose operand raises fails there.
-inline void RoundColumn(double* column, Nodes& nodes)
+// node whose operand raises fails there. decade: carried from column to column.
+inline void RoundColumn(double* column, Nodes& nodes, int& decade)
 {
     std::uint32_t left[kColumnNodes];
-    const std::size_t leftCount = RoundTo15Column(column, column, nodes.count, left);
+    const std::size_t leftCount = RoundTo15Column(column, column, nodes.count, left, decade);
     for (std::size_t k = 0; k < leftCount; ++k) {
         const std::size_t j = left[k];
-        if (nodes.state[j] != kRunning)
+        if (!nodes.Running(j))
             continue;
         try {
             column[j] = RoundTo15Fast(column[j]);
@@ -93,74 +95,63 @@ inline void RoundColumn(double* column, Nodes& nodes)
     }
 }
 
+// out = func(operand) at the running nodes. An operand not yet rounded is a result:
+// it lies in out and is rounded there.
 template <bool kRounded>
-void FunctionOnColumn(int func, double* column, Nodes& nodes)
+void FunctionOnColumn(int func, ColumnOperand operand, double* out, Nodes& nodes, int& decade)
 {
     if constexpr (!kRounded)
-        RoundColumn(column, nodes);
+        RoundColumn(out, nodes, decade);
     nodes.ForRunning([&](std::size_t j) {
         double result = 0;
-        const int code = FunctionOn<true>(func, column[j], result);
+        const int code = FunctionOn<true>(func, operand.At(j), result);
         if (code == kEvalOk)
-            column[j] = result;
+            out[j] = result;
         else
             nodes.Stop(j, code);
     });
 }
 
-// The operands are rounded a column at a time, the left first: a node whose both
-// operands raise fails on the left one, as Evaluate's does.
-template <char kOp, bool kLeftRounded, bool kRightRounded>
-void OperateOnColumnsAs(char op, double* left, double* right, Nodes& nodes)
+// out = left op right at the running nodes. An operand not yet rounded is a result in a
+// column of its own, rounded there, the left first: a node whose both operands raise
+// fails on the left one, as Evaluate's does. out is the left operand's column when that
+// is a result.
+template <bool kLeftRounded, bool kRightRounded>
+void OperateOnColumns(char op, ColumnOperand left, ColumnOperand right, double* out, Nodes& nodes, int& decade)
 {
     if constexpr (!kLeftRounded)
-        RoundColumn(left, nodes);
+        RoundColumn(const_cast<double*>(left.data), nodes, decade);
     if constexpr (!kRightRounded)
-        RoundColumn(right, nodes);
-    if constexpr (kOp != 0) {
-        // Every node running and every result finite, as is usual: one plain loop.
-        if (nodes.AllRunning()) {
-            double results[kColumnNodes];
-            bool finite = true;
-            for (std::size_t j = 0; j < nodes.count; ++j) {
-                double r = 0;
-                if constexpr (kOp == '+')
-                    r = left[j] + right[j];
-                else if constexpr (kOp == '-')
-                    r = left[j] - right[j];
-                else if constexpr (kOp == '*')
-                    r = left[j] * right[j];
-                else
-                    r = right[j] != 0 ? left[j] / right[j] : kNotFinite;
-                results[j] = r;
-                finite = finite && std::isfinite(r);
-            }
-            if (finite) {
-                std::copy_n(results, nodes.count, left);
-                return;
-            }
-        }
+        RoundColumn(const_cast<double*>(right.data), nodes, decade);
+    if (op == '^') {
+        nodes.ForRunning([&](std::size_t j) {
+            double result = 0;
+            const int code = OperateOn<'^', true, true>(op, left.At(j), right.At(j), result);
+            if (code == kEvalOk)
+                out[j] = result;
+            else
+                nodes.Stop(j, code);
+        });
+        return;
     }
-    nodes.ForRunning([&](std::size_t j) {
-        double result = 0;
-        const int code = OperateOn<kOp, true, true>(op, left[j], right[j], result);
-        if (code == kEvalOk)
-            left[j] = result;
-        else
-            nodes.Stop(j, code);
-    });
-}
-
-// The arithmetic operators get a loop each; the power is a call anyway.
-template <bool kLeftRounded, bool kRightRounded>
-void OperateOnColumns(char op, double* left, double* right, Nodes& nodes)
-{
-    switch (op) {
-    case '+': return OperateOnColumnsAs<'+', kLeftRounded, kRightRounded>(op, left, right, nodes);
-    case '-': return OperateOnColumnsAs<'-', kLeftRounded, kRightRounded>(op, left, right, nodes);
-    case '*': return OperateOnColumnsAs<'*', kLeftRounded, kRightRounded>(op, left, right, nodes);
-    case '/': return OperateOnColumnsAs<'/', kLeftRounded, kRightRounded>(op, left, right, nodes);
-    default: return OperateOnColumnsAs<0, kLeftRounded, kRightRounded>(op, left, right, nodes);
+    // Every node at once; where a result is not finite, its operands are still in place
+    // and the node meets what Evaluate meets there.
+    std::uint32_t notFinite[kColumnNodes];
+    const std::size_t bad = ArithmeticColumn(op, left, right, out, nodes.count, notFinite);
+    for (std::size_t k = 0; k < bad; ++k) {
+        const std::size_t j = notFinite[k];
+        if (!nodes.Running(j))
+            continue;
+        try {
+            double result = 0;
+            const int code = OperateOn<0, true, true>(op, left.At(j), right.At(j), result);
+            if (code == kEvalOk)
+                out[j] = result;
+            else
+                nodes.Stop(j, code);
+        } catch (...) {
+            nodes.Fail(j, std::current_exception());
+        }
     }
 }
 

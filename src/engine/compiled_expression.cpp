@@ -25,7 +25,7 @@ CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::strin
     c.slots_.resize(p.SlotCount());
     c.stack_.resize(p.stackDepth);
     c.paramTexts_.resize(p.paramNames.size());
-    c.layerVarTexts_.resize(p.layerVarIndex.size());
+    c.operands_.resize(p.stackDepth);
     c.layerBits_.resize(p.layerVarIndex.size());
     return c;
 }
@@ -148,9 +148,21 @@ double CompiledExpression::Raise(const Slot& slot, int& code) const
 
 void CompiledExpression::Convert(Slot& slot, const std::string& text)
 {
+    Take(slot, [&text] { return TokenToDouble(text); });
+}
+
+void CompiledExpression::ConvertValue(Slot& slot, double value)
+{
+    // What reading back its Real form gives, without the text: RoundTo15 is that.
+    Take(slot, [value] { return RoundTo15Fast(value); });
+}
+
+template <class Read>
+void CompiledExpression::Take(Slot& slot, Read read)
+{
     slot.code = kEvalOk;
     try {
-        slot.value = TokenToDouble(text);
+        slot.value = read();
         slot.failure = nullptr;
     } catch (...) {
         slot.failure = std::current_exception();
@@ -218,8 +230,7 @@ bool CompiledExpression::BindLayerVars(std::span<const double> values, bool forc
         if (!force && bits == layerBits_[i])
             continue;
         layerBits_[i] = bits;
-        layerVarTexts_[i] = RealForm(v, separator_);
-        Convert(slots_[program_.layerBase + i], layerVarTexts_[i]);
+        ConvertValue(slots_[program_.layerBase + i], v);
         changed = true;
         steadyChanged = steadyChanged || static_cast<int>(i) != program_.timeLayerVar;
     }
@@ -248,7 +259,7 @@ double CompiledExpression::EvalAsText(double x, int& code) const
     for (const Token& t : program_.tokens) {
         switch (t.source) {
         case Source::Param: work.Put(paramTexts_[t.index]); break;
-        case Source::LayerVar: work.Put(layerVarTexts_[t.index]); break;
+        case Source::LayerVar: work.Put(RealForm(std::bit_cast<double>(layerBits_[t.index]), separator_)); break;
         case Source::NodeVar: work.Put(RealForm(x, separator_)); break;
         default: work.Put(t.text); break;
         }

@@ -85,6 +85,10 @@ private:
     static double Finish(const Program& program, double top, int& code);
     double Raise(const Slot& slot, int& code) const;
     static void Convert(Slot& slot, const std::string& text);
+    static void ConvertValue(Slot& slot, double value);
+    // The slot's value as read(), or the failure it raised, and its rounding.
+    template <class Read>
+    static void Take(Slot& slot, Read read);
     static void Round(Slot& slot);
     bool SlotsClean(std::uint32_t from, std::uint32_t to) const;
     void ConvertNumbers();
@@ -99,20 +103,28 @@ private:
     static constexpr std::size_t kColumn = compiled::kColumnNodes;
     std::size_t EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                             std::exception_ptr& failure);
+    // A program that does not read x: one evaluation, its value and code at every node.
+    std::size_t EvalWithoutNode(double x, std::span<double> values, std::span<int> codes,
+                                std::exception_ptr& failure);
     double* Column(std::size_t depth) { return columns_.data() + depth * kColumn; }
+    // What a push puts on the stack of a column: x as given, a kept part from node
+    // `first` of the grid on, or a slot's one value.
+    ColumnOperand Pushed(const compiled::Instr& in, ColumnOperand x, ColumnOperand xRounded, std::size_t first) const;
     // The program over the nodes of a column whose states are set: x as the node
-    // variable takes it, the kept parts from node `first` of the grid on. The column of
-    // the result, or null for a program that leaves nothing.
-    const double* RunColumn(const Program& program, std::size_t count, const double* xValue, const double* xRounded,
-                            std::size_t first, compiled::Nodes& nodes);
+    // variable takes it, the kept parts from node `first` of the grid on. Each operation
+    // writes the column of its depth, that of depth 0 column0 when given. The result,
+    // or null for a program that leaves nothing.
+    const ColumnOperand* RunColumn(const Program& program, ColumnOperand x, ColumnOperand xRounded,
+                                   std::size_t first, compiled::Nodes& nodes, double* column0);
     // The values and codes of the nodes before the first that failed, each stopped,
-    // finished or, alone, evaluated whole; returns that node's index.
+    // finished or, alone, evaluated whole at its x; returns that node's index.
     std::size_t FinishColumn(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                             std::exception_ptr& failure, compiled::Nodes& nodes, const double* result);
+                             std::exception_ptr& failure, compiled::Nodes& nodes, const ColumnOperand* result);
     void PrepareNodeCache(double h, std::size_t size);
     void FillNodeCache(std::size_t first, std::span<const double> xs);
-    std::size_t EvalCachedColumn(std::size_t first, std::span<const double> xs, std::span<double> values,
-                                 std::span<int> codes, std::exception_ptr& failure);
+    // The column of the grid's nodes first .. first + values.size() - 1.
+    std::size_t EvalCachedColumn(double h, std::size_t first, std::span<double> values, std::span<int> codes,
+                                 std::exception_ptr& failure);
 
     // The parts kept per node of the grid x_i = i * h, i < size. A copy starts empty:
     // the values are only ever touched for the nodes evaluated, so that copies that
@@ -143,10 +155,11 @@ private:
     std::vector<Slot> slots_;
     std::vector<double> stack_;
     std::vector<double> columns_; // stack_.size() columns of kColumn values, made when first needed
+    std::vector<ColumnOperand> operands_; // the stack of a column, stack_.size() deep
+    int decade_ = 0;                      // of the values rounded last, for the next column
 
     // The value texts, for a table whose values change the program's shape.
     std::vector<std::string> paramTexts_;
-    std::vector<std::string> layerVarTexts_;
     bool asText_ = false;
     bool layerClean_ = false; // every slot but the node variable's
 

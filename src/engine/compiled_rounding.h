@@ -8,8 +8,9 @@
 // rounded product hi is below 2^50, so it lies on a grid of its ulp (at most 1/8)
 // within half an ulp of the exact value: hi's nearest integer is the exact value's,
 // unless hi is itself halfway between two integers; then the sign of hi's exact
-// error, taken with fma, decides. Exact ties, and values outside that range, are
-// left to RoundTo15.
+// error, taken with fma, decides. Below that range, down to 2^-1000, the powers of
+// ten are taken as pairs of doubles (RoundSmall). Exact ties, and values outside
+// those ranges, are left to RoundTo15.
 
 #include "engine/numbers.h"
 
@@ -83,16 +84,41 @@ inline double Unscale(double digits, int k)
 // an exact tie, which the text's rounding decides.
 bool RoundFromHalfway(double value, int k, double hi, double& rounded);
 
+// The values below that range down to kSmallLowBinaryExponent, whose powers of ten are
+// not doubles (compiled_rounding_small.cpp); false for the few it cannot tell.
+inline constexpr int kSmallLowBinaryExponent = -1000;
+bool RoundSmall(double value, double& rounded);
+
+// What rounds a small value of decade e, kSmallLowDecade <= e <= kLowDecade, into 15
+// digits and back, with k = 14 - e: 10^k = 5^k * 2^k, the powers of five as pairs of
+// doubles good to about 2^-106.
+inline constexpr int kSmallLowDecade = LowerDecade(kSmallLowBinaryExponent);
+struct SmallDecade {
+    double low, high;            // the doubles nearest 10^e and 10^(e+1)
+    double up, down;             // 2^k and 2^-k
+    double fiveHi, fiveLo;       // 5^k
+    double inverseHi, inverseLo; // 5^-k
+};
+// The decade of a small value, 2^-1000 <= a < 1e-7, as its bounds tell.
+int SmallDecadeOf(double a);
+const SmallDecade& SmallDecadeAt(int e);
+// How near to halfway a scaled value may lie and still be told from it: the errors are
+// below 2^-50 of a unit, this is far above them.
+inline constexpr double kSmallMargin = 0x1p-30;
+
 } // namespace rounding_detail
 
 // RoundTo15 where it needs no texts; false, leaving `rounded` as it was, where it
-// does: values outside the range above and exact ties. Raises nothing.
+// does: exact ties, values below 2^-1000 or from 2^119 on, and the rare small value
+// that lies too near halfway. Raises nothing.
 inline bool TryRoundTo15Fast(double value, double& rounded)
 {
     using namespace rounding_detail;
     const double a = std::fabs(value);
     const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
     if (binaryExponent < kLowBinaryExponent || binaryExponent > kHighBinaryExponent) {
+        if (binaryExponent >= kSmallLowBinaryExponent && binaryExponent < kLowBinaryExponent)
+            return RoundSmall(value, rounded);
         if (value != 0)
             return false;
         rounded = 0.0; // a zero reads back as +0

@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <immintrin.h>
 #include <unistd.h>
 
@@ -85,15 +86,65 @@ __attribute__((target("avx2"))) std::size_t VectorInteriorNodes(const double* pr
     return ScalarInteriorNodes(prev, cur, f + j, first + j, count - j, k);
 }
 
-const bool kVectorScheme = __builtin_cpu_supports("avx2");
+// InteriorValue on eight nodes.
+__attribute__((target("avx512f"), always_inline)) inline __m512d Avx512Nodes(__m512d left, __m512d mid,
+                                                                              __m512d right, __m512d source,
+                                                                              const InteriorCoefficients& k)
+{
+    const __m512d a = _mm512_sub_pd(right, _mm512_mul_pd(_mm512_set1_pd(2), mid));
+    const __m512d rhs = _mm512_add_pd(_mm512_mul_pd(_mm512_add_pd(left, a), _mm512_set1_pd(k.diffusion)), source);
+    return _mm512_div_pd(_mm512_add_pd(_mm512_div_pd(mid, _mm512_set1_pd(k.dt)), rhs), _mm512_set1_pd(k.denominator));
+}
+
+// Eight nodes a group, the tail a group of fewer: masked loads and stores only there,
+// as they are slow.
+__attribute__((target("avx512f"))) std::size_t Avx512InteriorNodes(const double* prev, double* cur, const double* f,
+                                                                   std::size_t first, std::size_t count,
+                                                                   const InteriorCoefficients& k)
+{
+    const __m512d infinity = _mm512_set1_pd(HUGE_VAL);
+    std::size_t j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const std::size_t i = first + j;
+        const __m512d u = Avx512Nodes(_mm512_loadu_pd(prev + i - 1), _mm512_loadu_pd(prev + i),
+                                      _mm512_loadu_pd(prev + i + 1), _mm512_loadu_pd(f + j), k);
+        _mm512_storeu_pd(cur + i, u);
+        const __mmask8 finite = _mm512_cmp_pd_mask(_mm512_abs_pd(u), infinity, _CMP_LT_OQ);
+        if (finite != 0xFF)
+            return i + static_cast<std::size_t>(std::countr_one(static_cast<unsigned>(finite)));
+    }
+    if (j == count)
+        return first + count;
+    const std::size_t i = first + j;
+    const auto lanes = static_cast<__mmask8>((1u << (count - j)) - 1);
+    const __m512d u = Avx512Nodes(_mm512_maskz_loadu_pd(lanes, prev + i - 1), _mm512_maskz_loadu_pd(lanes, prev + i),
+                                  _mm512_maskz_loadu_pd(lanes, prev + i + 1), _mm512_maskz_loadu_pd(lanes, f + j), k);
+    _mm512_mask_storeu_pd(cur + i, lanes, u);
+    const __mmask8 finite = _mm512_mask_cmp_pd_mask(lanes, _mm512_abs_pd(u), infinity, _CMP_LT_OQ);
+    if (finite != lanes)
+        return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lanes & ~finite)));
+    return first + count;
+}
+
+const CpuRoad kSchemeRoad = ChosenRoad();
 
 } // namespace
+
+std::size_t InteriorNodesOn(CpuRoad road, const double* prev, double* cur, const double* f, std::size_t first,
+                            std::size_t count, const InteriorCoefficients& k)
+{
+    switch (road) {
+    case CpuRoad::Avx512: return Avx512InteriorNodes(prev, cur, f, first, count, k);
+    case CpuRoad::Avx2: return VectorInteriorNodes(prev, cur, f, first, count, k);
+    case CpuRoad::Scalar: break;
+    }
+    return ScalarInteriorNodes(prev, cur, f, first, count, k);
+}
 
 std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first, std::size_t count,
                           const InteriorCoefficients& k)
 {
-    return kVectorScheme ? VectorInteriorNodes(prev, cur, f, first, count, k)
-                         : ScalarInteriorNodes(prev, cur, f, first, count, k);
+    return InteriorNodesOn(kSchemeRoad, prev, cur, f, first, count, k);
 }
 
 void RaiseNotFinite(double v)
@@ -165,9 +216,14 @@ void TExperiment::InitLayers(int& code)
 
 void TExperiment::NextLayer(int& code)
 {
-    CopyCurToPrev();
+    // The layers change places instead of being copied: the new layer is written over
+    // the one before the previous, and CalcNewLayer gives every node it does not compute
+    // the previous layer's value.
+    std::swap(uPrev_, uCur_);
     CalcNewLayer(code);
     t_ = t_ + dt_;
+    if (uCur_.size() >= threadedFromNodes_)
+        lastLayerEnd_ = std::chrono::steady_clock::now(); // only a layer that may be split asks
 }
 
 void TExperiment::FillPrev(double v)
@@ -209,6 +265,13 @@ void TExperiment::CalcNewLayer(int& code)
         code = NewWeightedLayer();
         return;
     }
+    // What the step does not compute keeps the previous layer: the ends until they are
+    // computed (an end of no known kind never is), and the interior from
+    // interiorKeptFrom_ on, which the interior's road moves on as it computes.
+    const std::size_t last = uCur_.size() - 1;
+    uCur_[0] = uPrev_[0];
+    uCur_[last] = uPrev_[last];
+    interiorKeptFrom_ = 1;
     try {
         const double time = Finite(t_ + dt_);
         code = NewInterior(time);
@@ -216,6 +279,8 @@ void TExperiment::CalcNewLayer(int& code)
         KeepFirstCode(code, NewEnd(RightEnd(), time));
     } catch (const std::exception& e) {
         // From the scheme's own arithmetic or from inside an evaluation alike.
+        const auto from = static_cast<std::ptrdiff_t>(std::min(interiorKeptFrom_, last));
+        std::copy(uPrev_.begin() + from, uPrev_.end() - 1, uCur_.begin() + from);
         code = kStepFailed;
         const bool arithmetic = dynamic_cast<const ArithmeticError*>(&e) != nullptr;
         stepFailure_ = StepFailure{e.what(), failingNode_, arithmetic};
@@ -233,6 +298,7 @@ int TExperiment::NewInterior(double time)
         return NewInteriorOnThreads(threads, time, k);
     // The interior nodes are 1 .. n - 1.
     const InteriorRun run = NewInteriorNodes(f, 1, uCur_.size() - 1, k);
+    interiorKeptFrom_ = run.failedAt;
     if (run.failure) {
         f.NoteLastNode(Grid().X(run.failedAt)); // not the end of its batch
         failingNode_ = run.failedAt;
@@ -245,7 +311,7 @@ TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::siz
                                                        const InteriorCoefficients& k)
 {
     // A batch of sources, then the batch of nodes; a node that fails, on either, ends
-    // the run, the nodes from it on as they were.
+    // the run, the nodes from it on to be given their previous values.
     InteriorRun run;
     std::array<double, kNodeBatch> sources;
     std::array<int, kNodeBatch> codes;
@@ -256,21 +322,18 @@ TExperiment::InteriorRun TExperiment::NewInteriorNodes(FunctionSlot& f, std::siz
             std::exception_ptr failure;
             const std::size_t done = f.EvalGrid(Grid(), from, {sources.data(), count}, codes, failure);
             const std::size_t bad = InteriorNodes(uPrev_.data(), uCur_.data(), sources.data(), from, done, k);
-            for (std::size_t j = 0; j < bad - from; ++j)
-                KeepFirstCode(run.code, codes[j]);
+            if (run.code == 0)
+                run.code = FirstCode({codes.data(), bad - from});
             if (bad < from + done) {
-                const double u = uCur_[bad];
-                std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(bad),
-                          uPrev_.begin() + static_cast<std::ptrdiff_t>(from + done),
-                          uCur_.begin() + static_cast<std::ptrdiff_t>(bad));
                 run.failedAt = bad;
-                RaiseNotFinite(u);
+                RaiseNotFinite(uCur_[bad]);
             }
             if (failure) {
                 run.failedAt = from + done;
                 std::rethrow_exception(failure);
             }
         }
+        run.failedAt = end;
     } catch (...) {
         run.failure = std::current_exception();
     }
@@ -281,7 +344,8 @@ int TExperiment::InteriorThreads() const
 {
     if (uCur_.size() < threadedFromNodes_ || uCur_.size() < 3 || Slot(SlotId::f).textual())
         return 1;
-    const int threads = layerThreads_ > 0 ? layerThreads_ : ThreadsForNodes(uCur_.size(), UsableLayerThreads());
+    const bool awake = std::chrono::steady_clock::now() - lastLayerEnd_ < kThreadsSpin;
+    const int threads = layerThreads_ > 0 ? layerThreads_ : ThreadsForNodes(uCur_.size(), UsableLayerThreads(), awake);
     return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), uCur_.size() - 2));
 }
 
@@ -296,28 +360,28 @@ int TExperiment::NewInteriorOnThreads(int threads, double time, const InteriorCo
     for (FunctionSlot& copy : fCopies_)
         BindProblem(copy, SlotId::f, time);
     const std::size_t interior = uCur_.size() - 2;
-    std::vector<InteriorRun> runs(fCopies_.size());
+    runs_.resize(fCopies_.size());
     auto chunk = [&](int c) {
         const auto index = static_cast<std::size_t>(c);
-        const std::size_t first = 1 + interior * index / runs.size();
-        const std::size_t end = 1 + interior * (index + 1) / runs.size();
-        runs[index] = NewInteriorNodes(fCopies_[index], first, end, k);
+        const std::size_t first = 1 + interior * index / runs_.size();
+        const std::size_t end = 1 + interior * (index + 1) / runs_.size();
+        runs_[index] = NewInteriorNodes(fCopies_[index], first, end, k);
     };
     ForEachOnThreads(threads, chunk);
 
     // The first failure in node order stands, and the nodes from it on are left as
     // one thread leaves them: as they were on the previous layer.
     int code = 0;
-    for (const InteriorRun& run : runs) {
+    for (InteriorRun& run : runs_) {
         if (run.failure) {
-            std::copy(uPrev_.begin() + static_cast<std::ptrdiff_t>(run.failedAt), uPrev_.end() - 1,
-                      uCur_.begin() + static_cast<std::ptrdiff_t>(run.failedAt));
+            interiorKeptFrom_ = run.failedAt;
             f.NoteLastNode(Grid().X(run.failedAt));
             failingNode_ = run.failedAt;
-            std::rethrow_exception(run.failure);
+            std::rethrow_exception(std::exchange(run.failure, nullptr));
         }
         KeepFirstCode(code, run.code);
     }
+    interiorKeptFrom_ = uCur_.size() - 1;
     f.NoteLastNode(Grid().X(uCur_.size() - 2));
     return code;
 }

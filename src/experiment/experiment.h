@@ -10,6 +10,7 @@
 #include "experiment/weighted_scheme.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -169,8 +170,8 @@ public:
     const std::optional<StepFailure>& lastStepFailure() const { return stepFailure_; }
 
     // The interior nodes of a layer of at least fromNodes nodes are split among
-    // `threads` threads, each with a copy of f (0: as many as the process may use,
-    // the default, from kThreadedLayerNodes on). The layers, codes and failures are
+    // `threads` threads, each with a copy of f (0, the default: as ThreadsForNodes
+    // chooses, from kThreadedLayerNodes on). The layers, codes and failures are
     // those of one thread, whose road the textual evaluation always takes.
     void SetLayerThreads(int threads, std::size_t fromNodes);
 
@@ -244,6 +245,9 @@ private:
     std::uint64_t fCopiesRevision_ = 0;
     std::optional<std::size_t> failingNode_;  // of the step being computed
     std::optional<StepFailure> stepFailure_;
+    std::vector<InteriorRun> runs_;     // what each thread's run gave
+    std::chrono::steady_clock::time_point lastLayerEnd_; // of NextLayer, to tell whether the threads spin
+    std::size_t interiorKeptFrom_ = 1;  // the interior nodes from it on keep the previous layer
 };
 
 } // namespace teplo

@@ -6,6 +6,7 @@
 #include "engine/postfix.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace teplo {
 
@@ -104,6 +105,22 @@ double FunctionSlot::EvalTextual(int& code)
     SubstituteValues(*table_, work_, varNames_, varTexts_);
     code = 0;
     return Evaluate(work_, code);
+}
+
+int FirstCode(std::span<const int> codes)
+{
+    // Codes are nearly always all 0: compared a block at a time.
+    static constexpr int kZeros[256] = {};
+    constexpr std::size_t kBlock = std::size(kZeros);
+    for (std::size_t from = 0; from < codes.size(); from += kBlock) {
+        const std::size_t count = std::min(kBlock, codes.size() - from);
+        if (std::memcmp(codes.data() + from, kZeros, count * sizeof(int)) == 0)
+            continue;
+        for (std::size_t j = from;; ++j)
+            if (codes[j] != 0)
+                return codes[j];
+    }
+    return 0;
 }
 
 std::vector<std::string> FunctionSlot::varValues() const

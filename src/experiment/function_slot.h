@@ -108,6 +108,9 @@ private:
 
 inline constexpr std::size_t kNodeBatch = 512;
 
+// The first of the codes that is not 0, or 0.
+int FirstCode(std::span<const int> codes);
+
 // Evaluates the slot at x = xOf(i) for i = 0 .. count - 1, a batch of nodes at a time,
 // and calls use(i, value, code) in order of i. A failure raised at node i is raised
 // after use has run for the nodes before it, as evaluating node by node would.

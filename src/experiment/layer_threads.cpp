@@ -13,13 +13,22 @@ namespace teplo {
 namespace {
 
 #ifdef _OPENMP
-// OpenMP's threads wait for the next layer asleep, not spinning: the demonstration steps
-// a layer per tick and leaves the cores to everything else in between. The runtime reads
-// the policy from the environment once, at its own start-up: linked into the program
-// (see CMakeLists.txt), that runs after this earliest one. A policy the user chose stands.
-[[gnu::constructor(101)]] void PassiveWaitPolicy()
+// OpenMP's threads wait for the next layer spinning briefly, then asleep: layers that
+// follow each other closely (teplo-run) find them awake, at a cost of a few microseconds
+// instead of some 150 for waking them, while a demonstration, a layer a tick, leaves the
+// cores to everything else between its ticks. GCC's runtime spins
+// kSpinCount times (about 60 us on an AMD EPYC) under the passive policy when told to.
+// It reads the environment once, at its own start-up: linked into the program (see
+// CMakeLists.txt), that runs after this earliest one. A policy, or a spin count, the user
+// chose stands.
+constexpr const char* kSpinCount = "1000";
+
+[[gnu::constructor(101)]] void BriefSpinThenSleep()
 {
+    if (std::getenv("OMP_WAIT_POLICY") != nullptr)
+        return;
     setenv("OMP_WAIT_POLICY", "passive", 0);
+    setenv("GOMP_SPINCOUNT", kSpinCount, 0);
 }
 #endif
 
@@ -44,12 +53,13 @@ int UsableLayerThreads()
 #endif
 }
 
-int ThreadsForNodes(std::size_t nodes, int usable)
+int ThreadsForNodes(std::size_t nodes, int usable, bool awake)
 {
-    if (nodes < kThreadedLayerNodes)
+    if (nodes < (awake ? kThreadedLayerNodes : kThreadedAsleepNodes))
         return 1;
-    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(usable, 1)),
-                                                   std::max<std::size_t>(2, nodes / kNodesPerThread)));
+    const int most = std::max(1, std::min(usable, nodes < kManyThreadsNodes ? 4 : 8));
+    return static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(most), std::max<std::size_t>(2, nodes / kNodesPerThread)));
 }
 
 void RunOnThreads(int count, void (*body)(int c, void* context), void* context)

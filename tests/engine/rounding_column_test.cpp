@@ -1,6 +1,6 @@
-// RoundTo15Column, on both of its roads, against the textual RoundTo15, by category of
+// RoundTo15Column, on each of its roads, against the textual RoundTo15, by category of
 // value. Values come in groups of four, most of them from one decade, so that the
-// vector road takes them.
+// vector roads take them; the AVX-512 road meets groups of eight over two decades.
 
 #include "engine/compiled_rounding.h"
 #include "engine/compiled_rounding_column.h"
@@ -196,6 +196,60 @@ const std::vector<Category>& Categories()
                  },
                  400);
          }},
+        {"lanes of a group each in a decade of its own",
+         [](std::mt19937_64& gen) {
+             std::vector<double> v;
+             for (int i = 0; i < 20'000; ++i)
+                 v.push_back(Read(Digits(gen, 16) + "e" + std::to_string(static_cast<int>(gen() % 24) - 24)));
+             return v;
+         }},
+        {"small: any bits from 2^-1000 to 2^-26",
+         [](std::mt19937_64& gen) {
+             std::vector<double> v;
+             for (int i = 0; i < 40'000; ++i) {
+                 const auto exponent = static_cast<std::uint64_t>(1023 - 1000 + gen() % 975);
+                 v.push_back(std::bit_cast<double>((gen() & 0x800FFFFFFFFFFFFFull) | exponent << 52));
+             }
+             return v;
+         }},
+        {"small: 15-digit decimals, their products and neighbours",
+         [](std::mt19937_64& gen) {
+             std::vector<double> v;
+             for (int i = 0; i < 8'000; ++i) {
+                 const double d = Read("1." + Digits(gen, 14) + "e-" + std::to_string(8 + gen() % 294));
+                 v.insert(v.end(), {d, d * Read("1." + Digits(gen, 14)), std::nextafter(d, 0.0), std::nextafter(d, 1.0)});
+             }
+             return v;
+         }},
+        {"small: eight lanes of one decade",
+         [](std::mt19937_64& gen) {
+             std::vector<double> v;
+             for (int e = -302; e <= -8; ++e)
+                 for (int g = 0; g < 16; ++g)
+                     for (int lane = 0; lane < 8; ++lane)
+                         v.push_back((g % 2 ? -1 : 1) * Read(Digits(gen, 17) + "e" + std::to_string(e - 16)));
+             return v;
+         }},
+        {"small: near powers of ten",
+         [](std::mt19937_64& gen) {
+             std::vector<double> v;
+             for (int e = -302; e <= -7; ++e)
+                 for (int k = 0; k < 8; ++k) {
+                     double x = Read("1e" + std::to_string(e));
+                     for (int s = 0; s < static_cast<int>(gen() % 4); ++s)
+                         x = std::nextafter(x, k % 2 ? kMax : 0.0);
+                     v.push_back(x);
+                 }
+             return v;
+         }},
+        {"operands of the speed case late in a run",
+         [](std::mt19937_64&) {
+             std::vector<double> v;
+             for (const double t : {10.0, 17.0, 17.5, 25.0, 40.0})
+                 for (int i = 1; i < 2000; ++i)
+                     v.push_back(0.5 * std::sin(i * 0.005) * std::exp(-t));
+             return v;
+         }},
         {"node values i*h",
          [](std::mt19937_64&) {
              std::vector<double> v;
@@ -231,6 +285,50 @@ TEST(RoundTo15Column, VectorRoadGivesWhatTheTextGivesInEveryCategory)
     ExpectSameAsText(RoundTo15ColumnVector, "vector");
 }
 
+// The AVX-512 road as the compiled evaluation calls it: column after column, of any
+// length, the decade carried from each to the next.
+std::size_t Avx512InColumns(const double* in, double* out, std::size_t count, std::uint32_t* left)
+{
+    std::mt19937 lengths(7);
+    int decade = 0;
+    std::size_t leftCount = 0;
+    for (std::size_t from = 0; from < count;) {
+        const std::size_t n = std::min<std::size_t>(count - from, 1 + lengths() % 300);
+        const std::size_t k = RoundTo15ColumnAvx512(in + from, out + from, n, left + leftCount, decade);
+        for (std::size_t i = leftCount; i < leftCount + k; ++i)
+            left[i] += static_cast<std::uint32_t>(from);
+        leftCount += k;
+        from += n;
+    }
+    return leftCount;
+}
+
+TEST(RoundTo15Column, Avx512RoadGivesWhatTheTextGivesInEveryCategory)
+{
+    if (!HasRoad(CpuRoad::Avx512))
+        GTEST_SKIP() << "no AVX-512 on this processor, or a build without it";
+    ExpectSameAsText(Avx512InColumns, "AVX-512");
+}
+
+TEST(RoundTo15Column, SmallValuesTakeTheFastRoad)
+{
+    // Outside exact ties the text is needed only below 2^-1000 and from 2^119 on, and
+    // for the rare small value too near halfway to tell.
+    std::mt19937_64 gen(11);
+    for (const Category& category : Categories()) {
+        if (std::string(category.name).rfind("small", 0) != 0)
+            continue;
+        const std::vector<double> values = category.values(gen);
+        std::size_t left = 0;
+        for (double v : values) {
+            double rounded = 0;
+            const double a = std::fabs(v);
+            left += a >= 0x1p-1000 && a < 0x1p-26 && !TryRoundTo15Fast(v, rounded);
+        }
+        EXPECT_EQ(left, 0u) << category.name;
+    }
+}
+
 TEST(RoundTo15Column, ExactTiesAreLeftToTheText)
 {
     // Every exact tie goes to RoundTo15, and the ties are real: half of them round up.
@@ -248,7 +346,9 @@ TEST(RoundTo15Column, ExactTiesAreLeftToTheText)
     EXPECT_GT(total, 1000);
     EXPECT_GT(up, total / 4);
     EXPECT_LT(up, total * 3 / 4);
-    for (Road road : {RoundTo15ColumnScalar, RoundTo15Column}) {
+    for (Road road : {RoundTo15ColumnScalar, RoundTo15Column, Avx512InColumns}) {
+        if (road == Avx512InColumns && !HasRoad(CpuRoad::Avx512))
+            continue;
         std::vector<double> out(ties.size());
         std::vector<std::uint32_t> left(ties.size());
         EXPECT_GE(road(ties.data(), out.data(), ties.size(), left.data()), static_cast<std::size_t>(total));

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,17 +116,30 @@ TEST(ThreadedLayer, LargeLayersCopiedByTheThreadsToo)
         EXPECT_EQ(Layers("f2(x/l*2-1)", f, 3, false, n), Layers("f2(x/l*2-1)", f, 1, false, n)) << f;
 }
 
-TEST(ThreadedLayer, IdleThreadsWaitAsleep)
+// Whether the process was started with the variable set: /proc/self/environ keeps the
+// environment as it was given, whatever the program set since.
+bool StartedWith(const std::string& name)
+{
+    std::ifstream environ("/proc/self/environ", std::ios::binary);
+    for (std::string entry; std::getline(environ, entry, '\0');)
+        if (entry.rfind(name + "=", 0) == 0)
+            return true;
+    return false;
+}
+
+TEST(ThreadedLayer, IdleThreadsSpinBrieflyThenSleep)
 {
 #if defined(_OPENMP) && !defined(__clang__)
-    // The program asks for the passive policy before GCC's runtime reads it, unless the
-    // environment chose one (then that one stands); asleep, a thread does not spin at all.
-    if (const char* policy = std::getenv("OMP_WAIT_POLICY"); policy && std::string(policy) != "passive")
-        GTEST_SKIP() << "OMP_WAIT_POLICY=" << policy << " set from outside";
+    // The program asks for the passive policy and a short spin before GCC's runtime
+    // reads them, unless the environment chose them (then those stand).
+    for (const char* name : {"OMP_WAIT_POLICY", "GOMP_SPINCOUNT"})
+        if (StartedWith(name))
+            GTEST_SKIP() << name << " set from outside";
     testing::internal::CaptureStderr();
     omp_display_env(1);
     const std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("GOMP_SPINCOUNT = '0'"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("OMP_WAIT_POLICY = 'PASSIVE'"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("GOMP_SPINCOUNT = '1000'"), std::string::npos) << shown;
 #else
     GTEST_SKIP() << "not GCC's OpenMP runtime";
 #endif
