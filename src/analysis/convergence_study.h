@@ -77,7 +77,8 @@ struct StudySource {
 };
 StudySource SourceOf(const EntryBoxes& boxes, const ParamTable& params);
 
-// Why a study gave no table; the level it stopped at, counted from 1 (0: before any level).
+// Why a study gave no table; the level it stopped at, counted from 1 (0: before any level), and
+// the layer of that level where it stopped.
 class StudyFailure : public std::runtime_error {
 public:
     enum class Kind {
@@ -88,17 +89,20 @@ public:
         TooLarge,   // a level's n or m beyond the 32-bit range
         Cancelled,
     };
-    StudyFailure(Kind kind, std::string message, std::string where);
+    StudyFailure(Kind kind, std::string message, std::string where, std::int64_t layer = 0);
 
     Kind kind() const { return kind_; }
     const std::string& message() const { return message_; }
     // "уровень 2 из 4: n = 100, Δt = 0,000833333333333333" and where in it, or empty.
     const std::string& where() const { return where_; }
+    // The layer of a Code, the last layer computed of a Cancelled level; else 0.
+    std::int64_t layer() const { return layer_; }
 
 private:
     Kind kind_;
     std::string message_;
     std::string where_;
+    std::int64_t layer_;
 };
 
 struct StudyRow {
@@ -117,7 +121,8 @@ struct StudyResult {
     std::vector<StudyRow> rows;
 };
 
-// Told the share of the work done after every layer; asked after every layer whether to stop.
+// Told the share of the work done after every layer; asked before every layer whether to stop,
+// and once more before the table is given.
 struct StudyProgress {
     std::function<void(double share)> done;
     const std::atomic<bool>* cancel = nullptr;
