@@ -186,7 +186,7 @@ private:
             if (verdict.kind == LayerVerdict::Kind::Failed)
                 throw StudyFailure(StudyFailure::Kind::Code,
                                    CodeMessage(verdict.code).value_or(std::to_string(verdict.code)),
-                                   Where(k) + ", слой " + std::to_string(run.layer()), run.layer());
+                                   Where(k) + ", слой " + std::to_string(run.layer()));
             doneWork_ += layerWork;
             if (progress_.done)
                 progress_.done(totalWork_ > 0 ? doneWork_ / totalWork_ : 1);

@@ -77,8 +77,7 @@ struct StudySource {
 };
 StudySource SourceOf(const EntryBoxes& boxes, const ParamTable& params);
 
-// Why a study gave no table; the level it stopped at, counted from 1 (0: before any level), and
-// the layer of that level where it stopped.
+// Why a study gave no table; the level it stopped at, counted from 1 (0: before any level).
 class StudyFailure : public std::runtime_error {
 public:
     enum class Kind {
@@ -95,7 +94,7 @@ public:
     const std::string& message() const { return message_; }
     // "уровень 2 из 4: n = 100, Δt = 0,000833333333333333" and where in it, or empty.
     const std::string& where() const { return where_; }
-    // The layer of a Code, the last layer computed of a Cancelled level; else 0.
+    // Cancelled: the layers of its level computed by then; else 0.
     std::int64_t layer() const { return layer_; }
 
 private:
