@@ -4,6 +4,7 @@
 #include "analysis/layer_measures.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
+#include "experiment/layer_run.h"
 #include "experiment/validation.h"
 
 #include <algorithm>
@@ -144,6 +145,9 @@ public:
             for (std::size_t k = 0; k + 1 < coarse.size(); ++k)
                 result.rows.push_back(Successive(coarse[k], coarse[k + 1], k));
         Ratios(result.rows);
+        // Cancelled after its last layer, the study gives no table either.
+        if (progress_.cancel && progress_.cancel->load(std::memory_order_relaxed))
+            throw Cancelled(grids_.size() - 1, grids_.back().steps);
         return result;
     }
 
@@ -172,17 +176,26 @@ private:
             throw StudyFailure(StudyFailure::Kind::Code, CodeMessage(code).value_or(std::to_string(code)),
                                Where(k) + ", начальный слой");
         const double layerWork = static_cast<double>(grids_[k].n + 1);
-        for (std::int64_t step = 1; step <= grids_[k].steps; ++step) {
-            if (progress_.cancel && progress_.cancel->load(std::memory_order_relaxed))
-                throw StudyFailure(StudyFailure::Kind::Cancelled, "Исследование сходимости прервано.", Where(k));
-            e.NextLayer(code);
-            if (code != 0)
-                throw StudyFailure(StudyFailure::Kind::Code, CodeMessage(code).value_or(std::to_string(code)),
-                                   Where(k) + ", слой " + std::to_string(step));
+        LayerStops stops;
+        stops.lastLayer = grids_[k].steps;
+        LayerRun run(e, stops, progress_.cancel);
+        for (LayerVerdict verdict = run.Start(); verdict.Goes();) {
+            verdict = run.Next();
+            if (verdict.kind == LayerVerdict::Kind::Cancelled)
+                throw Cancelled(k, run.layer());
+            if (verdict.kind == LayerVerdict::Kind::Failed)
+                throw StudyFailure(StudyFailure::Kind::Code,
+                                   CodeMessage(verdict.code).value_or(std::to_string(verdict.code)),
+                                   Where(k) + ", слой " + std::to_string(run.layer()));
             doneWork_ += layerWork;
             if (progress_.done)
                 progress_.done(totalWork_ > 0 ? doneWork_ / totalWork_ : 1);
         }
+    }
+
+    StudyFailure Cancelled(std::size_t k, std::int64_t layer) const
+    {
+        return StudyFailure(StudyFailure::Kind::Cancelled, "Исследование сходимости прервано.", Where(k), layer);
     }
 
     StudyRow AgainstExact(TExperiment& e, std::size_t k) const
@@ -236,9 +249,9 @@ std::string RefinementName(Refinement rule)
     return {};
 }
 
-StudyFailure::StudyFailure(Kind kind, std::string message, std::string where)
+StudyFailure::StudyFailure(Kind kind, std::string message, std::string where, std::int64_t layer)
     : std::runtime_error(where.empty() ? message : message + " (" + where + ")"), kind_(kind),
-      message_(std::move(message)), where_(std::move(where))
+      message_(std::move(message)), where_(std::move(where)), layer_(layer)
 {
 }
 

@@ -88,17 +88,20 @@ public:
         TooLarge,   // a level's n or m beyond the 32-bit range
         Cancelled,
     };
-    StudyFailure(Kind kind, std::string message, std::string where);
+    StudyFailure(Kind kind, std::string message, std::string where, std::int64_t layer = 0);
 
     Kind kind() const { return kind_; }
     const std::string& message() const { return message_; }
     // "уровень 2 из 4: n = 100, Δt = 0,000833333333333333" and where in it, or empty.
     const std::string& where() const { return where_; }
+    // Cancelled: the layers of its level computed by then; else 0.
+    std::int64_t layer() const { return layer_; }
 
 private:
     Kind kind_;
     std::string message_;
     std::string where_;
+    std::int64_t layer_;
 };
 
 struct StudyRow {
@@ -117,7 +120,8 @@ struct StudyResult {
     std::vector<StudyRow> rows;
 };
 
-// Told the share of the work done after every layer; asked after every layer whether to stop.
+// Told the share of the work done after every layer; asked before every layer whether to stop,
+// and once more before the table is given.
 struct StudyProgress {
     std::function<void(double share)> done;
     const std::atomic<bool>* cancel = nullptr;

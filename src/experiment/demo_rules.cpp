@@ -5,14 +5,13 @@
 
 namespace teplo {
 
-LayerRules::Verdict LayerRules::After(const TExperiment& experiment, const EntryBoxes& entries,
-                                      std::int64_t layer) const
+LayerStops DemoStops(const TExperiment& experiment, const EntryBoxes& entries)
 {
-    if (RunGuarded(experiment, entries.Checked(Check::Unstable)) && guard_.Exceeded(experiment))
-        return Verdict::Grown;
-    if (!entries.DeltaTMode() && entries.Checked(Check::StopAtT) && layer == experiment.m())
-        return Verdict::ReachedT;
-    return Verdict::Go;
+    LayerStops stops;
+    stops.guarded = RunGuarded(experiment, entries.Checked(Check::Unstable));
+    if (!entries.DeltaTMode() && entries.Checked(Check::StopAtT))
+        stops.lastLayer = experiment.m();
+    return stops;
 }
 
 }  // namespace teplo

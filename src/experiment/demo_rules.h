@@ -4,26 +4,14 @@
 // t = T in the mode "Задать T и разбиение m", at layer m counted (the summed t may differ from
 // T in its last digits).
 
-#include "experiment/stability.h"
-
-#include <cstdint>
+#include "experiment/layer_run.h"
 
 namespace teplo {
 
 class EntryBoxes;
 class TExperiment;
 
-class LayerRules {
-public:
-    enum class Verdict { Go, Grown, ReachedT };
-
-    // At the initial layer, the experiment's current one.
-    void Start(const TExperiment& experiment) { guard_.Start(experiment); }
-    // After layer number `layer`; the growth first.
-    Verdict After(const TExperiment& experiment, const EntryBoxes& entries, std::int64_t layer) const;
-
-private:
-    GrowthGuard guard_;
-};
+// The demonstration's stop rules from the entries as they stand.
+LayerStops DemoStops(const TExperiment& experiment, const EntryBoxes& entries);
 
 }  // namespace teplo

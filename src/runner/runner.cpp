@@ -7,6 +7,7 @@
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
 #include "experiment/ini_document.h"
+#include "experiment/layer_run.h"
 #include "runner/runner_convergence.h"
 #include "experiment/stability.h"
 #include "runner/run_outputs.h"
@@ -213,32 +214,26 @@ void WarnIfCut(const IniDocument& file, std::ostream& err)
         err << kProgram << warning << "файл кончается посреди раздела [Calculate], возможно, он обрезан\n";
 }
 
-// The layers to compute: up to t >= until, or a number of steps.
-class StopRule {
-public:
-    StopRule(const RunOptions& options, bool deltaTMode, const TExperiment& experiment, std::ostream& err)
-        : until_(options.until)
-    {
-        if (options.steps) {
-            steps_ = *options.steps;
-        } else if (!until_ && !deltaTMode) {
-            steps_ = experiment.m();
-        } else if (!until_) {
-            err << kProgram
-                << "в режиме «Задать дельта t» без --steps и --until печатается только слой 0; "
-                   "больше слоёв: --steps N или --until T\n";
-        }
+// The layers to compute: up to t >= until, or a number of steps; the growth guard of an unstable
+// run allowed.
+LayerStops StopsOf(const RunOptions& options, const EntryBoxes& boxes, const TExperiment& experiment, std::ostream& err)
+{
+    LayerStops stops;
+    stops.guarded = RunGuarded(experiment, boxes.Checked(Check::Unstable));
+    if (options.until)
+        stops.until = options.until;
+    else if (options.steps)
+        stops.lastLayer = *options.steps;
+    else if (!boxes.DeltaTMode())
+        stops.lastLayer = experiment.m();
+    else {
+        stops.lastLayer = 0;
+        err << kProgram
+            << "в режиме «Задать дельта t» без --steps и --until печатается только слой 0; "
+               "больше слоёв: --steps N или --until T\n";
     }
-
-    bool Reached(long long step, const TExperiment& experiment) const
-    {
-        return until_ ? experiment.t() >= *until_ : step >= steps_;
-    }
-
-private:
-    std::optional<double> until_;
-    long long steps_ = 0;
-};
+    return stops;
+}
 
 bool OutputFailed(bool written, std::ostream& err)
 {
@@ -250,9 +245,8 @@ bool OutputFailed(bool written, std::ostream& err)
 // The window has one message for code 1, a division by zero; where something else gave the code,
 // a value that was not finite above all, a line after it says so, with the layer and the node
 // where it was met.
-void ReportStepFailure(std::ostream& err, long long step, const TExperiment& experiment)
+void ReportStepFailure(std::ostream& err, long long step, const std::optional<TExperiment::StepFailure>& failure)
 {
-    const std::optional<TExperiment::StepFailure>& failure = experiment.lastStepFailure();
     if (!failure || failure->text == CodeMessage(1))
         return;
     std::string_view text = failure->text;
@@ -275,10 +269,10 @@ void ReportStepFailure(std::ostream& err, long long step, const TExperiment& exp
 // An unstable run allowed ends, with its last layer printed, once it grows past the guard.
 class Computation {
 public:
-    Computation(const RunOptions& options, const StopRule& stop, TExperiment& experiment, std::ostream& out,
-                std::ostream& err, RunResults* results, bool guarded)
-        : options_(options), stop_(stop), experiment_(experiment), csv_(out, experiment.HasExact()),
-          exact_(experiment, err), err_(err), results_(results), guarded_(guarded)
+    Computation(const RunOptions& options, const LayerStops& stops, TExperiment& experiment, std::ostream& out,
+                std::ostream& err, RunResults* results)
+        : options_(options), experiment_(experiment), run_(experiment, stops, &StopRequested()),
+          csv_(out, experiment.HasExact()), exact_(experiment, err), err_(err), results_(results)
     {
     }
 
@@ -304,27 +298,27 @@ private:
             err_ << e.what() << '\n';
             return kExitFailure;
         }
-        if (const int status = Computed(0, true); status != kExitOk)
-            return status;
-        GrowthGuard guard;
-        guard.Start(experiment_);
-        for (long long step = 1; !stop_.Reached(step - 1, experiment_); ++step) {
-            int code = 0;
-            experiment_.NextLayer(code);
-            if (ReportCode(err_, code)) {
-                ReportStepFailure(err_, step, experiment_);
+        for (LayerVerdict verdict = run_.Start();; verdict = run_.Next()) {
+            const long long step = run_.layer();
+            switch (verdict.kind) {
+            case LayerVerdict::Kind::Failed:
+                ReportCode(err_, verdict.code);
+                ReportStepFailure(err_, step, verdict.failure);
                 return kExitCode;
+            case LayerVerdict::Kind::Cancelled:
+                return Interrupted(step);
+            default:
+                break;
             }
-            const bool grown = guarded_ && guard.Exceeded(experiment_);
-            const bool printed = step % options_.every == 0 || stop_.Reached(step, experiment_) || grown;
-            if (const int status = Computed(step, printed); status != kExitOk)
+            if (const int status = Computed(step, step % options_.every == 0 || !verdict.Goes()); status != kExitOk)
                 return status;
-            if (grown) {
+            if (verdict.kind == LayerVerdict::Kind::Grown) {
                 PrintMessage(err_, kGrowthCaption, GrowthMessage(experiment_.GetR()));
                 return kExitUnstable;
             }
+            if (verdict.kind == LayerVerdict::Kind::Reached)
+                return kExitOk;
         }
-        return kExitOk;
     }
 
     // The layer written when printed and told to the results; a signal ends the run after it.
@@ -334,22 +328,22 @@ private:
             return kExitUsage;
         if (results_)
             results_->Layer(step, experiment_, printed);
-        if (const int signal = StopSignal()) {
-            err_ << kProgram << "вычисление прервано сигналом " << StopSignalName(signal) << " после слоя " << step
-                 << '\n';
-            return kExitSignal + signal;
-        }
-        return kExitOk;
+        return run_.Cancelled() ? Interrupted(step) : kExitOk;
+    }
+
+    int Interrupted(long long step)
+    {
+        err_ << kProgram << StoppedBySignal(StopSignal(), step) << '\n';
+        return kExitSignal + StopSignal();
     }
 
     const RunOptions& options_;
-    const StopRule& stop_;
     TExperiment& experiment_;
+    LayerRun run_;
     LayerCsv csv_;
     ExactColumns exact_;
     std::ostream& err_;
     RunResults* results_;
-    bool guarded_;
 };
 
 std::string ResultFiles(const RunOptions& options)
@@ -362,13 +356,12 @@ std::string ResultFiles(const RunOptions& options)
 }
 
 // The pictures and the report, when asked for, of a run that ends well.
-int ComputeWithResults(const RunOptions& options, const StopRule& stop, TExperiment& experiment,
+int ComputeWithResults(const RunOptions& options, const LayerStops& stops, TExperiment& experiment,
                        const EntryBoxes& boxes, const ParamTable& params, std::ostream& out, std::ostream& err,
                        const MakeRunResults& makeResults)
 {
-    const bool guarded = RunGuarded(experiment, boxes.Checked(Check::Unstable));
     if (!options.WantsResults())
-        return Computation(options, stop, experiment, out, err, nullptr, guarded).Run();
+        return Computation(options, stops, experiment, out, err, nullptr).Run();
     const std::unique_ptr<RunResults> results = makeResults ? makeResults(options) : nullptr;
     if (!results) {
         err << kProgram << "эта сборка не записывает картинки и отчёт: " << ResultFiles(options) << '\n';
@@ -376,7 +369,7 @@ int ComputeWithResults(const RunOptions& options, const StopRule& stop, TExperim
     }
     if (!results->Prepare(err))
         return kExitUsage;
-    int status = Computation(options, stop, experiment, out, err, results.get(), guarded).Run();
+    int status = Computation(options, stops, experiment, out, err, results.get()).Run();
     if (status == kExitOk && StopSignal())
         status = kExitSignal + StopSignal();
     if (status != kExitOk) {
@@ -419,8 +412,8 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
         PrintMessage(err, kCaptionError, ConvergenceMessage(experiment.RThreshold()));
         return kExitConvergence;
     }
-    const StopRule stop(options, boxes.DeltaTMode(), experiment, err);
-    return ComputeWithResults(options, stop, experiment, boxes, params, out, err, makeResults);
+    const LayerStops stops = StopsOf(options, boxes, experiment, err);
+    return ComputeWithResults(options, stops, experiment, boxes, params, out, err, makeResults);
 }
 
 int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err,

@@ -3,12 +3,15 @@
 #include "analysis/study_csv.h"
 #include "experiment/experiment.h"
 #include "experiment/validation.h"
+#include "runner/stop_signals.h"
 
 #include <memory>
 #include <ostream>
 
 namespace teplo {
 namespace {
+
+constexpr const char* kUnwritten = "teplo-run: исследование не завершено, картинка и отчёт не записаны\n";
 
 int FailureStatus(const StudyFailure& failure, std::ostream& err, const PrintRunMessage& print)
 {
@@ -25,8 +28,13 @@ int FailureStatus(const StudyFailure& failure, std::ostream& err, const PrintRun
     case StudyFailure::Kind::Failure:
         err << "teplo-run: " << failure.what() << '\n';
         return kExitFailure;
-    case StudyFailure::Kind::TooLarge:
     case StudyFailure::Kind::Cancelled:
+        if (const int signal = StopSignal()) {
+            err << "teplo-run: " << StoppedBySignal(signal, failure.layer()) << " (" << failure.where() << ")\n";
+            return kExitSignal + signal;
+        }
+        break;
+    case StudyFailure::Kind::TooLarge:
         break;
     }
     err << "teplo-run: --convergence: " << failure.what() << '\n';
@@ -57,16 +65,20 @@ int RunConvergence(const RunOptions& options, const TExperiment& experiment, con
     plan.firstSteps = FirstLevelSteps(plan.until, boxes, experiment, none);
     StudyResult result;
     try {
-        result = RunStudy(SourceOf(boxes, params), plan);
+        result = RunStudy(SourceOf(boxes, params), plan, {{}, &StopRequested()});
     } catch (const StudyFailure& failure) {
         const int status = FailureStatus(failure, err, print);
         if (results)
-            err << "teplo-run: исследование не завершено, картинка и отчёт не записаны\n";
+            err << kUnwritten;
         return status;
     }
     if (!(out << StudyCsv(result))) {
         err << "teplo-run: не удалось записать результаты в стандартный вывод\n";
         return kExitUsage;
+    }
+    if (results && StopSignal()) {
+        err << kUnwritten;
+        return kExitSignal + StopSignal();
     }
     return !results || results->WriteStudy(result, experiment, boxes, params, err) ? kExitOk : kExitUsage;
 }

@@ -15,7 +15,8 @@ namespace teplo {
 using PrintRunMessage = std::function<void(const std::string& caption, std::string_view text, const std::string& about)>;
 
 // The entries have been taken. Returns the exit status: a level's rejected entries 6, its r
-// not below the threshold 3, an evaluation code 4, a failure of an initial layer 5.
+// not below the threshold 3, an evaluation code 4, a failure of an initial layer 5, stopped by
+// SIGINT or SIGTERM 128 + the signal (the table not printed).
 int RunConvergence(const RunOptions& options, const TExperiment& experiment, const EntryBoxes& boxes,
                    const ParamTable& params, std::ostream& out, std::ostream& err, const MakeRunResults& makeResults,
                    const PrintRunMessage& print);

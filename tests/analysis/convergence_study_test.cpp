@@ -179,6 +179,30 @@ TEST(StudyProgress, GrowsToTheWholeAndStopsWhenCancelled)
     EXPECT_EQ(failure.where(), "уровень 1 из 3: n = 8, Δt = 0.0025");
 }
 
+// A cancel tells how far its level had come; one after the last layer still leaves no table.
+TEST(StudyProgress, ACancelTellsTheLayersOfItsLevelEvenAfterTheLast)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(int layers, double share)> cancelNow;
+        std::int64_t layer;
+        const char* level;
+    };
+    const Case cases[] = {
+        {"in the first level", [](int layers, double) { return layers == 10; }, 10, "уровень 1 из 3"},
+        {"after the last layer", [](int, double share) { return share == 1; }, kFirstSteps * 16, "уровень 3 из 3"},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> cancel = false;
+        int layers = 0;
+        const StudyProgress stopping{[&](double share) { cancel = c.cancelNow(++layers, share); }, &cancel};
+        const StudyFailure failure = FailureOf([&] { Study(DecayingSine(true), Refinement::KeepR, 3, stopping); });
+        EXPECT_EQ(failure.kind(), StudyFailure::Kind::Cancelled) << c.name;
+        EXPECT_EQ(failure.layer(), c.layer) << c.name;
+        EXPECT_EQ(failure.where().rfind(c.level, 0), 0u) << c.name << ": " << failure.where();
+    }
+}
+
 TEST(StudyPlanOf, DeltaTForHOnlyWhereEveryLevelStaysStable)
 {
     PlainParamTable params;

@@ -132,7 +132,8 @@ TEST_F(StabilityModel, TheGuardTakesItsLimitFromTheInitialLayer)
 TEST_F(StabilityModel, TheRulesOfEveryLayer)
 {
     PlainEntryBoxes entries;
-    LayerRules rules;
+    GrowthGuard guard;
+    const auto after = [&](std::int64_t layer) { return JudgedLayer(model, guard, DemoStops(model, entries), layer); };
     model.SetL(1);
     model.SetN(20);
     model.SetB(0);
@@ -143,26 +144,26 @@ TEST_F(StabilityModel, TheRulesOfEveryLayer)
     Compile(&TExperiment::SetFuncNu, "0");
     Compile(&TExperiment::SetFuncFi, "sin(3,14159265358979*x)+0,0000000001*cos(62,8318530717958*x)");
     InitLayers();
-    rules.Start(model);
-    EXPECT_EQ(rules.After(model, entries, 100), LayerRules::Verdict::Go);  // Δt mode: no stop at T
+    guard.Start(model);
+    EXPECT_EQ(after(100), LayerVerdict::Kind::Go);  // Δt mode: no stop at T
     entries.SetDeltaTMode(false);
-    EXPECT_EQ(rules.After(model, entries, 100), LayerRules::Verdict::Go);  // not ticked
+    EXPECT_EQ(after(100), LayerVerdict::Kind::Go);  // not ticked
     entries.SetChecked(Check::StopAtT, true);
-    EXPECT_EQ(rules.After(model, entries, 99), LayerRules::Verdict::Go);
-    EXPECT_EQ(rules.After(model, entries, 100), LayerRules::Verdict::ReachedT);
-    EXPECT_EQ(rules.After(model, entries, 101), LayerRules::Verdict::Go);
+    EXPECT_EQ(after(99), LayerVerdict::Kind::Go);
+    EXPECT_EQ(after(100), LayerVerdict::Kind::Reached);
+    EXPECT_EQ(after(101), LayerVerdict::Kind::Go);
 
     // r = 4 blows the explicit scheme up; allowed, the guard stops it before overflow.
     entries.SetChecked(Check::Unstable, true);
     std::int64_t layer = 0;
-    LayerRules::Verdict verdict = LayerRules::Verdict::Go;
-    while (verdict == LayerRules::Verdict::Go && layer < 1000) {
+    LayerVerdict::Kind verdict = LayerVerdict::Kind::Go;
+    while (verdict == LayerVerdict::Kind::Go && layer < 1000) {
         int code = -1;
         model.NextLayer(code);
         ASSERT_EQ(code, 0) << layer;
-        verdict = rules.After(model, entries, ++layer);
+        verdict = after(++layer);
     }
-    EXPECT_EQ(verdict, LayerRules::Verdict::Grown);
+    EXPECT_EQ(verdict, LayerVerdict::Kind::Grown);
     EXPECT_LT(layer, 100);  // before layer m
     double largest = 0;
     for (double u : Cur())

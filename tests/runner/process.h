@@ -114,6 +114,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Id() const { return pid_; }
 
     // Up to `size` more bytes of its stdout through the pipe, fewer only at its end.
     std::string Read(std::size_t size)

@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <regex>
+#include <sstream>
 
 namespace teplo {
 namespace {
@@ -180,6 +187,69 @@ TEST_P(RunnerStudy, DrawsItsPlotAndPutsTableAndPlotInTheReport)
     EXPECT_EQ(stopped.status, 3);
     EXPECT_TRUE(stopped.err.ends_with("teplo-run: исследование не завершено, картинка и отчёт не записаны\n"));
     EXPECT_FALSE(std::filesystem::exists(unwritten));
+}
+
+// The processor time a process has taken, its threads' included, in clock ticks.
+long ProcessorTicks(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t name = stat.rfind(')');  // the fields after the name, the state the third
+    if (name == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(name + 1));
+    std::string field;
+    long ticks = 0;
+    for (int k = 3; k <= 15 && fields >> field; ++k)
+        if (k >= 14)  // utime, stime
+            ticks += std::stol(field);
+    return ticks;
+}
+
+// A study of hours, stopped once it has computed for a quarter of a second: the usual line, with
+// the level it stopped in, then neither its table nor its pictures.
+TEST_P(RunnerStudy, ASignalStopsTheStudyAsItStopsARun)
+{
+    const std::string file = folder.File("долгое.etp");
+    test::WriteFileBytes(file, SineFile());
+    const std::string plot = folder.File("сходимость.png"), report = folder.File("сходимость.pdf");
+    const struct {
+        int signal;
+        std::vector<std::string> outputs;
+    } cases[] = {{SIGTERM, {"--plot", plot, "--report", report}}, {SIGINT, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        std::vector<std::string> args = {file, "--convergence", "6", "--until", "0.01", "--set", "n=500",
+                                         "--set", Local("dt=0#0000001")};
+        args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+        test::Process study(TEPLO_RUN, args, Environment(), folder, {.cpuSeconds = 60});
+        ASSERT_TRUE(study.Started());
+        const long started = sysconf(_SC_CLK_TCK) / 4;
+        for (int polls = 0; ProcessorTicks(study.Id()) < started && polls < 4000; ++polls)
+            usleep(5000);
+        ASSERT_GE(ProcessorTicks(study.Id()), started);
+        study.Signal(c.signal);
+        const ProcessResult stopped = study.Wait();
+
+        EXPECT_EQ(stopped.status, 128 + c.signal);
+        EXPECT_EQ(stopped.out, "");
+        const std::vector<std::string> lines = test::Split(stopped.err);
+        ASSERT_EQ(lines.size(), c.outputs.empty() ? 1u : 2u) << stopped.err;
+        const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+        std::smatch level;
+        ASSERT_TRUE(std::regex_match(lines[0], level,
+                                     std::regex("teplo-run: вычисление прервано сигналом " + name +
+                                                " после слоя ([0-9]+) \\(уровень ([1-6]) из 6: n = ([0-9]+), Δt = .+\\)")))
+            << lines[0];
+        const int k = std::stoi(level[2]);
+        EXPECT_EQ(std::stoll(level[3]), 500ll << (k - 1));
+        EXPECT_LE(std::stoll(level[1]), 100000ll << (2 * (k - 1)));  // within the level's m
+        if (!c.outputs.empty()) {
+            EXPECT_EQ(lines[1], "teplo-run: исследование не завершено, картинка и отчёт не записаны");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(plot));
+    EXPECT_FALSE(std::filesystem::exists(report));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, RunnerStudy, ::testing::Values(kLocales[0], kLocales[2]),

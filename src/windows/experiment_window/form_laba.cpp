@@ -110,6 +110,7 @@ void TFormLaba::FormCreate()
 {
     setMinimumSize(size());
     experiment_ = std::make_unique<TExperiment>(*grid_);
+    run_ = std::make_unique<LayerRun>(*experiment_);
     results_ = std::make_unique<DemoResults>(DemoSources{*this, *chart_, host_, *experiment_, *entries_, *grid_});
     stencil_ = new StencilProbe(*chart_, [this](std::int32_t node) { return NodeExplanation(node); });
     InitParametrs();

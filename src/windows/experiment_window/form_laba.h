@@ -132,7 +132,7 @@ public:
     // «Слоёв за такт»: the layers a tick computes before it draws the last.
     int LayersPerTick() const;
     // The number of the layer the chart shows.
-    std::int64_t LayerNumber() const { return layer_; }
+    std::int64_t LayerNumber() const { return run_->layer(); }
     // The three parameter pages take input or not; the chart page always does.
     void SetParamPagesEnabled(bool enabled);
 
@@ -214,14 +214,13 @@ private:
     QButtonGroup* schemeChoices_ = nullptr;
     QComboBox* layersPerTick_ = nullptr;
     StencilProbe* stencil_ = nullptr;
-    LayerRules rules_;
     QTimer timer_;
     FocusExitWatcher* focusWatcher_ = nullptr;
     std::unique_ptr<WidgetEntryBoxes> entries_;
     std::unique_ptr<TExperiment> experiment_;
     std::unique_ptr<DemoResults> results_;
-    // The number of the layer drawn: 0 for the initial one, one more with every tick.
-    std::int64_t layer_ = 0;
+    // The demonstration's layers; its number is that of the layer drawn.
+    std::unique_ptr<LayerRun> run_;
     bool shown_ = false;
     SavedState saved_;
     bool closeAnswered_ = false;

@@ -42,13 +42,13 @@ void TFormLaba::Tick(int layers)
         ParamsChanged = false;
         return;
     }
+    run_->SetStops(DemoStops(*experiment_, *entries_));
     std::optional<QString> paused;
     for (int k = 0; k < layers; ++k) {
-        int code = 0;
-        experiment_->NextLayer(code);
-        if (code != 0)
+        const LayerVerdict verdict = run_->Next();
+        if (verdict.code != 0)
             timer_.stop();
-        if (ShowMessageWrongFuncWhenStart(code)) {
+        if (ShowMessageWrongFuncWhenStart(verdict.code)) {
             chart_->ClearCurve();
             results_->LayerCleared();
             host_.StopDemo(*this);
@@ -56,15 +56,13 @@ void TFormLaba::Tick(int layers)
                         QMessageBox::NoIcon);
             return;
         }
-        ++layer_;
-        results_->LayerComputed(*experiment_, layer_);
-        if (code != 0)
-            break;  // a code without a message: the timer is off, the layer still drawn
-        const LayerRules::Verdict verdict = rules_.After(*experiment_, *entries_, layer_);
-        if (verdict == LayerRules::Verdict::Go)
+        results_->LayerComputed(*experiment_, run_->layer());
+        if (verdict.Goes())
             continue;
+        if (verdict.kind == LayerVerdict::Kind::Failed)
+            break;  // a code without a message: the timer is off, the layer still drawn
         host_.PauseDemo(*this);
-        if (verdict == LayerRules::Verdict::Grown)
+        if (verdict.kind == LayerVerdict::Kind::Grown)
             paused = QString::fromStdString(GrowthMessage(experiment_->GetR()));
         break;
     }
@@ -79,7 +77,7 @@ bool TFormLaba::ComputeInitialLayer()
     experiment_->InitLayers(code);
     if (ShowMessageWrongFuncWhenStart(code))
         return false;
-    rules_.Start(*experiment_);
+    run_->Start();
     return true;
 }
 
@@ -88,9 +86,8 @@ bool TFormLaba::ResetDemonstration()
     timer_.stop();
     if (!ComputeInitialLayer())
         return false;
-    layer_ = 0;
     results_->StartAfresh();
-    results_->LayerComputed(*experiment_, layer_);
+    results_->LayerComputed(*experiment_, run_->layer());
     DrawCurrentLayer();
     DemoState = kDemoStopped;
     return true;
@@ -98,7 +95,7 @@ bool TFormLaba::ResetDemonstration()
 
 void TFormLaba::DrawCurrentLayer()
 {
-    Layer layer = results_->LayerToDraw(*experiment_, layer_);
+    Layer layer = results_->LayerToDraw(*experiment_, run_->layer());
     chart_->SetCurve(layer);
     chart_->ShowTime(layer.t, layer.number);
     results_->LayerDrawn(std::move(layer));
@@ -131,7 +128,7 @@ std::optional<QString> TFormLaba::NodeExplanation(std::int32_t node)
     if (DemoState == kDemoRunning || chart_->Curve().size() != experiment_->GetCount() || node < 0 ||
         node > experiment_->n())
         return std::nullopt;
-    return QString::fromStdString(ExplainNode(*experiment_, node, layer_));
+    return QString::fromStdString(ExplainNode(*experiment_, node, run_->layer()));
 }
 
 void TFormLaba::ShowChangedWarning()
