@@ -4,7 +4,7 @@
 #include "analysis/layer_measures.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include <algorithm>
 #include <cmath>

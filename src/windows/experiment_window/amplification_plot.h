@@ -2,7 +2,7 @@
 // The small plot of the calculation page: |G(φ)| of the scheme as entered over φ ∈ [0; π], the
 // line |G| = 1, and the modes that grow (taken with b = 0, as r is) marked above it.
 
-#include "experiment/stability.h"
+#include "form/stability.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "experiment/demo_rules.h"
+#include "form/demo_rules.h"
 
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 #include "experiment/experiment.h"
 
 namespace teplo {

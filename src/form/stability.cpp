@@ -1,8 +1,8 @@
-#include "experiment/stability.h"
+#include "form/stability.h"
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include <algorithm>
 #include <cmath>

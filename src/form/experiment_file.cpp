@@ -1,9 +1,9 @@
-#include "experiment/experiment_file.h"
+#include "form/experiment_file.h"
 
 #include "engine/errors.h"
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
-#include "experiment/scheme_sections.h"
+#include "form/scheme_sections.h"
 #include "experiment/text_case.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // t = T in the mode "Задать T и разбиение m", at layer m counted (the summed t may differ from
 // T in its last digits).
 
-#include "experiment/stability.h"
+#include "form/stability.h"
 
 #include <cstdint>
 

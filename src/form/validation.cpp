@@ -1,4 +1,4 @@
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
