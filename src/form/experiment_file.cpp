@@ -4,7 +4,7 @@
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "form/scheme_sections.h"
-#include "experiment/text_case.h"
+#include "base/text_case.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/text_case.h"
+#include "base/text_case.h"
 
 #include <array>
 #include <charconv>

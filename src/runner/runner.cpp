@@ -14,7 +14,7 @@
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
 #include "runner/stop_signals.h"
-#include "experiment/text_case.h"
+#include "base/text_case.h"
 
 #include <algorithm>
 #include <filesystem>
