@@ -20,8 +20,6 @@ public:
     void SetScheme(double r, double sigma, double bDt);
     const std::vector<AmplificationPoint>& Curve() const { return curve_; }
     const AmplificationVerdict& Verdict() const { return verdict_; }
-    // The highest |G| the plot shows; the curve is cut off above it.
-    double Top() const { return top_; }
 
     QSize sizeHint() const override;
 
