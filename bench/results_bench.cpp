@@ -6,7 +6,7 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_session.h"
+#include "form/experiment_session.h"
 #include "results/lab_report.h"
 #include "results/layer_plot.h"
 #include "results/run_history.h"

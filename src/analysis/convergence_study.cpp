@@ -5,7 +5,7 @@
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "experiment/layer_run.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // observed order p = log₂(ratio). One piece for the window (on a worker thread) and teplo-run.
 
 #include "engine/param_table.h"
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "analysis/exact_layer.h"
 
 #include "experiment/experiment.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include <cmath>
 #include <exception>

@@ -24,7 +24,6 @@ public:
     bool Empty() const { return data_.empty(); }
     std::size_t Size() const { return data_.size() / stride_; }
     std::size_t Columns() const { return stride_ - 1; }
-    std::size_t Capacity() const { return capacity_; }
     double T(std::size_t k) const { return data_[k * stride_]; }
     double Value(std::size_t k, std::size_t column) const { return data_[k * stride_ + 1 + column]; }
     // Points added since the series was last cleared.

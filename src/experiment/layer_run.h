@@ -5,7 +5,7 @@
 // that its caller owns (a worker's, or set by SIGINT and SIGTERM) is read.
 
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
+#include "experiment/growth_guard.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "engine/numbers.h"
 #include "engine/param_table.h"
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
+#include "form/stability.h"
 #include "results/number_text.h"
 #include "results/report_bounds.h"
 

@@ -3,7 +3,7 @@
 #include "engine/numbers.h"
 #include "runner/program_streams.h"
 #include "runner/stop_signals.h"
-#include "windows/locale_separator.h"
+#include "base/locale_separator.h"
 
 #include <QLocale>
 

@@ -4,18 +4,18 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_file.h"
-#include "experiment/experiment_session.h"
-#include "experiment/ini_document.h"
 #include "experiment/layer_run.h"
+#include "form/experiment_file.h"
+#include "form/experiment_session.h"
+#include "form/ini_document.h"
 #include "runner/runner_convergence.h"
-#include "experiment/stability.h"
+#include "form/stability.h"
 #include "runner/run_outputs.h"
 #include "runner/runner_csv.h"
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
 #include "runner/stop_signals.h"
-#include "experiment/text_case.h"
+#include "base/text_case.h"
 
 #include <algorithm>
 #include <filesystem>

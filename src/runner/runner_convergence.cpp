@@ -2,7 +2,7 @@
 
 #include "analysis/study_csv.h"
 #include "experiment/experiment.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 #include "runner/stop_signals.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/expression_text.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include <algorithm>
 #include <array>

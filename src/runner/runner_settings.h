@@ -2,7 +2,7 @@
 // teplo-run's --set NAME=VALUE: a value typed into an entry of the experiment window, named
 // as the runner names it, or into the value cell of a parameter of the table.
 
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // Qt's own Russian texts, and the general error report for errors that escape a command.
 
 #include <QApplication>
-#include "windows/locale_separator.h"
+#include "base/locale_separator.h"
 
 #include <QLocale>
 #include <QString>

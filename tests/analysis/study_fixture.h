@@ -5,7 +5,7 @@
 #include "analysis/convergence_study.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_session.h"
+#include "form/experiment_session.h"
 
 #include <gtest/gtest.h>
 

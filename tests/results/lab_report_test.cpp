@@ -3,7 +3,7 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_session.h"
+#include "form/experiment_session.h"
 #include "results/layer_plot.h"
 #include "results/number_text.h"
 #include "results/output_file.h"

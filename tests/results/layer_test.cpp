@@ -3,7 +3,7 @@
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "results/number_text.h"
-#include "../experiment/comma_locale.h"
+#include "comma_locale.h"
 
 #include <gtest/gtest.h>
 

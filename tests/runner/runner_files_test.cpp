@@ -2,8 +2,8 @@
 // point locale: pictures read back, the report's text as pdftotext extracts it.
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_session.h"
-#include "experiment/ini_document.h"
+#include "form/experiment_session.h"
+#include "form/ini_document.h"
 #include "results/layer.h"
 #include "results/number_text.h"
 #include "results/report_entries.h"

@@ -2,8 +2,8 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_session.h"
-#include "experiment/ini_document.h"
+#include "form/experiment_session.h"
+#include "form/ini_document.h"
 #include "whole_process.h"
 #include "text_lines.h"
 

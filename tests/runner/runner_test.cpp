@@ -4,7 +4,7 @@
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "runner/runner_help.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 #include "temp_folder.h"
 #include "text_lines.h"
 

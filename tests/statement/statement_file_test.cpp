@@ -1,6 +1,6 @@
 #include "statement/statement_file.h"
 
-#include "../experiment/temp_folder.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 

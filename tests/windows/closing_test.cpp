@@ -3,7 +3,7 @@
 #include "main_form_fixture.h"
 
 #include "experiment/experiment.h"
-#include "experiment/ini_document.h"
+#include "form/ini_document.h"
 
 #include <QFile>
 #include <QLineEdit>

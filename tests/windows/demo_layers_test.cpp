@@ -6,7 +6,7 @@
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
+#include "form/stability.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/stencil_probe.h"

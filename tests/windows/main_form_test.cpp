@@ -2,7 +2,7 @@
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/ini_document.h"
+#include "form/ini_document.h"
 #include "windows/dialogs/about_form.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/help/help_viewer.h"

@@ -1,6 +1,6 @@
 #include "windows/dialogs/expression_editing.h"
 
-#include "experiment/text_case.h"
+#include "base/text_case.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The small plot of the calculation page: |G(φ)| of the scheme as entered over φ ∈ [0; π], the
 // line |G| = 1, and the modes that grow (taken with b = 0, as r is) marked above it.
 
-#include "experiment/stability.h"
+#include "form/stability.h"
 
 #include <QWidget>
 
@@ -20,8 +20,6 @@ public:
     void SetScheme(double r, double sigma, double bDt);
     const std::vector<AmplificationPoint>& Curve() const { return curve_; }
     const AmplificationVerdict& Verdict() const { return verdict_; }
-    // The highest |G| the plot shows; the curve is cut off above it.
-    double Top() const { return top_; }
 
     QSize sizeHint() const override;
 

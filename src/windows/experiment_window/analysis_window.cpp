@@ -1,7 +1,7 @@
 #include "windows/experiment_window/analysis_window.h"
 
 #include "engine/numbers.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 #include "results/number_text.h"
 #include "windows/experiment_window/series_plot_view.h"
 #include "windows/message_box.h"

@@ -1,9 +1,9 @@
 #include "windows/experiment_window/convergence_dialog.h"
 
 #include "engine/numbers.h"
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 #include "experiment/experiment.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 #include "results/study_pictures.h"
 #include "windows/experiment_window/series_plot_view.h"
 #include "windows/message_box.h"

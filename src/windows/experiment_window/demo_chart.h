@@ -7,7 +7,7 @@
 // drawn; the ticks stand at round values of whatever range the axes have. Reference lines,
 // kept curves to compare with, are drawn beside the curve but are no series and move no range.
 
-#include "experiment/validation.h"
+#include "form/validation.h"
 #include "results/chart_axes.h"
 #include "results/layer.h"
 #include "windows/experiment_window/chart_references.h"

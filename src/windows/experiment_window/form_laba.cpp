@@ -3,8 +3,8 @@
 #include "windows/application.h"
 
 #include "experiment/experiment.h"
-#include "experiment/experiment_session.h"
-#include "experiment/stability.h"
+#include "form/experiment_session.h"
+#include "form/stability.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/focus_exit_watcher.h"

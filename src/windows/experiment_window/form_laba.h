@@ -3,10 +3,10 @@
 // pages and the demonstration chart on the fourth, hands every confirmed entry to the
 // validation routine and the model, and shows what they answer.
 
-#include "experiment/demo_rules.h"
-#include "experiment/entry_boxes.h"
-#include "experiment/saved_state.h"
-#include "experiment/validation.h"
+#include "form/demo_rules.h"
+#include "form/entry_boxes.h"
+#include "form/saved_state.h"
+#include "form/validation.h"
 
 #include <QTimer>
 #include <QWidget>

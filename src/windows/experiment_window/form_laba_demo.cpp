@@ -3,8 +3,8 @@
 // and to the window's activation.
 
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
-#include "experiment/stencil.h"
+#include "form/stability.h"
+#include "form/stencil.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"

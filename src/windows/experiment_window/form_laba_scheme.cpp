@@ -4,7 +4,7 @@
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
+#include "form/stability.h"
 #include "windows/dialogs/formula_pictures.h"
 #include "windows/experiment_window/amplification_plot.h"
 #include "windows/experiment_window/form_laba.h"

@@ -1,6 +1,6 @@
 #include "windows/experiment_window/result_files.h"
 
-#include "experiment/validation.h"
+#include "form/validation.h"
 #include "results/output_file.h"
 #include "windows/experiment_window/form_laba.h"
 #include "windows/message_box.h"

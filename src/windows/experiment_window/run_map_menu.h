@@ -26,8 +26,6 @@ public:
     // `experiment` names the experiment for the file names proposed.
     RunMapMenu(QWidget& map, const RunHistory& history, LabaHost& host, QString experiment);
 
-    QMenu& Menu() const { return *menu_; }
-
     void SaveMapPicture();
     void CopyMapPicture();
     void ExportHistory();

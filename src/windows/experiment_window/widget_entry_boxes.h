@@ -1,7 +1,7 @@
 #pragma once
 // The entries of an experiment window read and written through its controls.
 
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 
 #include <array>
 #include <functional>

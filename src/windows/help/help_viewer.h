@@ -23,7 +23,6 @@ public:
     explicit HelpViewer(const QString& folder, QWidget* parent = nullptr);
 
     void ShowTopic(const QString& topic);
-    const QString& Folder() const { return folder_; }
 
 private:
     void ContentsListChange(int row);

@@ -2,9 +2,9 @@
 // windows, and those of the view and help menus.
 
 #include "experiment/experiment.h"
-#include "experiment/experiment_file.h"
-#include "experiment/experiment_session.h"
-#include "experiment/ini_document.h"
+#include "form/experiment_file.h"
+#include "form/experiment_session.h"
+#include "form/ini_document.h"
 #include "results/report_entries.h"
 #include "windows/dialogs/about_form.h"
 #include "windows/experiment_window/demo_results.h"

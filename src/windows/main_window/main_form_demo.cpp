@@ -2,7 +2,7 @@
 // experiment window, Stop on any, and the pause a window's demonstration comes to by itself.
 
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
+#include "form/stability.h"
 #include "windows/main_window/main_form.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "experiment/experiment_file.h"
+#include "form/experiment_file.h"
 
 #include "engine/numbers.h"
 

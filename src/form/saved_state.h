@@ -3,7 +3,7 @@
 // against the text it wrote last, or would have written right after New or Open. No flag is
 // set by each edit, so none can be forgotten, and an edit taken back is no change.
 
-#include "experiment/experiment_file.h"
+#include "form/experiment_file.h"
 
 #include <optional>
 #include <string>

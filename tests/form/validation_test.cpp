@@ -1,9 +1,9 @@
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_session.h"
+#include "form/experiment_session.h"
 #include "comma_locale.h"
 
 #include <gtest/gtest.h>

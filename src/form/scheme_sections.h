@@ -5,8 +5,8 @@
 // defaults saves as it did before they came; Save erases the sections first, as it does the
 // seven.
 
-#include "experiment/entry_boxes.h"
-#include "experiment/experiment_file.h"
+#include "form/entry_boxes.h"
+#include "form/experiment_file.h"
 
 #include <span>
 #include <string>

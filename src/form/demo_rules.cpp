@@ -1,7 +1,8 @@
-#include "experiment/demo_rules.h"
+#include "form/demo_rules.h"
 
-#include "experiment/entry_boxes.h"
 #include "experiment/experiment.h"
+#include "form/entry_boxes.h"
+#include "form/stability.h"
 
 namespace teplo {
 

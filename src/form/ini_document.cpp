@@ -1,7 +1,7 @@
-#include "experiment/ini_document.h"
+#include "form/ini_document.h"
 
 #include "engine/codepage.h"
-#include "experiment/text_case.h"
+#include "base/text_case.h"
 
 #include <algorithm>
 #include <filesystem>

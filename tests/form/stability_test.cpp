@@ -3,9 +3,9 @@
 
 #include "model_fixture.h"
 
-#include "experiment/demo_rules.h"
-#include "experiment/entry_boxes.h"
-#include "experiment/stability.h"
+#include "form/demo_rules.h"
+#include "form/entry_boxes.h"
+#include "form/stability.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "experiment/ini_document.h"
+#include "form/ini_document.h"
 
 #include "engine/codepage.h"
 

@@ -1,7 +1,7 @@
-#include "experiment/scheme_sections.h"
+#include "form/scheme_sections.h"
 
 #include "engine/numbers.h"
-#include "experiment/ini_document.h"
+#include "form/ini_document.h"
 
 #include <array>
 

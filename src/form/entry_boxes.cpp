@@ -1,4 +1,4 @@
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 
 namespace teplo {
 

@@ -1,4 +1,4 @@
-#include "experiment/saved_state.h"
+#include "form/saved_state.h"
 
 #include "engine/errors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experiment/entry_boxes.h"
+#include "form/entry_boxes.h"
 
 #include <optional>
 #include <string>

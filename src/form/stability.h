@@ -4,6 +4,8 @@
 // for a run the student allowed all the same, the guard that pauses it once it grows without
 // bound.
 
+#include "experiment/growth_guard.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,20 +54,5 @@ std::string VerdictText(const AmplificationVerdict& verdict);
 // «Решение неограниченно растёт: схема неустойчива при r = …», shown with this caption.
 std::string GrowthMessage(double r);
 inline constexpr const char* kGrowthCaption = "предупреждение";
-
-// Pauses an unstable run before it overflows: a layer whose largest |u| exceeds 10⁶ times that
-// of the initial layer (or 10⁶ when that is 0), or holds a value that is not finite.
-class GrowthGuard {
-public:
-    static constexpr double kFactor = 1e6;
-
-    // From the current layer of the experiment, the initial one.
-    void Start(const TExperiment& experiment);
-    bool Exceeded(const TExperiment& experiment) const;
-    double Limit() const { return limit_; }
-
-private:
-    double limit_ = kFactor;
-};
 
 }  // namespace teplo

@@ -1,7 +1,7 @@
 // The file's sections beyond the seven: [Scheme] and [Demo], written only when they differ from
 // their defaults, erased by Save before it writes, read back into the window's entries.
 
-#include "experiment/experiment_file.h"
+#include "form/experiment_file.h"
 
 #include "engine/numbers.h"
 

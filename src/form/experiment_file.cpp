@@ -1,10 +1,10 @@
-#include "experiment/experiment_file.h"
+#include "form/experiment_file.h"
 
 #include "engine/errors.h"
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
-#include "experiment/scheme_sections.h"
-#include "experiment/text_case.h"
+#include "form/scheme_sections.h"
+#include "base/text_case.h"
 
 #include <algorithm>
 #include <array>

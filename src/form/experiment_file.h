@@ -3,8 +3,8 @@
 // from the model and the window's entries, and read back into a new window's entries.
 
 #include "engine/param_table.h"
-#include "experiment/entry_boxes.h"
-#include "experiment/ini_document.h"
+#include "form/entry_boxes.h"
+#include "form/ini_document.h"
 
 #include <span>
 #include <string>

@@ -1,9 +1,9 @@
-#include "experiment/stencil.h"
+#include "form/stencil.h"
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
-#include "experiment/validation.h"
+#include "form/stability.h"
+#include "form/validation.h"
 #include "experiment/weighted_scheme.h"
 
 #include <array>

@@ -7,10 +7,10 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "experiment/experiment_file.h"
-#include "experiment/experiment_session.h"
-#include "experiment/ini_document.h"
-#include "experiment/validation.h"
+#include "form/experiment_file.h"
+#include "form/experiment_session.h"
+#include "form/ini_document.h"
+#include "form/validation.h"
 #include "file_text.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "experiment/experiment_session.h"
+#include "form/experiment_session.h"
 
 #include "experiment/experiment.h"
 

@@ -1,7 +1,7 @@
-#include "experiment/saved_state.h"
+#include "form/saved_state.h"
 
-#include "experiment/experiment_session.h"
-#include "experiment/validation.h"
+#include "form/experiment_session.h"
+#include "form/validation.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"

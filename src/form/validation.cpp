@@ -1,9 +1,9 @@
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/text_case.h"
+#include "base/text_case.h"
 
 #include <array>
 #include <charconv>

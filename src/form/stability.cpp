@@ -1,8 +1,8 @@
-#include "experiment/stability.h"
+#include "form/stability.h"
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/validation.h"
+#include "form/validation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,33 +104,6 @@ std::string VerdictText(const AmplificationVerdict& verdict)
 std::string GrowthMessage(double r)
 {
     return "Решение неограниченно растёт: схема неустойчива при r = " + RealForm(r);
-}
-
-namespace {
-
-double LargestMagnitude(const TExperiment& experiment)
-{
-    double largest = 0;
-    for (std::int32_t i = 0; i < experiment.GetCount(); ++i) {
-        const double u = std::abs(experiment.GetCur(i));
-        if (std::isnan(u))
-            return u;
-        largest = std::max(largest, u);
-    }
-    return largest;
-}
-
-}  // namespace
-
-void GrowthGuard::Start(const TExperiment& experiment)
-{
-    const double initial = LargestMagnitude(experiment);
-    limit_ = kFactor * (initial > 0 && std::isfinite(initial) ? initial : 1);
-}
-
-bool GrowthGuard::Exceeded(const TExperiment& experiment) const
-{
-    return !(LargestMagnitude(experiment) <= limit_);
 }
 
 }  // namespace teplo

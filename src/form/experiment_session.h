@@ -1,8 +1,8 @@
 #pragma once
 
-#include "experiment/entry_boxes.h"
-#include "experiment/experiment_file.h"
-#include "experiment/validation.h"
+#include "form/entry_boxes.h"
+#include "form/experiment_file.h"
+#include "form/validation.h"
 
 #include <functional>
 #include <vector>

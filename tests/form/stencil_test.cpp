@@ -2,7 +2,7 @@
 
 #include "model_fixture.h"
 
-#include "experiment/stencil.h"
+#include "form/stencil.h"
 
 #include <functional>
 
