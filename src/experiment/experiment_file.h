@@ -50,6 +50,10 @@ struct UnreadValue {
     bool operator==(const UnreadValue&) const = default;
 };
 
+// The sections Open reads that the file heads more than once, in the order Save writes them:
+// of each only the first is read, as of every section.
+std::vector<std::string_view> RepeatedSections(const IniDocument& doc);
+
 // Fills the entries of a new window: box texts, kinds, time-step mode, history lists
 // and the parameter table. Missing keys and unreadable numbers give their defaults;
 // `unread`, when given, gets the present keys that took them.

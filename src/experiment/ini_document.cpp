@@ -244,6 +244,13 @@ bool IniDocument::HasSection(std::string_view section) const
     return Find(section) != nullptr;
 }
 
+std::size_t IniDocument::Headings(std::string_view section) const
+{
+    const std::string folded = FoldedName(section);
+    return static_cast<std::size_t>(std::count_if(sections_.begin() + 1, sections_.end(),
+                                                   [&](const Section& s) { return s.folded == folded; }));
+}
+
 bool IniDocument::HasKey(std::string_view section, std::string_view key) const
 {
     return Value(section, key).has_value();

@@ -49,6 +49,8 @@ public:
     void Save(const std::string& path) const;
 
     bool HasSection(std::string_view section) const;
+    // How many headings of that name the text has; only the first one's lines are read.
+    std::size_t Headings(std::string_view section) const;
     bool HasKey(std::string_view section, std::string_view key) const;
     // The text after the first "=", blanks at both ends removed.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;

@@ -213,6 +213,14 @@ void WarnIfCut(const IniDocument& file, std::ostream& err)
         err << kProgram << warning << "файл кончается посреди раздела [Calculate], возможно, он обрезан\n";
 }
 
+// Of a section headed again only the first is read, as Open reads it: said once of each.
+void WarnOfRepeatedSections(const IniDocument& file, std::ostream& err)
+{
+    for (std::string_view section : RepeatedSections(file))
+        err << kProgram << "предупреждение: заголовок [" << section << "] в файле повторяется: читается только первый "
+            << "раздел [" << section << "], повторные со строками под ними пропущены\n";
+}
+
 // The layers to compute: up to t >= until, or a number of steps.
 class StopRule {
 public:
@@ -395,6 +403,7 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
     if (!Load(options.file, file, err))
         return kExitUsage;
     WarnIfCut(file, err);
+    WarnOfRepeatedSections(file, err);
 
     PlainParamTable params;
     TExperiment experiment(params);
