@@ -42,7 +42,7 @@ std::string ExperimentText(const SavedModel& model, const EntryBoxes& boxes, con
 
 // A key present in the file whose value was not taken: the text of its number could not be
 // read, or T came without m or m without T, or the number lies outside its range. The box got
-// `taken` instead.
+// `taken` instead; the σ box keeps the text, which the validation refuses, the model `taken`.
 struct UnreadValue {
     enum class Why { NotReal, NotInteger, WithoutPair, OutOfRange };
     std::string section, key, text, taken;
