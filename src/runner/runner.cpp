@@ -69,6 +69,7 @@ public:
         std::vector<std::string> unreadable;
         const std::vector<EntryMessage> messages = OpenExperimentEntries(
             file, boxes, experiment, params, &unread, [&] {
+                TakeFileWeight(options_.settings, boxes, experiment);
                 unreadable = TypeSettings(options_.settings, boxes, params);
                 if (options_.unstable)
                     boxes.SetChecked(Check::Unstable, true);
@@ -419,6 +420,8 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
         NotSaved(options.saveTo, experiment, boxes, err);
     else if (!options.saveTo.empty() && !Save(options.saveTo, experiment, boxes, params, err))
         return kExitUsage;
+    if (const std::optional<std::string> weight = RefusedWeight(boxes, experiment); rejected && weight)
+        err << kProgram << *weight << '\n';
     if (options.convergence)
         return RunConvergence(options, experiment, boxes, params, out, err, makeResults,
                               [&err](const std::string& caption, std::string_view text, const std::string& about) {

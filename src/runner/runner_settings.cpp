@@ -1,6 +1,7 @@
 #include "runner/runner_settings.h"
 
 #include "engine/expression_text.h"
+#include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "experiment/validation.h"
@@ -91,6 +92,23 @@ std::vector<std::string> TypeSettings(const std::vector<EntrySetting>& settings,
         }
     }
     return unreadable;
+}
+
+void TakeFileWeight(const std::vector<EntrySetting>& settings, EntryBoxes& boxes, TExperiment& experiment)
+{
+    const std::string_view weight = EntryName(Box::Editsigma);
+    if (std::any_of(settings.begin(), settings.end(), [weight](const EntrySetting& s) { return s.name == weight; }))
+        ValidateEntries(boxes, experiment, Sender::Entry(Box::Editsigma));  // the file's own refusal is said later
+}
+
+std::optional<std::string> RefusedWeight(const EntryBoxes& boxes, const TExperiment& experiment)
+{
+    // A weight taken is shown back in its real form.
+    const std::string taken = RealForm(experiment.sigma());
+    if (boxes.Text(Box::Editsigma) == taken)
+        return std::nullopt;
+    const std::string_view name = EntryName(Box::Editsigma);
+    return "значение " + std::string(name) + " отклонено, вместо него вычисляется " + std::string(name) + " = " + taken;
 }
 
 std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings, const TExperiment& experiment)

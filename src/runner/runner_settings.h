@@ -33,6 +33,15 @@ std::string_view EntryName(Box box);
 std::vector<std::string> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
                                       ParamTable& params);
 
+// Before a --set types over the σ box, the file's weight is taken into the model as the window
+// takes a confirmed entry: a weight the validation then refuses leaves the file's in force, as a
+// refused entry in the window leaves the model's value as it was.
+void TakeFileWeight(const std::vector<EntrySetting>& settings, EntryBoxes& boxes, TExperiment& experiment);
+
+// Where the validation refused the σ box's text: "значение sigma отклонено, вместо него
+// вычисляется sigma = 0,5", the weight the model holds; nullopt where it took the text.
+std::optional<std::string> RefusedWeight(const EntryBoxes& boxes, const TExperiment& experiment);
+
 // The parameters set that none of the experiment's functions names, in the order set.
 std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings,
                                           const TExperiment& experiment);
