@@ -66,7 +66,7 @@ public:
     int Open(const IniDocument& file, EntryBoxes& boxes, TExperiment& experiment, ParamTable& params)
     {
         std::vector<UnreadValue> unread;
-        std::vector<std::string> unreadable;
+        std::vector<EntrySetting> unreadable;
         const std::vector<EntryMessage> messages = OpenExperimentEntries(
             file, boxes, experiment, params, &unread, [&] {
                 TakeFileWeight(options_.settings, boxes, experiment);
@@ -80,11 +80,16 @@ public:
             Unread(value);
         Kind(boxes, End::Left, "GranicaLeft");
         Kind(boxes, End::Right, "GranicaRight");
-        for (const std::string& name : unreadable)
-            Message(kCaptionError, kGridValueMessage, "параметр " + name);
-        for (const EntryMessage& message : messages)
+        for (const EntrySetting& setting : unreadable) {
+            Message(kCaptionError, kGridValueMessage, "параметр " + setting.name);
+            Said(OtherSeparatorNote(setting));
+        }
+        for (const EntryMessage& message : messages) {
             Message(message.caption, message.text,
                     message.focus ? "поле " + std::string(EntryName(*message.focus)) : std::string());
+            if (message.focus)
+                Said(OtherSeparatorNote(options_.settings, *message.focus, boxes));
+        }
         for (const std::string& name : UnusedParameters(options_.settings, experiment))
             Note() << "--set " << name << ": это не поле, и ни одна функция эксперимента не использует параметр "
                    << name << " (поля: " << EntryNameList() << ")\n";
@@ -102,6 +107,12 @@ private:
     {
         ++count_;
         return err_ << kProgram;
+    }
+
+    void Said(const std::optional<std::string>& note)
+    {
+        if (note)
+            Note() << *note << '\n';
     }
 
     static std::string SectionList()
