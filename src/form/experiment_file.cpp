@@ -339,6 +339,15 @@ std::span<const std::string_view> ExperimentSections()
     return kSections;
 }
 
+std::vector<std::string_view> RepeatedSections(const IniDocument& doc)
+{
+    std::vector<std::string_view> read(kSections.begin(), kSections.end());
+    read.push_back(kExactSection);
+    read.insert(read.end(), SchemeSections().begin(), SchemeSections().end());
+    std::erase_if(read, [&doc](std::string_view section) { return doc.Headings(section) < 2; });
+    return read;
+}
+
 void ReadExperiment(const IniDocument& doc, EntryBoxes& boxes, ParamTable& params, Unread unread)
 {
     for (const ModelReal& real : kCommonReals)

@@ -42,13 +42,17 @@ std::string ExperimentText(const SavedModel& model, const EntryBoxes& boxes, con
 
 // A key present in the file whose value was not taken: the text of its number could not be
 // read, or T came without m or m without T, or the number lies outside its range. The box got
-// `taken` instead.
+// `taken` instead; the σ box keeps the text, which the validation refuses, the model `taken`.
 struct UnreadValue {
     enum class Why { NotReal, NotInteger, WithoutPair, OutOfRange };
     std::string section, key, text, taken;
     Why why = Why::NotReal;
     bool operator==(const UnreadValue&) const = default;
 };
+
+// The sections Open reads that the file heads more than once, in the order Save writes them:
+// of each only the first is read, as of every section.
+std::vector<std::string_view> RepeatedSections(const IniDocument& doc);
 
 // Fills the entries of a new window: box texts, kinds, time-step mode, history lists
 // and the parameter table. Missing keys and unreadable numbers give their defaults;

@@ -118,16 +118,6 @@ std::string ReadBytes(const std::string& path)
     return bytes;
 }
 
-// A link is replaced by the file it points to, not by a plain file.
-fs::path WriteTarget(const fs::path& path)
-{
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec))
-        return path;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    return ec ? path : resolved;
-}
-
 fs::path TempBeside(const fs::path& target)
 {
     static std::mt19937_64 random{std::random_device{}()};
@@ -165,6 +155,34 @@ bool PathExists(const std::string& path)
 {
     std::error_code ec;
     return fs::exists(PathFromUtf8(path), ec);
+}
+
+fs::path FinalTarget(const fs::path& path)
+{
+    // As many as the system itself follows before it gives up.
+    constexpr int kMostLinks = 40;
+    std::error_code ec;
+    fs::path at = fs::absolute(path, ec);
+    if (ec)
+        return path;
+    for (int hop = 0;; ++hop) {
+        const fs::path name = at.filename();
+        // A name that ends in a folder's own: resolved whole, no link left at its end.
+        if (name.empty() || name == "." || name == "..") {
+            fs::path whole = fs::weakly_canonical(at, ec);
+            return ec ? at : whole;
+        }
+        // The folders on the way are resolved as far as they exist; the last name is looked at itself.
+        const fs::path folder = fs::weakly_canonical(at.parent_path(), ec);
+        if (!ec)
+            at = folder / name;
+        if (hop == kMostLinks || !fs::is_symlink(fs::symlink_status(at, ec)))
+            return at;
+        const fs::path link = fs::read_symlink(at, ec);
+        if (ec)
+            return at;
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
 }
 
 IniDocument::IniDocument() : sections_(1) {}
@@ -211,7 +229,8 @@ IniDocument IniDocument::Load(const std::string& path)
 void IniDocument::Save(const std::string& path) const
 {
     const std::string bytes = Serialize();
-    const fs::path target = WriteTarget(PathFromUtf8(path));
+    // A link is followed to the file it names, which is replaced or made; the link stays.
+    const fs::path target = FinalTarget(PathFromUtf8(path));
     const fs::path temp = TempBeside(target);
     if (WriteWhole(temp, bytes) && ReplaceWith(temp, target))
         return;
@@ -223,6 +242,13 @@ void IniDocument::Save(const std::string& path) const
 bool IniDocument::HasSection(std::string_view section) const
 {
     return Find(section) != nullptr;
+}
+
+std::size_t IniDocument::Headings(std::string_view section) const
+{
+    const std::string folded = FoldedName(section);
+    return static_cast<std::size_t>(std::count_if(sections_.begin() + 1, sections_.end(),
+                                                   [&](const Section& s) { return s.folded == folded; }));
 }
 
 bool IniDocument::HasKey(std::string_view section, std::string_view key) const

@@ -4,6 +4,7 @@
 // On disk it is Windows-1251 with CR LF line ends (LF alone is read as well).
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,8 @@ public:
     void Save(const std::string& path) const;
 
     bool HasSection(std::string_view section) const;
+    // How many headings of that name the text has; only the first one's lines are read.
+    std::size_t Headings(std::string_view section) const;
     bool HasKey(std::string_view section, std::string_view key) const;
     // The text after the first "=", blanks at both ends removed.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
@@ -95,5 +98,10 @@ private:
 
 // Whether anything (a file, a folder) has that name; the name is UTF-8.
 bool PathExists(const std::string& path);
+
+// Where the bytes written under that name go: the absolute path with every link followed, a
+// chain of them too, even where the file it ends at is not there yet. A circle of links ends
+// where the search gives up, which no file can be opened through.
+std::filesystem::path FinalTarget(const std::filesystem::path& path);
 
 }  // namespace teplo

@@ -32,18 +32,20 @@ void Note(std::vector<UnreadValue>* unread, std::string_view section, std::strin
         unread->push_back({std::string(section), std::string(key), text, std::move(taken), why});
 }
 
-// A weight outside [0; 1] is refused as the window refuses it.
+// A weight that does not read or lies outside [0; 1] stays in its box as the file has it, so that
+// Open's validation refuses it with the window's message, as a weight typed so; the model keeps
+// the new window's weight, the key's default.
 std::string SigmaText(const std::string& text, std::vector<UnreadValue>* unread)
 {
     const std::string fallback = Real(0);
     const auto value = ReadReal(text, DecimalSeparator());
     if (!value) {
         Note(unread, kScheme, kSigma, text, fallback, UnreadValue::Why::NotReal);
-        return fallback;
+        return text;
     }
     if (!(*value >= 0 && *value <= 1)) {
         Note(unread, kScheme, kSigma, text, fallback, UnreadValue::Why::OutOfRange);
-        return fallback;
+        return text;
     }
     return Real(*value);
 }

@@ -30,7 +30,8 @@ std::vector<SectionLine> SchemeLines(const SavedModel& model, const EntryBoxes& 
 
 // Fills the σ box and the two ticks from the keys present, which the new window's values stand
 // for when absent; a value that does not read or lies outside its range gives the key's
-// default, noted in `unread` when given.
+// default, noted in `unread` when given: a tick is cleared, the σ box keeps the file's text for
+// the validation to refuse, so that the model keeps its default weight.
 void ReadSchemeSections(const IniDocument& doc, EntryBoxes& boxes, std::vector<UnreadValue>* unread);
 
 }  // namespace teplo

@@ -87,7 +87,7 @@ std::vector<ReportRow> ExperimentEntries(const TExperiment& experiment, const En
         {"Начальное условие u(x,0) = φ(x)", FunctionText(experiment, SlotId::fi)},
     };
     if (experiment.HasExact())
-        rows.push_back({kExactEntry, experiment.Slot(SlotId::U).text()});
+        rows.push_back({kExactEntry, FunctionText(experiment, SlotId::U)});
     for (const EndRows& end : kEnds)
         AddEnd(rows, end, experiment, boxes.Kind(end.end));
     rows.push_back({"Разбиение отрезка [0;L] n", std::to_string(experiment.n())});

@@ -1,5 +1,7 @@
 #include "runner/run_outputs.h"
 
+#include "form/ini_document.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -25,15 +27,6 @@ constexpr std::array<OutputRow, 4> kOutputs{{
     {"--map", &RunOptions::map},
     {"--report", &RunOptions::report},
 }};
-
-// Where the bytes would go: the writers follow a link to the file it names.
-fs::path Target(const std::string& path)
-{
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    fs::path target = fs::weakly_canonical(absolute, ec);
-    return ec ? absolute : target;
-}
 
 // Whether a new file can be made in the folder: one is made beside the target, as the writers
 // make theirs before they rename it over the target, and taken away.
@@ -77,7 +70,8 @@ std::string_view Fault(const fs::path& target)
 }
 
 // Two files that exist are the same when their device and inode are; a file not there yet is
-// named by its canonical path.
+// named by its canonical path. Both are where the bytes would go: the writers follow a link, or a
+// chain of them, to the file it ends at, there or not yet.
 bool SameFile(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;
@@ -111,11 +105,11 @@ std::string OutputFailure(std::string_view option, const std::string& path, std:
 bool CheckRunOutputs(const RunOptions& options, std::ostream& err)
 {
     const std::vector<RunOutput> outputs = RunOutputs(options);
-    const fs::path input = Target(options.file);
+    const fs::path input = FinalTarget(options.file);
     std::vector<fs::path> targets;
     bool writable = true;
     for (const RunOutput& output : outputs) {
-        targets.push_back(Target(output.path));
+        targets.push_back(FinalTarget(output.path));
         const fs::path& target = targets.back();
         std::string said;
         if (const std::string_view fault = Fault(target); !fault.empty()) {

@@ -67,9 +67,10 @@ public:
     int Open(const IniDocument& file, EntryBoxes& boxes, TExperiment& experiment, ParamTable& params)
     {
         std::vector<UnreadValue> unread;
-        std::vector<std::string> unreadable;
+        std::vector<EntrySetting> unreadable;
         const std::vector<EntryMessage> messages = OpenExperimentEntries(
             file, boxes, experiment, params, &unread, [&] {
+                TakeFileWeight(options_.settings, boxes, experiment);
                 unreadable = TypeSettings(options_.settings, boxes, params);
                 if (options_.unstable)
                     boxes.SetChecked(Check::Unstable, true);
@@ -80,11 +81,16 @@ public:
             Unread(value);
         Kind(boxes, End::Left, "GranicaLeft");
         Kind(boxes, End::Right, "GranicaRight");
-        for (const std::string& name : unreadable)
-            Message(kCaptionError, kGridValueMessage, "параметр " + name);
-        for (const EntryMessage& message : messages)
+        for (const EntrySetting& setting : unreadable) {
+            Message(kCaptionError, kGridValueMessage, "параметр " + setting.name);
+            Said(OtherSeparatorNote(setting));
+        }
+        for (const EntryMessage& message : messages) {
             Message(message.caption, message.text,
                     message.focus ? "поле " + std::string(EntryName(*message.focus)) : std::string());
+            if (message.focus)
+                Said(OtherSeparatorNote(options_.settings, *message.focus, boxes));
+        }
         for (const std::string& name : UnusedParameters(options_.settings, experiment))
             Note() << "--set " << name << ": это не поле, и ни одна функция эксперимента не использует параметр "
                    << name << " (поля: " << EntryNameList() << ")\n";
@@ -102,6 +108,12 @@ private:
     {
         ++count_;
         return err_ << kProgram;
+    }
+
+    void Said(const std::optional<std::string>& note)
+    {
+        if (note)
+            Note() << *note << '\n';
     }
 
     static std::string SectionList()
@@ -212,6 +224,14 @@ void WarnIfCut(const IniDocument& file, std::ostream& err)
     else if (!file.HasKey("Calculate", "n") ||
              !(file.HasKey("Calculate", "dt") || (file.HasKey("Calculate", "T") && file.HasKey("Calculate", "m"))))
         err << kProgram << warning << "файл кончается посреди раздела [Calculate], возможно, он обрезан\n";
+}
+
+// Of a section headed again only the first is read, as Open reads it: said once of each.
+void WarnOfRepeatedSections(const IniDocument& file, std::ostream& err)
+{
+    for (std::string_view section : RepeatedSections(file))
+        err << kProgram << "предупреждение: заголовок [" << section << "] в файле повторяется: читается только первый "
+            << "раздел [" << section << "], повторные со строками под ними пропущены\n";
 }
 
 // The layers to compute: up to t >= until, or a number of steps; the growth guard of an unstable
@@ -388,6 +408,7 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
     if (!Load(options.file, file, err))
         return kExitUsage;
     WarnIfCut(file, err);
+    WarnOfRepeatedSections(file, err);
 
     PlainParamTable params;
     TExperiment experiment(params);
@@ -403,6 +424,8 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
         NotSaved(options.saveTo, experiment, boxes, err);
     else if (!options.saveTo.empty() && !Save(options.saveTo, experiment, boxes, params, err))
         return kExitUsage;
+    if (const std::optional<std::string> weight = RefusedWeight(boxes, experiment); rejected && weight)
+        err << kProgram << *weight << '\n';
     if (options.convergence)
         return RunConvergence(options, experiment, boxes, params, out, err, makeResults,
                               [&err](const std::string& caption, std::string_view text, const std::string& about) {

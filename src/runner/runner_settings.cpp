@@ -1,6 +1,8 @@
 #include "runner/runner_settings.h"
 
+#include "engine/errors.h"
 #include "engine/expression_text.h"
+#include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "form/validation.h"
@@ -72,10 +74,10 @@ std::string_view EntryName(Box box)
     return std::find_if(kEntries.begin(), kEntries.end(), [box](const NamedEntry& e) { return e.box == box; })->name;
 }
 
-std::vector<std::string> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
-                                      ParamTable& params)
+std::vector<EntrySetting> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
+                                       ParamTable& params)
 {
-    std::vector<std::string> unreadable;
+    std::vector<EntrySetting> unreadable;
     for (const EntrySetting& setting : settings) {
         if (const std::optional<Box> box = EntryBox(setting.name)) {
             if (*box == Box::Editdeltat || *box == Box::EditT || *box == Box::Editm)
@@ -86,11 +88,50 @@ std::vector<std::string> TypeSettings(const std::vector<EntrySetting>& settings,
         const int col = ColumnFor(params, setting.name);
         params.SetCell(col, 1, setting.value);
         if (!GridValueReads(setting.value)) {
-            unreadable.push_back(setting.name);
+            unreadable.push_back(setting);
             params.SetCell(col, 1, GridResetValue());
         }
     }
     return unreadable;
+}
+
+std::optional<std::string> OtherSeparatorNote(const EntrySetting& setting)
+{
+    const char separator = DecimalSeparator();
+    if (ReadReal(setting.value, separator) || !ReadReal(setting.value, separator == ',' ? '.' : ','))
+        return std::nullopt;
+    return "--set " + setting.name + '=' + QuotedInMessage(setting.value) +
+           ": не читается как число с десятичным разделителем '" + separator + "'";
+}
+
+std::optional<std::string> OtherSeparatorNote(const std::vector<EntrySetting>& settings, Box box,
+                                              const EntryBoxes& boxes)
+{
+    if (IsFunctionBox(box) || box == Box::Editn || box == Box::Editm)
+        return std::nullopt;
+    const std::string_view name = EntryName(box);
+    const auto last =
+        std::find_if(settings.rbegin(), settings.rend(), [name](const EntrySetting& s) { return s.name == name; });
+    if (last == settings.rend() || last->value != boxes.Text(box))
+        return std::nullopt;
+    return OtherSeparatorNote(*last);
+}
+
+void TakeFileWeight(const std::vector<EntrySetting>& settings, EntryBoxes& boxes, TExperiment& experiment)
+{
+    const std::string_view weight = EntryName(Box::Editsigma);
+    if (std::any_of(settings.begin(), settings.end(), [weight](const EntrySetting& s) { return s.name == weight; }))
+        ValidateEntries(boxes, experiment, Sender::Entry(Box::Editsigma));  // the file's own refusal is said later
+}
+
+std::optional<std::string> RefusedWeight(const EntryBoxes& boxes, const TExperiment& experiment)
+{
+    // A weight taken is shown back in its real form.
+    const std::string taken = RealForm(experiment.sigma());
+    if (boxes.Text(Box::Editsigma) == taken)
+        return std::nullopt;
+    const std::string_view name = EntryName(Box::Editsigma);
+    return "значение " + std::string(name) + " отклонено, вместо него вычисляется " + std::string(name) + " = " + taken;
 }
 
 std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings, const TExperiment& experiment)

@@ -286,6 +286,29 @@ TEST(IniDocumentFile, SavingThroughALinkReplacesTheLinkedFile)
     EXPECT_EQ(ReadFileBytes(real), "[A]\r\nx=2\r\n");
 }
 
+// The window's Save as well as teplo-run's: a link, or a chain of them, to a file not there yet
+// makes that file; a link into a folder that is not there fails and stays a link.
+TEST(IniDocumentFile, SavingThroughALinkToNoFileYetMakesTheFileItNames)
+{
+    TempFolder folder;
+    const std::string real = folder.File("real.etp"), link = folder.File("link.etp"), chain = folder.File("chain.etp");
+    std::filesystem::create_symlink("real.etp", link);
+    std::filesystem::create_symlink("link.etp", chain);
+    const IniDocument doc = IniDocument::Parse("[A]\r\nx=1\r\n");
+    for (const std::string& name : {link, chain}) {
+        doc.Save(name);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_TRUE(std::filesystem::is_symlink(chain));
+        EXPECT_EQ(ReadFileBytes(real), "[A]\r\nx=1\r\n");
+        std::filesystem::remove(real);
+    }
+    const std::string nowhere = folder.File("nowhere.etp");
+    std::filesystem::create_symlink("missing/real.etp", nowhere);
+    EXPECT_EQ(ErrorText([&] { doc.Save(nowhere); }), "Unable to write to " + nowhere);
+    EXPECT_TRUE(std::filesystem::is_symlink(nowhere));
+    EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"chain.etp", "link.etp", "nowhere.etp"}));
+}
+
 TEST(IniDocumentSize, HundredMegabyteFileLoadsAndSavesUnchanged)
 {
     TempFolder folder;

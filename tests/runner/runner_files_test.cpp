@@ -1,5 +1,6 @@
 // teplo-run's --plot, --map and --report as a whole process writes them, under a comma and a
 // point locale: pictures read back, the report's text as pdftotext extracts it.
+#include "engine/expression_text.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "form/experiment_session.h"
@@ -305,6 +306,31 @@ TEST_P(RunnerFiles, AReportPrintsAtMostItsBoundsAndSaysWhatItLeftOut)
         ++cuts;
     EXPECT_EQ(cuts, 3u);
     EXPECT_TRUE(Holds(text, "Постановка задачи показана не полностью: первые 20000 из"));
+}
+
+// U is bounded as every function is: of a text as long as an expression may be, the report of a
+// run and of a study prints the first characters with the note, on a few pages.
+TEST_P(RunnerFiles, AReportBoundsTheExactSolutionAsEveryFunction)
+{
+    std::string exact = "x";
+    while (exact.size() + 2 <= kMaxExpressionSize)
+        exact += "+0";
+    const std::string pdf = folder.File("отчёт.pdf");
+    for (const std::vector<std::string>& how : {std::vector<std::string>{"--steps", "2"}, {"--convergence", "3"}}) {
+        SCOPED_TRACE(how.front());
+        std::vector<std::string> args = how;
+        args.insert(args.end(), {"--set", "exact=" + exact, "--report", pdf});
+        const ProcessResult run = RunFile(Local(kDeltaTFile), args);
+        ASSERT_EQ(run.status, 0) << run.err;
+
+        const std::string text = PdfText(pdf);
+        SKIP_WITHOUT_PDFTOTEXT(text);
+        const std::string squeezed = Squeezed(text), cut = Squeezed("… (показаны первые 2000 из");
+        const std::size_t at = squeezed.find(cut);
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_EQ(squeezed.find(cut, at + 1), std::string::npos);
+        EXPECT_LE(std::count(text.begin(), text.end(), '\f'), 4);  // pdftotext ends each page so
+    }
 }
 
 // teplo-run loads Qt Gui only as teplo-run-draw, which it becomes for these files.

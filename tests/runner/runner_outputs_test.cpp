@@ -112,6 +112,70 @@ TEST_P(RunnerOutputs, TheExperimentMaySaveItselfThroughItsNameOrALink)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 4);
 }
 
+// A link, or a chain of them, leads where the writers write even before that file is there: two
+// outputs may not end at one file, --save-to makes the file the link names and leaves the link,
+// and a link into a folder that is not there is refused before anything is computed.
+TEST_P(RunnerOutputs, LinksAreFollowedToTheirEndBeforeTheFileIsThere)
+{
+    const std::string map = folder.File("m.png"), plot = folder.File("a.png"), chain = folder.File("b.png");
+    fs::create_symlink("m.png", plot);  // relative, as ln -s makes it
+    fs::create_symlink(plot, chain);
+    const std::string report = folder.File("r.pdf"), studyPlot = folder.File("y.png");
+    fs::create_symlink("r.pdf", studyPlot);
+    const std::string same = " — один и тот же файл: каждому нужен свой.";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string said;
+    } shared[] = {
+        {"the plot through a link to the map", {"--steps", "1", "--plot", plot, "--map", map},
+         "teplo-run: --plot «" + plot + "» и --map «" + map + "»" + same},
+        {"the plot through a chain to the map", {"--steps", "1", "--map", map, "--plot", chain},
+         "teplo-run: --plot «" + chain + "» и --map «" + map + "»" + same},
+        {"the saved experiment and the plot", {"--steps", "1", "--save-to", map, "--plot", plot},
+         "teplo-run: --save-to «" + map + "» и --plot «" + plot + "»" + same},
+        {"a study's plot through a link to its report", {"--convergence", "3", "--plot", studyPlot, "--report", report},
+         "teplo-run: --plot «" + studyPlot + "» и --report «" + report + "»" + same},
+    };
+    for (const auto& c : shared) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = RunInput(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.said + "\n");
+        EXPECT_FALSE(fs::exists(map));
+        EXPECT_FALSE(fs::exists(report));
+    }
+
+    const std::string saved = folder.File("копия.etp"), link = folder.File("ссылка.etp"),
+                      linkOfLink = folder.File("цепь.etp");
+    fs::create_symlink("копия.etp", link);
+    fs::create_symlink("ссылка.etp", linkOfLink);
+    for (const std::string& target : {link, linkOfLink}) {
+        SCOPED_TRACE(target);
+        const ProcessResult run = RunInput({"--steps", "1", "--save-to", target});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(fs::is_symlink(linkOfLink));
+        EXPECT_EQ(test::ReadFileBytes(saved).rfind("[Common]\r\n", 0), 0u);
+        fs::remove(saved);
+    }
+
+    const std::pair<const char*, const char*> options[] = {
+        {"--save-to", ".etp"}, {"--plot", ".png"}, {"--map", ".svg"}, {"--report", ".pdf"}};
+    for (const auto& [option, suffix] : options) {
+        SCOPED_TRACE(option);
+        const std::string nowhere = folder.File(std::string("в никуда") + suffix);
+        fs::create_symlink(std::string("нет/out") + suffix, nowhere);
+        const ProcessResult run = RunInput({"--steps", "2", option, nowhere});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "teplo-run: " + std::string(option) + ": не удалось записать файл «" + nowhere +
+                               "»: нет такой папки.\n");
+        EXPECT_TRUE(fs::is_symlink(nowhere));
+    }
+}
+
 struct Refusal {
     const char* name;
     std::function<std::string(const test::TempFolder&, const std::string& suffix)> make;  // the path given

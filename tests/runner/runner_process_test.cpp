@@ -157,6 +157,38 @@ TEST_P(WholeProcess, RejectedEntriesEndWithStatusSixUnlessKeptGoing)
     }
 }
 
+// Kept going, a refused weight leaves the one in force before it, the file's, as a refused entry
+// in the window leaves the model's value, and a line says which weight is computed.
+TEST_P(WholeProcess, AWeightRefusedButKeptGoingLeavesTheFilesWeightAndIsSaidSo)
+{
+    // r = 0,6: refused by the explicit scheme, taken by σ = 0,5.
+    const std::string weighted =
+        Replaced(Local(kDeltaTFile), Local("dt=0#001"), Local("dt=0#006")) + Local("[Scheme]\r\nsigma=0#5\r\n");
+    const struct {
+        const char* name;
+        std::string file;
+        std::string set;
+        std::string computed;
+    } cases[] = {
+        {"letters over the file's 0,5", weighted, "sigma=abc", Local("0#5")},
+        {"past 1 over the file's 0,5", weighted, Local("sigma=1#5"), Local("0#5")},
+        {"past 1 where the file has none", Local(kDeltaTFile), "sigma=-1", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult asFile = RunFile(c.file, {"--steps", "3"});
+        ASSERT_EQ(asFile.status, 0) << asFile.err;
+        const ProcessResult kept = RunFile(c.file, {"--steps", "3", "--set", c.set, "--keep-going"});
+        EXPECT_EQ(kept.status, 0) << kept.err;
+        const std::vector<std::string> said = {
+            "Ошибка: Недопустимое значение веса σ разностной схемы (допустимы значения от 0 до 1). Исправьте, "
+            "пожалуйста. (поле sigma)",
+            "teplo-run: значение sigma отклонено, вместо него вычисляется sigma = " + c.computed};
+        EXPECT_EQ(Lines(kept.err), said);
+        EXPECT_EQ(kept.out, asFile.out);
+    }
+}
+
 TEST_P(WholeProcess, UntilStopsAtTheFirstLayerWithTAtLeastTInEitherMode)
 {
     // In the mode "Задать T и разбиение m" the run is m steps long by default.

@@ -1,6 +1,7 @@
 // teplo-run --separator as a whole process: the file and the --set values are read with the
 // separator given, whatever the locale, so that a file saved on a Russian system runs in a C
 // locale; without it, the locale's separator as before.
+#include "text_lines.h"
 #include "whole_process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@ namespace teplo {
 namespace {
 
 using test::ProcessResult;
+
+std::vector<std::string> Lines(const std::string& text) { return test::Split(text); }
 
 class RunnerSeparator : public WholeProcess {
 protected:
@@ -42,6 +45,44 @@ TEST_P(RunnerSeparator, TheFileAndTheSetValuesReadWithTheSeparatorGiven)
     EXPECT_EQ(RunFile(Local(kRichFile), {"--steps", "3", "--separator", Given(Separator())}).out, native.out);
     EXPECT_NE(Run({"--separator", Given(other), "--help"}).out.find("Сейчас: '" + Given(other) + "'."),
               std::string::npos);
+}
+
+// A number set with the other separator is refused with the window's message for its entry or
+// parameter, and a line after it says what was wrong: the separator, not the range or the name.
+TEST_P(RunnerSeparator, ASetNumberWithTheOtherSeparatorIsSaidToBeSo)
+{
+    const char other = OtherSeparator();
+    const std::string notRead = "\": не читается как число с десятичным разделителем '" + Given(Separator()) + "'";
+    const std::string nothing = "teplo-run: записи эксперимента отклонены, ничего не вычислено (вычислить всё "
+                                "равно: --keep-going)";
+    const struct {
+        std::string name, value, said;
+    } cases[] = {
+        {"sigma", Local("0#5", other),
+         "Ошибка: Недопустимое значение веса σ разностной схемы (допустимы значения от 0 до 1). Исправьте, "
+         "пожалуйста. (поле sigma)"},
+        {"aa", Local("0#5", other),
+         "Ошибка: Недопустимое значение коэффициента температуропроводимости. Исправьте, пожалуйста. (поле aa)"},
+        {"c", Local("2#5E-1", other),
+         "Ошибка: Заданное значение параметра не допустимо (значение должно представляться действительным "
+         "числом). Исправьте пожалуйста. (параметр c)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = RunFile(Local(kRichFile), {"--steps", "1", "--set", c.name + "=" + c.value});
+        EXPECT_EQ(run.status, 6);
+        EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+                                      c.said, "teplo-run: --set " + c.name + "=\"" + c.value + notRead, nothing}));
+        // Refused for another fault it is not said.
+        const ProcessResult letters = RunFile(Local(kRichFile), {"--steps", "1", "--set", c.name + "=1x"});
+        EXPECT_EQ(Lines(letters.err), (std::vector<std::string>{c.said, nothing}));
+    }
+    // A box typed over by a number that reads holds no fault at the validation (a cell is checked
+    // as each value is typed).
+    const ProcessResult over = RunFile(Local(kRichFile), {"--steps", "1", "--set", Local("aa=0#5", other), "--set",
+                                                          Local("aa=0#25")});
+    EXPECT_EQ(over.status, 0) << over.err;
+    EXPECT_EQ(over.err, "");
 }
 
 TEST_P(RunnerSeparator, OnlyACommaOrAPointIsTaken)

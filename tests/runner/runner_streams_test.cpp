@@ -179,6 +179,44 @@ TEST_P(RunnerStreams, AFileCutShortIsWarnedOfOnce)
     EXPECT_EQ(again.err, "");
 }
 
+// Of a section headed again only the first is read, [Scheme] and [Exact] as the seven: the run is
+// that of the file without the repeats, and one warning names each section, however often headed.
+TEST_P(RunnerStreams, ASectionHeadedAgainIsReadByItsFirstHeadingWithAWarning)
+{
+    const std::string whole = Local(kDeltaTFile);
+    const auto warning = [](const std::string& section) {
+        return "teplo-run: предупреждение: заголовок [" + section + "] в файле повторяется: читается только первый "
+               "раздел [" + section + "], повторные со строками под ними пропущены";
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        std::string read;  // what is read of it
+        std::vector<std::string> repeated;
+    } cases[] = {
+        {"an empty [Scheme], then one with sigma", whole + "[Scheme]\r\n[Scheme]\r\nsigma=1\r\n", whole, {"Scheme"}},
+        {"[Scheme] thrice", whole + Local("[Scheme]\r\nsigma=0#5\r\n[Scheme]\r\nsigma=1\r\n[scheme]\r\nsigma=0\r\n"),
+         whole + Local("[Scheme]\r\nsigma=0#5\r\n"), {"Scheme"}},
+        {"[Exact] twice", whole + "[Exact]\r\nU(x,t)=x\r\n[Exact]\r\nU(x,t)=2*x\r\n", whole + "[Exact]\r\nU(x,t)=x\r\n",
+         {"Exact"}},
+        {"[Common] and [Calculate] again", whole + "[Calculate]\r\nn=20\r\n[Common]\r\naa=2\r\n", whole,
+         {"Common", "Calculate"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult read = RunFile(c.read, {"--steps", "2"});
+        ASSERT_EQ(read.status, 0) << read.err;
+        ASSERT_EQ(read.err, "");
+        const ProcessResult run = RunFile(c.file, {"--steps", "2"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> said;
+        for (const std::string& section : c.repeated)
+            said.push_back(warning(section));
+        EXPECT_EQ(Lines(run.err), said);
+        EXPECT_EQ(run.out, read.out);
+    }
+}
+
 // An expression is at most kMaxExpressionSize characters long, blanks aside, from a file or --set.
 TEST_P(RunnerStreams, AnExpressionPastTheBoundIsRefusedWithItsMessage)
 {

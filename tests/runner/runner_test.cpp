@@ -107,6 +107,7 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
         std::string file;
         std::vector<std::string> args;
         std::string err;
+        std::size_t lines = 2;  // with the last, that nothing was computed
     };
     const std::string sectionsLine = "teplo-run: в файле нет ни одного из разделов эксперимента ([Common], [Begin], "
                                      "[GranicaLeft], [GranicaRight], [Calculate], [Functions], [Parametrs])\n";
@@ -123,7 +124,9 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
          "teplo-run: [GranicaRight] type=7: вид граничного условия должен быть 0, 1 или 2, условие этого конца не "
          "прочитано\n"},
         {SineFile(), {"--set", "dt=0.001"},
-         "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)\n"},
+         "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)\n"
+         "teplo-run: --set dt=\"0.001\": не читается как число с десятичным разделителем ','\n",
+         3},
         {SineFile(), {"--set", "c=1,5"},
          "teplo-run: --set c: это не поле, и ни одна функция эксперимента не использует параметр c (поля: aa, b, "
          "L, n, dt, T, m, sigma, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)\n"},
@@ -135,7 +138,7 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
         const RunResult result = Run(c.file, c.args);
         EXPECT_EQ(result.status, kExitRejected) << c.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(Lines(result.err).size(), 2u) << result.err.substr(0, 1000);
+        EXPECT_EQ(Lines(result.err).size(), c.lines) << result.err.substr(0, 1000);
         EXPECT_LT(result.err.size(), 1000u);
         EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
     }
@@ -519,7 +522,7 @@ TEST(RunnerSettings, AreTypedIntoTheirBoxesOrCells)
     PlainParamTable params;
     InitParamTable(params);
     boxes.SetDeltaTMode(true);
-    const std::vector<std::string> unreadable =
+    const std::vector<EntrySetting> unreadable =
         TypeSettings({{"L", "2,5"}, {"T", "1"}, {"f", "c*x"}, {"c", "3"}, {"d", "x"}, {"c", "4"}}, boxes, params);
     EXPECT_EQ(boxes.Text(Box::EditL), "2,5");
     EXPECT_EQ(boxes.Text(Box::EditT), "1");
@@ -530,7 +533,7 @@ TEST(RunnerSettings, AreTypedIntoTheirBoxesOrCells)
     EXPECT_EQ(params.Cell(1, 1), "4");
     EXPECT_EQ(params.Cell(2, 0), "d");
     EXPECT_EQ(params.Cell(2, 1), GridResetValue());
-    EXPECT_EQ(unreadable, std::vector<std::string>{"d"});
+    EXPECT_EQ(unreadable, (std::vector<EntrySetting>{{"d", "x"}}));
 
     TypeSettings({{"dt", "0,01"}}, boxes, params);
     EXPECT_TRUE(boxes.DeltaTMode());

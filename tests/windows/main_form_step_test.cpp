@@ -174,6 +174,37 @@ private slots:
         QVERIFY(opened->Entries().Checked(teplo::Check::StopAtT));
         QVERIFY(s.messages.messages.isEmpty());
     }
+
+    void aWeightInTheFileThatIsNoWeightIsRefusedAtOpen_data()
+    {
+        QTest::addColumn<QByteArray>("sigma");
+        QTest::newRow("letters") << QByteArray("abc");
+        QTest::newRow("the other separator") << QByteArray("0.5");
+        QTest::newRow("past 1") << QByteArray("2");
+    }
+
+    // As a weight typed so: the window's message, the box keeping the text, the model the explicit scheme.
+    void aWeightInTheFileThatIsNoWeightIsRefusedAtOpen()
+    {
+        QFETCH(QByteArray, sigma);
+        QTemporaryDir folder;
+        MainFormSession s;
+        s.chosen = folder.filePath(QStringLiteral("scheme.etp"));
+        QFile file(s.chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Common]\r\naa=1\r\n[Calculate]\r\nn=10\r\ndt=0,001\r\n[Scheme]\r\nsigma=" + sigma + "\r\n");
+        file.close();
+        s.form.ItemLoadExperClick();
+        TFormLaba* opened = s.form.ActiveExperiment();
+        QVERIFY(opened);
+        QCOMPARE(s.messages.messages.size(), 1);
+        QCOMPARE(s.messages.messages[0].caption, QStringLiteral("Ошибка"));
+        QCOMPARE(s.messages.messages[0].text,
+                 QStringLiteral("Недопустимое значение веса σ разностной схемы (допустимы значения от 0 до 1).\n"
+                                "Исправьте, пожалуйста."));
+        QCOMPARE(QByteArray::fromStdString(opened->Entries().Text(Box::Editsigma)), sigma);
+        QCOMPARE(opened->Experiment().sigma(), 0.0);
+    }
 };
 
 QTEST_MAIN(MainFormStepTest)
