@@ -6,6 +6,8 @@
 
 #include "experiment/experiment.h"
 #include "experiment/ini_document.h"
+#include "windows/experiment_window/analysis_window.h"
+#include "windows/experiment_window/demo_results.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -48,9 +50,13 @@ private slots:
         MainFormSession s;
         TFormLaba* window = s.New();
         QCOMPARE(window->windowTitle(), QStringLiteral("Эксперимент №1"));
+        window->Results().ShowAnalysis();
         s.chosen = folder.filePath(QStringLiteral("sinus.etp"));
         s.form.ItemSaveExperClick();
         QCOMPARE(window->windowTitle(), QStringLiteral("Эксперимент №1 — sinus.etp[*]"));
+        // The windows of the experiment follow it.
+        QCOMPARE(window->Results().Analysis().Window()->windowTitle(),
+                 QStringLiteral("Анализ решения — Эксперимент №1 — sinus.etp"));
         QCOMPARE(window->Caption(), QStringLiteral("Эксперимент №1 — sinus.etp"));
         QCOMPARE(window->File(), s.chosen);
         QCOMPARE(s.FrameOf(window)->windowTitle(), window->windowTitle());
