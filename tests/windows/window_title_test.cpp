@@ -168,6 +168,13 @@ private slots:
         QVERIFY(!window->isWindowModified());
         QCOMPARE(SavedLength(folder.filePath(QStringLiteral("first.etp"))), std::optional<std::string>("7"));
         QCOMPARE(SavedLength(s.chosen), std::optional<std::string>("3"));
+
+        // Another experiment is not offered the file the last one went to.
+        TFormLaba* second = s.New();
+        s.chosen.clear();
+        s.Item("ItemSaveExper")->trigger();
+        QCOMPARE(QFileInfo(s.form.SaveDialog().selectedFiles().value(0)).fileName(), QStringLiteral("Эксперимент №2.etp"));
+        QCOMPARE(second->windowTitle(), QStringLiteral("Эксперимент №2"));
         QVERIFY(s.messages.messages.isEmpty());
     }
 };

@@ -70,7 +70,7 @@ public slots:
     void ItemNewClick();
     void ItemLoadExperClick();
     void ItemSaveExperClick();
-    // «Сохранить как…»: Save under a name the dialog asks for, the window's own not proposed.
+    // «Сохранить как…»: Save under a new name, the dialog proposing the experiment's number.
     void ItemSaveAsClick();
     // «Сформировать отчет»: the chart menu's report of the active experiment.
     void ItemReportClick();

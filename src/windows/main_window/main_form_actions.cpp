@@ -17,9 +17,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -157,17 +157,16 @@ void TMainForm::ItemSaveAsClick()
         SaveWindow(*window, SaveName::New);
 }
 
-// The dialog proposes the window's own file for Save; for a new name, the experiment's number in
-// the folder of its file.
+// The dialog proposes the window's own file for Save; for a new name, or a window without a file,
+// the experiment's number, in the folder of its file if it has one: never the name another
+// experiment was saved under last.
 bool TMainForm::SaveWindow(TFormLaba& window, SaveName proposal)
 {
     const QFileInfo file(window.File());
-    if (!window.File().isEmpty())
+    const bool hasFile = !window.File().isEmpty();
+    if (hasFile)
         saveDialog_->setDirectory(file.absolutePath());
-    if (proposal == SaveName::New)
-        saveDialog_->selectFile(window.Name());
-    else if (!window.File().isEmpty())
-        saveDialog_->selectFile(file.fileName());
+    saveDialog_->selectFile(proposal == SaveName::Own && hasFile ? file.fileName() : window.Name());
     const QString name = ChooseFile(*saveDialog_);
     if (name.isEmpty())
         return false;
