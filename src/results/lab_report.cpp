@@ -1,5 +1,6 @@
 #include "results/lab_report.h"
 
+#include "results/number_text.h"
 #include "results/output_file.h"
 #include "results/report_bounds.h"
 #include "results/report_document.h"
@@ -86,6 +87,11 @@ void PrintPages(QTextDocument& document, QPdfWriter& writer)
 }
 
 }  // namespace
+
+QString FigureMoment(std::int64_t layer, double t, char separator)
+{
+    return QStringLiteral("слой %1, t = %2").arg(layer).arg(QString::fromStdString(ShortNumber(t, separator, 6)));
+}
 
 QByteArray LabReportPdf(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                         const ReportInput& input)

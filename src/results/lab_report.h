@@ -46,6 +46,18 @@ struct ReportPicture {
     QImage image;
 };
 
+// The chart as it was when «Добавить график в отчет» took it, with the layer it showed.
+struct ReportFigure {
+    QImage image;
+    std::int64_t layer = 0;
+    double t = 0;
+};
+// A report takes at most this many such charts, a few pages each at most.
+inline constexpr std::size_t kMostReportFigures = 50;
+
+// "слой 30, t = 0,0233333": when a figure was taken, t to six significant digits.
+QString FigureMoment(std::int64_t layer, double t, char separator);
+
 struct ReportTable {
     QString heading;
     QString note;  // a paragraph before the table
@@ -64,6 +76,8 @@ struct ReportInput {
     // report with tables and no layers, a study's, leaves the layers' section out.
     std::vector<ReportPicture> pictures{};
     std::vector<ReportTable> tables{};
+    // The charts added to the report, printed after its chart in the order they were taken.
+    std::vector<ReportFigure> figures{};
 };
 
 // A report that cannot be put on pages: its text says why.

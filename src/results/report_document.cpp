@@ -278,6 +278,11 @@ void BuildReportDocument(QTextDocument& document, const TExperiment& experiment,
 
     if (!input.chart.isNull())
         AddPicture(cursor, document, QStringLiteral("График u(x,t)"), input.chart, QStringLiteral("teplo:chart"));
+    for (std::size_t k = 0; k < input.figures.size(); ++k)
+        AddPicture(cursor, document,
+                   QStringLiteral("График u(x,t), добавленный в отчёт: ") +
+                       FigureMoment(input.figures[k].layer, input.figures[k].t, DecimalSeparator()),
+                   input.figures[k].image, QStringLiteral("teplo:figure%1").arg(k));
     if (!input.map.isNull())
         AddPicture(cursor, document, QStringLiteral("Карта u(x,t)"), input.map, QStringLiteral("teplo:map"));
     for (std::size_t k = 0; k < input.pictures.size(); ++k)

@@ -21,7 +21,7 @@ const QStringList kOtherPictures = {
     QStringLiteral("teplo"),
     QStringLiteral("plus"), QStringLiteral("plus_act"), QStringLiteral("minus"), QStringLiteral("minus_act"),
     QStringLiteral("mult"), QStringLiteral("mult_act"), QStringLiteral("deg"), QStringLiteral("deg_act"),
-    QStringLiteral("ok"), QStringLiteral("cancel"),
+    QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("step"),
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/series_plot_view.h"
+#include "windows/experiment_window/stencil_probe.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -234,7 +235,8 @@ private slots:
         window->close();
     }
 
-    // x₀ by its box or by a click on the chart; the run so far is told from its history.
+    // x₀ by its box or by a click on the chart while its view asks for one; the run so far is told
+    // from its history.
     void thePointIsTypedOrClicked()
     {
         Session c({{Box::cmbU, kHighExact}});
@@ -270,14 +272,30 @@ private slots:
                  QStringLiteral("Точка наблюдения должна лежать на стержне: 0 ≤ x₀ ≤ 10.\nИсправьте, пожалуйста."));
         QCOMPARE(c.Views().Point(), 2.5);
 
-        // A click on the plot area of the chart, where the axis shows x = 7.
+        // A click on the node at x = 7, paused: its stencil and nothing else; x₀ takes a click only
+        // while its view asks for one, and then the click shows no stencil.
+        c.s.form.PauseDemo(*c.window);
         c.Chart().resize(800, 500);
         QCoreApplication::processEvents();
-        const QRectF plot = c.Chart().chart()->plotArea();
-        const double share = (7 - c.Chart().AxisX().min()) / (c.Chart().AxisX().max() - c.Chart().AxisX().min());
-        const QPointF scene = c.Chart().chart()->mapToScene(QPointF(plot.left() + share * plot.width(), plot.center().y()));
-        QTest::mouseClick(c.Chart().viewport(), Qt::LeftButton, {}, c.Chart().mapFromScene(scene));
+        auto* probe = c.Chart().findChild<teplo::StencilProbe*>();
+        const QPoint node = c.Chart().mapFromScene(c.Chart().PositionOf(c.Chart().Curve()[35]));
+        QTest::mouseClick(c.Chart().viewport(), Qt::LeftButton, {}, node);
+        QVERIFY(probe->Shown().startsWith(QStringLiteral("Узел i = 35")));
+        QCOMPARE(c.Views().Point(), 2.5);
+        auto* pick = Find<QPushButton>(window, "BtnPickPoint");
+        for (const bool viewLeft : {true, false}) {
+            pick->click();
+            QVERIFY(c.Chart().AskingPoint());
+            if (viewLeft) {  // another view asks for nothing
+                window->ShowView(AnalysisView::Error);
+                QVERIFY(!pick->isChecked() && !c.Chart().AskingPoint());
+                window->ShowView(AnalysisView::Point);
+            }
+        }
+        QTest::mouseClick(c.Chart().viewport(), Qt::LeftButton, {}, node);
         QVERIFY2(std::abs(c.Views().Point() - 7) < 0.05, qPrintable(QString::number(c.Views().Point())));
+        QVERIFY(probe->Shown().isEmpty());
+        QVERIFY(!pick->isChecked() && !c.Chart().AskingPoint());
         QCOMPARE(box->text(), QString::fromStdString(teplo::RealForm(c.Views().Point())));
         window->close();
     }

@@ -123,13 +123,14 @@ private slots:
         const QStringList enabled = s.EnabledOf(kExperimentItems);
         s.chosen = file.isEmpty() ? QString() : folder.filePath(file);
         s.messages.answer = static_cast<QMessageBox::StandardButton>(answer);
+        const QString asked = Question(window);  // «Да» names the window after its new file
 
         CloseBy(s, how);
 
         QVERIFY(!s.messages.messages.isEmpty());
         const MessageRecorder::Message& question = s.messages.messages.front();
         QCOMPARE(question.caption, kCaption);
-        QCOMPARE(question.text, Question(window));
+        QCOMPARE(question.text, asked);
         QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(question.owner, window);
         QCOMPARE(s.dialogsAsked.size(), answer == QMessageBox::Yes ? 1 : 0);
@@ -172,8 +173,9 @@ private slots:
         s.messages.Clear();
         s.chosen = folder.filePath("first.etp");
         s.messages.answers = {QMessageBox::No, QMessageBox::Yes};
+        const QStringList asked = {Question(third), Question(first)};
         s.Item("ItemCloseAll")->trigger();
-        QCOMPARE(s.messages.Texts(), QStringList({Question(third), Question(first)}));
+        QCOMPARE(s.messages.Texts(), asked);
         QCOMPARE(s.form.ExperimentWindowCount(), 0);
         QVERIFY(!s.Item("ItemCloseAll")->isEnabled());
         QCOMPARE(teplo::IniDocument::Load(s.chosen.toStdString()).Value("Common", "L"), std::optional<std::string>("7"));

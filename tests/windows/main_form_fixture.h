@@ -85,7 +85,7 @@ public:
 // The items that need an experiment window (but ItemPostProblem, which is not visible and so
 // never reads as enabled).
 inline const std::initializer_list<const char*> kExperimentItems = {
-    "ItemSaveExper", "ToolBtnSaveExper", "ItemCloseExper", "ItemCloseAll", "ItemReport", "ItemRasInBuf",
+    "ItemSaveExper", "ToolBtnSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport", "ItemRasInBuf",
     "ItemParamProblem", "ItemParamFunction", "ItemParamRaschet", "ItemRaschet",
     "ToolBtnStart", "ToolBtnPause", "ToolBtnStop"};
 

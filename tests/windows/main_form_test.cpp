@@ -73,7 +73,7 @@ private slots:
         QVERIFY(!s.Item("ItemPostProblem")->isVisible());
         QVERIFY(s.Item("ItemParamProblem")->isChecked());
         QCOMPARE(s.EnabledOf(kExperimentItems), QStringList());
-        const auto always = {"ItemNew", "ItemLoadExper", "N2", "ItemExit", "ItemToolBar", "ItemCascade", "ItemHoriz",
+        const auto always = {"ItemNew", "ItemLoadExper", "ItemExit", "ItemToolBar", "ItemCascade", "ItemHoriz",
                              "ItemVert", "ItemHelpProgram", "ItemHelpProblem", "ItemAbout", "ToolBtnNewExper",
                              "ToolBtnLoadExper", "ToolBtnHelpProblem"};
         QCOMPARE(s.EnabledOf(always).size(), static_cast<qsizetype>(always.size()));
@@ -103,7 +103,7 @@ private slots:
         TFormLaba* window = s.New();
         QVERIFY(window);
         QCOMPARE(s.EnabledOf(kExperimentItems),
-                 QStringList({"ItemSaveExper", "ToolBtnSaveExper", "ItemCloseExper", "ItemCloseAll", "ItemReport",
+                 QStringList({"ItemSaveExper", "ToolBtnSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport",
                               "ItemRasInBuf", "ItemParamProblem", "ItemParamFunction",
                               "ItemParamRaschet", "ItemRaschet", "ToolBtnStart"}));
         QVERIFY(s.Item("ItemParamProblem")->isChecked());
@@ -135,7 +135,7 @@ private slots:
         s.chosen = folder.filePath("saved.etp");
         s.form.ItemSaveExperClick();
         s.form.ItemLoadExperClick();
-        QCOMPARE(s.Captions(), QStringList({"Эксперимент №1", "Эксперимент №2"}));
+        QCOMPARE(s.Captions(), QStringList({"Эксперимент №1 — saved.etp[*]", "Эксперимент №2 — saved.etp[*]"}));
     }
 
     void closingTheOnlyWindowSwitchesTheExperimentItemsOff_data()
@@ -238,12 +238,13 @@ private slots:
         QVERIFY(s.Item("ItemToolBar")->isChecked());
     }
 
+    // «Сохранить как...», «Сформировать отчет» and «Добавить график в отчет» do what they say now.
     void itemsWithoutActionDoNothing()
     {
         MainFormSession s;
         TFormLaba* window = s.New();
         const QWidgetList before = QApplication::topLevelWidgets();
-        for (const char* name : {"N2", "ItemHelpProgram", "ItemReport", "ItemRasInBuf"})
+        for (const char* name : {"ItemHelpProgram"})
             s.Item(name)->trigger();
         QCOMPARE(QApplication::topLevelWidgets(), before);
         QVERIFY(s.messages.messages.isEmpty());

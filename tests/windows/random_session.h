@@ -49,10 +49,10 @@ constexpr std::array<StateRow, 3> kStateRows = {{
 }};
 
 const std::initializer_list<const char*> kAlwaysOn = {
-    "ItemNew", "ItemLoadExper", "N2", "ItemExit", "ItemToolBar", "ItemCascade", "ItemHoriz", "ItemVert",
+    "ItemNew", "ItemLoadExper", "ItemExit", "ItemToolBar", "ItemCascade", "ItemHoriz", "ItemVert",
     "ItemHelpProgram", "ItemHelpProblem", "ItemAbout", "ToolBtnNewExper", "ToolBtnLoadExper", "ToolBtnHelpProblem"};
 const std::initializer_list<const char*> kWithExperiment = {
-    "ItemSaveExper", "ToolBtnSaveExper", "ItemCloseExper", "ItemCloseAll", "ItemReport", "ItemRasInBuf", "ItemRaschet"};
+    "ItemSaveExper", "ToolBtnSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport", "ItemRasInBuf", "ItemRaschet"};
 const QSet<QString> kCaptions = {"Ошибка", "ошибка:", "ошибка", "предупреждение", "Закрытие эксперимента"};
 
 class RandomSession {
@@ -540,7 +540,8 @@ private:
 
     QString CaptionFault() const
     {
-        static const QRegularExpression caption(QStringLiteral("^Эксперимент №[1-9][0-9]*$"));
+        // The number, and the file once the experiment has one.
+        static const QRegularExpression caption(QStringLiteral("^Эксперимент №[1-9][0-9]*( — [^/]+\\[\\*\\])?$"));
         QSet<QString> seen;
         for (const TFormLaba* window : s_.form.ExperimentWindows()) {
             if (!caption.match(window->windowTitle()).hasMatch() || seen.contains(window->windowTitle()))

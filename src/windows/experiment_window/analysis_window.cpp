@@ -61,7 +61,11 @@ AnalysisWindow::AnalysisWindow(const RunAnalysis& analysis, AnalysisCommands com
     views_->setObjectName(QStringLiteral("AnalysisViews"));
     for (AnalysisView view : kAnalysisViews)
         views_->addTab(NewViewPage(view), ViewTitle(view));
-    connect(views_, &QTabWidget::currentChanged, this, [this] { changed_ = true; });
+    connect(views_, &QTabWidget::currentChanged, this, [this] {
+        changed_ = true;
+        if (CurrentView() != AnalysisView::Point)
+            StopAsking();
+    });
 
     QPushButton* save = NewButton(this, "BtnSaveViewPicture", "Сохранить изображение…");
     QPushButton* csv = NewButton(this, "BtnExportView", "Экспорт в CSV…");
@@ -108,7 +112,11 @@ QWidget* AnalysisWindow::NewViewPage(AnalysisView view)
         pointBox_->setMaximumWidth(120);
         connect(pointBox_, &QLineEdit::editingFinished, this, &AnalysisWindow::TakePoint);
         row->addWidget(pointBox_);
-        row->addWidget(new QLabel(QStringLiteral("или щелчок по графику на странице «Расчет»"), page));
+        pickPoint_ = NewButton(page, "BtnPickPoint", "Указать на графике");
+        pickPoint_->setCheckable(true);
+        pickPoint_->setToolTip(QStringLiteral("Следующий щелчок по графику на странице «Расчет» задаёт x₀"));
+        connect(pickPoint_, &QPushButton::toggled, this, [this](bool asked) { commands_.askPoint(asked); });
+        row->addWidget(pickPoint_);
     }
     row->addStretch();
     return page;
@@ -129,6 +137,10 @@ void AnalysisWindow::ShowPoint(double x0)
     pointBox_->setText(QString::fromStdString(RealForm(x0)));
     changed_ = true;
 }
+
+bool AnalysisWindow::AskingPoint() const { return pickPoint_->isChecked(); }
+
+void AnalysisWindow::StopAsking() { pickPoint_->setChecked(false); }
 
 void AnalysisWindow::TakePoint()
 {
@@ -177,6 +189,7 @@ void AnalysisWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     timer_.stop();
+    StopAsking();
 }
 
 }  // namespace teplo

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 
 namespace teplo {
@@ -27,6 +28,8 @@ struct AnalysisCommands {
     std::function<void(AnalysisView)> exportCsv;
     // Takes x₀ as typed; the reason it cannot, empty when it could.
     std::function<QString(double)> choosePoint;
+    // x₀ asked of a click on the chart, or no longer.
+    std::function<void(bool)> askPoint;
     std::function<void()> study;
 };
 
@@ -46,6 +49,10 @@ public:
     void SetErrorNote(const QString& note);
     // x₀ as its box shows it.
     void ShowPoint(double x0);
+    // Whether the view of x₀ asks a click on the chart for it («Указать на графике» held down);
+    // it asks while that view is shown, until a click gives x₀.
+    bool AskingPoint() const;
+    void StopAsking();
 
     AnalysisView CurrentView() const;
     void ShowView(AnalysisView view);
@@ -68,6 +75,7 @@ private:
     std::array<SeriesPlotView*, 3> plots_{};
     QCheckBox* logError_ = nullptr;
     QLineEdit* pointBox_ = nullptr;
+    QPushButton* pickPoint_ = nullptr;
     QString errorNote_;
     QTimer timer_;
     bool changed_ = true;

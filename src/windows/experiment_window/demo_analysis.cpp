@@ -10,6 +10,7 @@
 #include "windows/experiment_window/convergence_dialog.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_results.h"
+#include "windows/experiment_window/form_laba.h"
 
 #include <QFileDialog>
 #include <QPainter>
@@ -29,7 +30,11 @@ constexpr std::size_t kLeastExactPoints = 201;
 
 DemoAnalysis::DemoAnalysis(DemoResults& results, const DemoSources& sources) : results_(results), sources_(sources)
 {
-    connect(&sources_.chart, &DemoChart::PointClicked, this, [this](double x) { ChoosePoint(x); });
+    // A click off the rod leaves the point asked.
+    connect(&sources_.chart, &DemoChart::PointClicked, this, [this](double x) {
+        if (ChoosePoint(x).isEmpty() && window_)
+            window_->StopAsking();
+    });
 }
 
 // The windows read the analysis, which goes with this.
@@ -146,9 +151,15 @@ void DemoAnalysis::ShowAnalysis()
     if (!window_) {
         AnalysisCommands commands{[this](AnalysisView view) { SaveView(view); },
                                   [this](AnalysisView view) { ExportView(view); },
-                                  [this](double x0) { return ChoosePoint(x0); }, [this] { StudyConvergence(); }};
+                                  [this](double x0) { return ChoosePoint(x0); },
+                                  // The window may go after the chart, with the window of the experiment.
+                                  [chart = QPointer<DemoChart>(&sources_.chart)](bool asked) {
+                                      if (chart)
+                                          chart->AskPoint(asked);
+                                  },
+                                  [this] { StudyConvergence(); }};
         window_ = new AnalysisWindow(analysis_, std::move(commands), &sources_.window);
-        window_->setWindowTitle(QStringLiteral("Анализ решения — ") + sources_.window.windowTitle());
+        ShowTitles();
         window_->PlaceBeside(sources_.window);
     }
     window_->ShowPoint(analysis_.Point());
@@ -156,6 +167,14 @@ void DemoAnalysis::ShowAnalysis()
     window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void DemoAnalysis::ShowTitles()
+{
+    if (window_)
+        window_->setWindowTitle(QStringLiteral("Анализ решения — ") + sources_.window.Caption());
+    if (dialog_)
+        dialog_->setWindowTitle(QStringLiteral("Исследование сходимости — ") + sources_.window.Caption());
 }
 
 void DemoAnalysis::StudyConvergence()
@@ -167,10 +186,10 @@ void DemoAnalysis::StudyConvergence()
                              [this] { return DemoRun{last_.number, last_.t}; },
                              [this](const StudyResult& study) { study_ = study; },
                              [this](const SeriesPlot& plot, QSize size) {
-                                 SavePlot(plot, size, sources_.window.windowTitle() + QStringLiteral(", сходимость"));
+                                 SavePlot(plot, size, sources_.window.Name() + QStringLiteral(", сходимость"));
                              }};
         dialog_ = new ConvergenceDialog(std::move(sources), &sources_.window);
-        dialog_->setWindowTitle(QStringLiteral("Исследование сходимости — ") + sources_.window.windowTitle());
+        ShowTitles();
     } else {
         dialog_->Propose();
     }
@@ -193,13 +212,13 @@ void DemoAnalysis::SavePlot(const SeriesPlot& plot, QSize size, const QString& p
 
 void DemoAnalysis::SaveView(AnalysisView view)
 {
-    SavePlot(window_->PlotOf(view), window_->PlotSize(), sources_.window.windowTitle() + ", " + ViewTitle(view));
+    SavePlot(window_->PlotOf(view), window_->PlotSize(), sources_.window.Name() + ", " + ViewTitle(view));
 }
 
 void DemoAnalysis::ExportView(AnalysisView view)
 {
     const std::string text = ViewCsv(analysis_, view, DecimalSeparator());
-    const QString path = results_.AskCsvFile(sources_.window.windowTitle() + ", " + ViewTitle(view));
+    const QString path = results_.AskCsvFile(sources_.window.Name() + ", " + ViewTitle(view));
     if (!path.isEmpty())
         results_.WriteReporting([&] { SaveResultFile(path, QByteArray::fromStdString(text)); });
 }

@@ -51,6 +51,8 @@ public:
     void ShowAnalysis();
     void StudyConvergence();
     QString ChoosePoint(double x0);
+    // The window and the dialog name the experiment as its title does.
+    void ShowTitles();
 
     const RunAnalysis& Analysis() const { return analysis_; }
     const ExactLayer& Exact() const { return exact_; }

@@ -283,10 +283,19 @@ void DemoChart::ShowTitle()
     PlaceTitle();
 }
 
+void DemoChart::AskPoint(bool asked)
+{
+    askingPoint_ = asked;
+    if (asked)
+        viewport()->setCursor(Qt::CrossCursor);
+    else
+        viewport()->unsetCursor();
+}
+
 void DemoChart::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = chart()->mapFromScene(mapToScene(event->position().toPoint()));
-    if (event->button() == Qt::LeftButton && chart()->plotArea().contains(at))
+    if (askingPoint_ && event->button() == Qt::LeftButton && chart()->plotArea().contains(at))
         emit PointClicked(ValueAt(at).x());
     QChartView::mousePressEvent(event);
 }

@@ -98,8 +98,14 @@ public:
     // on the screen is left as it was.
     void RenderAt(QPainter& painter, const QSize& size);
 
+    // While asked, a click of the left button within the plot area tells its x, and nothing else
+    // takes it; the pointer is a cross meanwhile.
+    void AskPoint(bool asked);
+    bool AskingPoint() const { return askingPoint_; }
+
 signals:
-    // A click of the left button within the plot area, at x of the horizontal axis.
+    // A click of the left button within the plot area while a point is asked, at x of the
+    // horizontal axis.
     void PointClicked(double x);
 
 protected:
@@ -133,6 +139,7 @@ private:
     QString note_;      // and what follows them
     QMargins margins_;  // without the legend
     bool yManual_ = false;
+    bool askingPoint_ = false;
 };
 
 }  // namespace teplo

@@ -12,8 +12,10 @@
 #include "windows/experiment_window/form_laba.h"
 #include "windows/experiment_window/run_map_menu.h"
 #include "windows/experiment_window/run_map_window.h"
+#include "windows/message_box.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +28,7 @@ namespace teplo {
 namespace {
 
 const QColor kInitialColour(Qt::black);
+const char* const kCaptionWarning = "предупреждение";
 
 QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -80,6 +83,15 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources), files_
         menu_.exec(sources_.chart.viewport()->mapToGlobal(at));
     });
     UpdateCommands();
+    // The windows of the experiment name it as its title does.
+    connect(&sources_.window, &QWidget::windowTitleChanged, this, &DemoResults::ShowTitles);
+}
+
+void DemoResults::ShowTitles()
+{
+    if (mapWindow_)
+        mapWindow_->setWindowTitle(QStringLiteral("Карта u(x,t) — ") + sources_.window.Caption());
+    analysis_->ShowTitles();
 }
 
 // The map window reads the history, which goes with this; so does the analysis.
@@ -197,8 +209,8 @@ void DemoResults::ShowMap()
 {
     if (!mapWindow_) {
         mapWindow_ = new RunMapWindow(history_, &sources_.window);
-        mapWindow_->setWindowTitle(QStringLiteral("Карта u(x,t) — ") + sources_.window.windowTitle());
-        new RunMapMenu(*mapWindow_, history_, sources_.host, sources_.window.windowTitle());
+        ShowTitles();
+        new RunMapMenu(*mapWindow_, history_, sources_.host, sources_.window.Name());
         mapWindow_->PlaceBeside(sources_.window);
     }
     mapWindow_->show();
@@ -234,7 +246,7 @@ QPicture DemoResults::ChartPicture() const
 // "Эксперимент №1, слой 30", for the file dialogs to propose.
 QString DemoResults::LayerFileName(const Layer& layer) const
 {
-    return sources_.window.windowTitle() + QStringLiteral(", слой %1").arg(layer.number);
+    return sources_.window.Name() + QStringLiteral(", слой %1").arg(layer.number);
 }
 
 // What is saved is what the chart showed at the command: the demonstration may go on while the
@@ -261,7 +273,7 @@ void DemoResults::ExportLayer()
 ReportInput DemoResults::ReportNow() const
 {
     ReportInput input;
-    input.name = sources_.window.windowTitle();
+    input.name = sources_.window.Caption();
     input.made = QDateTime::currentDateTime();
     input.statementFile = sources_.host.StatementFile();
     // What the chart draws: u(x,0) when shown, the pinned curves, the current one.
@@ -272,9 +284,9 @@ ReportInput DemoResults::ReportNow() const
     if (hasLayer_ && std::none_of(input.layers.begin(), input.layers.end(),
                                   [this](const Layer& layer) { return SameLayer(layer, current_); }))
         input.layers.push_back(current_);
-    input.chart = PictureImage(kReportPictureSize, kLeastPictureRatio, [this](QPainter& painter, const QRect& area) {
-        sources_.chart.RenderAt(painter, area.size());
-    });
+    input.chart = ChartForThePage();
+    for (const AddedChart& added : added_)
+        input.figures.push_back({QImage::fromData(added.png, "PNG"), added.layer, added.t});
     if (history_.LayerCount() > 1)
         input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kLeastPictureRatio);
     analysis_->AddToReport(input);
@@ -289,11 +301,42 @@ void DemoResults::SaveReport()
     }();
     const QString path =
         files_.AskFileName(reportDialog_, {"SaveReportDialog", "Сохранение отчёта", {FromUtf8("Документ PDF (*.pdf)")}},
-                           input.name + QStringLiteral(", отчёт"));
+                           sources_.window.Name() + QStringLiteral(", отчёт"));
     if (path.isEmpty())
         return;
     const WaitCursor writing;
-    files_.Writing([&] { SaveLabReport(path, sources_.experiment, sources_.entries, sources_.params, input); });
+    const std::size_t taken = input.figures.size();
+    files_.Writing([&] {
+        SaveLabReport(path, sources_.experiment, sources_.entries, sources_.params, input);
+        added_.erase(added_.begin(), added_.begin() + static_cast<std::ptrdiff_t>(taken));
+    });
+}
+
+QImage DemoResults::ChartForThePage() const
+{
+    return PictureImage(kReportPictureSize, kLeastPictureRatio,
+                        [this](QPainter& painter, const QRect& area) { sources_.chart.RenderAt(painter, area.size()); });
+}
+
+std::optional<QString> DemoResults::AddChartToReport()
+{
+    QString refusal;
+    if (!hasLayer_)
+        refusal = QStringLiteral("На графике нет слоя: добавлять в отчёт нечего.");
+    else if (added_.size() >= kMostReportFigures)
+        refusal = QStringLiteral("В отчёт уже добавлено %1 графиков, больше он не примет.\n"
+                                 "Сформируйте отчёт: следующий начнётся без них.")
+                      .arg(kMostReportFigures);
+    if (!refusal.isEmpty()) {
+        ShowMessage(&sources_.window, QString::fromUtf8(kCaptionWarning), refusal, QMessageBox::Information);
+        return std::nullopt;
+    }
+    AddedChart added{{}, current_.number, current_.t};
+    QBuffer buffer(&added.png);
+    buffer.open(QIODevice::WriteOnly);
+    ChartForThePage().save(&buffer, "PNG");
+    added_.push_back(std::move(added));
+    return FigureMoment(current_.number, current_.t, DecimalSeparator());
 }
 
 }  // namespace teplo

@@ -22,6 +22,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QFileDialog;
@@ -34,10 +36,11 @@ class EntryBoxes;
 class LabaHost;
 class ParamTable;
 class TExperiment;
+class TFormLaba;
 
 // The experiment window's parts the results read.
 struct DemoSources {
-    QWidget& window;  // owns the dialogs, the map window and the message boxes; names the experiment
+    TFormLaba& window;  // owns the dialogs, the map window and the message boxes; names the experiment
     DemoChart& chart;
     LabaHost& host;
     TExperiment& experiment;  // evaluates U beside the layers
@@ -80,7 +83,14 @@ public:
     // "Показывать u(x,0)" ticked or not.
     void ShowInitial(bool shown);
     void ShowMap();
+    // The lab report as a PDF, with the charts added to it, which it takes: the next report begins
+    // without them.
     void SaveReport();
+    // «Добавить график в отчет»: the chart as it is now, drawn for the page, kept for the next
+    // report. Says when it was taken, for the status bar; none, with the reason shown, when the
+    // chart shows no layer or the report holds kMostReportFigures.
+    std::optional<QString> AddChartToReport();
+    std::size_t AddedChartCount() const { return added_.size(); }
     void ShowAnalysis();
     void StudyConvergence();
 
@@ -95,11 +105,14 @@ public:
 
 private:
     QAction* NewAction(const char* name, const char* text, void (DemoResults::*command)());
+    void ShowTitles();
     // The enabled states of the commands, from what there is.
     void UpdateCommands();
     void ShowReferences();
     // The chart as shown, recorded as drawing commands; replayed at any resolution or as vectors.
     QPicture ChartPicture() const;
+    // The chart drawn for the report's page, whatever the window's shape.
+    QImage ChartForThePage() const;
     QSize ChartSize() const;
     QString LayerFileName(const Layer& layer) const;
 
@@ -128,6 +141,13 @@ private:
     bool hasInitial_ = false;
     PinnedLayers pinned_;
     RunHistory history_;
+    // The charts added to the next report, as PNG: a report's worth of them in a few megabytes.
+    struct AddedChart {
+        QByteArray png;
+        std::int64_t layer = 0;
+        double t = 0;
+    };
+    std::vector<AddedChart> added_;
 };
 
 }  // namespace teplo

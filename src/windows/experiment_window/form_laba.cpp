@@ -14,14 +14,17 @@
 #include "windows/experiment_window/stencil_probe.h"
 #include "windows/experiment_window/widget_entry_boxes.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <array>
 #include <optional>
@@ -120,6 +123,7 @@ void TFormLaba::FormCreate()
     DemoState = kDemoStopped;
     ParamsChanged = false;
     KeepSavedState();
+    WatchModified();
 }
 
 void TFormLaba::InitParametrs()
@@ -164,7 +168,63 @@ std::optional<std::string> TFormLaba::TextToSaveNow() const
 
 bool TFormLaba::HasUnsavedWork() const { return saved_.Differs(TextToSaveNow()); }
 
-void TFormLaba::KeepSavedState() { saved_.Keep(TextToSaveNow()); }
+void TFormLaba::KeepSavedState()
+{
+    saved_.Keep(TextToSaveNow());
+    ShowModified();
+}
+
+void TFormLaba::SetName(const QString& name)
+{
+    name_ = name;
+    ShowTitle();
+}
+
+void TFormLaba::SetFile(const QString& path)
+{
+    file_ = path;
+    ShowTitle();
+}
+
+QString TFormLaba::Caption() const
+{
+    return file_.isEmpty() ? name_ : name_ + QStringLiteral(" — ") + QFileInfo(file_).fileName();
+}
+
+// The mark's place "[*]" only with a file; a "[*]" of the file's own name is doubled, which the
+// title shows as it is.
+void TFormLaba::ShowTitle()
+{
+    if (file_.isEmpty()) {
+        setWindowModified(false);
+        setWindowTitle(name_);
+        return;
+    }
+    QString file = QFileInfo(file_).fileName();
+    file.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name_ + QStringLiteral(" — ") + file + QStringLiteral("[*]"));
+    ShowModified();
+}
+
+void TFormLaba::ShowModified()
+{
+    if (!file_.isEmpty())
+        setWindowModified(HasUnsavedWork());
+}
+
+// What Save writes is read from the model, which only the validation routine changes, and from
+// the controls: their texts, lists, ticks and the grid.
+void TFormLaba::WatchModified()
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, &TFormLaba::ShowModified);
+    for (QComboBox* list : findChildren<QComboBox*>())
+        connect(list, &QComboBox::currentIndexChanged, this, &TFormLaba::ShowModified);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        if (button->isCheckable())
+            connect(button, &QAbstractButton::toggled, this, &TFormLaba::ShowModified);
+    connect(grid_, &QTableWidget::itemChanged, this, &TFormLaba::ShowModified);
+}
 
 bool TFormLaba::MayClose()
 {
@@ -172,7 +232,7 @@ bool TFormLaba::MayClose()
         return true;
     const QMessageBox::StandardButton answer =
         ShowMessage(this, QString::fromUtf8(kCaptionClosing),
-                    QStringLiteral("Сохранить изменения в эксперименте «%1»?").arg(windowTitle()),
+                    QStringLiteral("Сохранить изменения в эксперименте «%1»?").arg(Caption()),
                     QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return host_.SaveBeforeClosing(*this);
@@ -230,6 +290,7 @@ void TFormLaba::EditaaKeyPress(Sender sender)
     const FocusExitWatcher::Suspension ownFocusMoves(*focusWatcher_);
     EntryReport report(*this);
     ValidateEntries(*entries_, *experiment_, sender, report);
+    ShowModified();
 }
 
 void TFormLaba::ShowEntryMessage(const EntryMessage& message)

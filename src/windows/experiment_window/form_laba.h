@@ -148,6 +148,16 @@ public:
     // Closes the window's frame; MayClose has been asked already.
     void CloseAnswered();
 
+    // The name its creator gives it, "Эксперимент №N", and the file Save or Open gave it: the
+    // title names both, "Эксперимент №1 — sinus.etp", marked as modified while Save would write
+    // other than it wrote last.
+    void SetName(const QString& name);
+    const QString& Name() const { return name_; }
+    void SetFile(const QString& path);
+    const QString& File() const { return file_; }
+    // The title as it reads, without the mark.
+    QString Caption() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -193,6 +203,12 @@ private:
     void TrackBarZoomChange(int position);
 
     std::optional<std::string> TextToSaveNow() const;
+    void ShowTitle();
+    // windowModified follows whether Save would write other than it wrote last, for a window
+    // with a file (only its title has the mark's place).
+    void ShowModified();
+    // Every change of an entry, a tick or the grid runs ShowModified.
+    void WatchModified();
     void ShowEntryMessage(const EntryMessage& message);
     void FocusBox(Box box);
     void BringPage(int index);
@@ -224,6 +240,8 @@ private:
     bool shown_ = false;
     SavedState saved_;
     bool closeAnswered_ = false;
+    QString name_;
+    QString file_;
 };
 
 }  // namespace teplo

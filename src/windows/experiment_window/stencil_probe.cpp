@@ -10,9 +10,6 @@
 #include <cmath>
 
 namespace teplo {
-namespace {
-
-}  // namespace
 
 StencilProbe::StencilProbe(DemoChart& chart, Explain explain)
     : QObject(&chart), chart_(chart), viewport_(chart.viewport()), explain_(std::move(explain))
@@ -74,8 +71,13 @@ bool StencilProbe::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton)
+            // A click that chooses the observation point shows no stencil.
+            if (mouse->button() == Qt::LeftButton && chart_.AskingPoint()) {
+                shown_.clear();
+                QToolTip::hideText();
+            } else if (mouse->button() == Qt::LeftButton) {
                 ShowAt(mouse->position().toPoint(), mouse->globalPosition().toPoint());
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -1,7 +1,8 @@
 #pragma once
 // The stencil of a node on the demonstration chart: the node of the curve nearest to a place
 // of the chart, found through the chart's own mapping of values to pixels, and its explanation
-// shown in a tool tip, on a click near it or when the pointer rests over it.
+// shown in a tool tip, on a click near it or when the pointer rests over it; a click that
+// chooses the observation point x₀ shows nothing.
 
 #include <QObject>
 #include <QWidget>

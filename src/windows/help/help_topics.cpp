@@ -15,6 +15,8 @@ const QVector<HelpTopic>& HelpTopics()
         {QStringLiteral("Граничные условия"), QStringLiteral("boundary.html")},
         {QStringLiteral("Параметры расчета и сходимость"), QStringLiteral("convergence.html")},
         {QStringLiteral("Демонстрация"), QStringLiteral("demonstration.html")},
+        {QStringLiteral("Проверка решения"), QStringLiteral("analysis.html")},
+        {QStringLiteral("Результаты и отчёт"), QStringLiteral("results.html")},
         {QStringLiteral("Файл эксперимента"), QStringLiteral("file.html")},
     };
     return topics;

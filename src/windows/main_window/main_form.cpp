@@ -96,12 +96,13 @@ const ToolButtonEntry kToolButtons[] = {
     {"ToolBtnStart", nullptr, 0, "Выполнить демонстрацию (F5)", "F5"},
     {"ToolBtnPause", nullptr, 1, "Приостановить демонстрацию (F6)", "F6"},
     {"ToolBtnStop", nullptr, 2, "Остановить демонстрацию (F7)", "F7"},
+    {"ToolBtnStep", "ItemStep", -1, "Шаг: один слой, затем пауза (F8)"},
     {"ToolButton2", nullptr, -1, nullptr},
     {"ToolBtnHelpProblem", "ItemHelpProblem", 5, "Вызов справки по задаче"},
 };
 
 // The items that need an experiment, switched in two groups around the panel's toggle.
-const char* const kExperimentItems[] = {"ItemSaveExper", "ItemCloseExper", "ItemCloseAll", "ItemReport",
+const char* const kExperimentItems[] = {"ItemSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport",
                                         "ItemRasInBuf", "ItemAnalysisWindow"};
 const char* const kExperimentControls[] = {"ItemPostProblem", "ItemParamProblem", "ItemParamFunction",
                                            "ItemParamRaschet", "ItemRaschet", "ToolBtnStart",
@@ -216,6 +217,14 @@ void TMainForm::CreateMenu()
 
 void TMainForm::CreateToolBar()
 {
+    // «Шаг»: its button, the key F8 of the main window, and the chart's context menu.
+    auto* step = new QAction(QStringLiteral("Шаг"), this);
+    step->setObjectName(QStringLiteral("ItemStep"));
+    step->setShortcut(QKeySequence(Qt::Key_F8));
+    step->setIcon(ResourceIcon(QStringLiteral("step")));
+    step->setIconVisibleInMenu(false);
+    addAction(step);
+
     toolBar_ = new QToolBar;
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setMovable(false);
@@ -243,12 +252,6 @@ void TMainForm::CreateToolBar()
         toolBar_->widgetForAction(action)->setObjectName(name);
     }
     toolBar_->hide();  // until FormCreate shows it with its menu item
-
-    // «Шаг» has no button: the key F8 of the main window, and the chart's context menu.
-    auto* step = new QAction(QStringLiteral("Шаг"), this);
-    step->setObjectName(QStringLiteral("ItemStep"));
-    step->setShortcut(QKeySequence(Qt::Key_F8));
-    addAction(step);
 }
 
 void TMainForm::CreateClientArea()
@@ -298,6 +301,9 @@ void TMainForm::ConnectCommands()
         {"ItemNew", &TMainForm::ItemNewClick},
         {"ItemLoadExper", &TMainForm::ItemLoadExperClick},
         {"ItemSaveExper", &TMainForm::ItemSaveExperClick},
+        {"N2", &TMainForm::ItemSaveAsClick},
+        {"ItemReport", &TMainForm::ItemReportClick},
+        {"ItemRasInBuf", &TMainForm::ItemRasInBufClick},
         {"ItemCloseExper", &TMainForm::ItemCloseExperClick},
         {"ItemCloseAll", &TMainForm::ItemCloseAllClick},
         {"ItemExit", &TMainForm::ItemExitClick},

@@ -70,6 +70,12 @@ public slots:
     void ItemNewClick();
     void ItemLoadExperClick();
     void ItemSaveExperClick();
+    // «Сохранить как…»: Save under a new name, the dialog proposing the experiment's number.
+    void ItemSaveAsClick();
+    // «Сформировать отчет»: the chart menu's report of the active experiment.
+    void ItemReportClick();
+    // «Добавить график в отчет»: the active experiment's chart as it is now, for its next report.
+    void ItemRasInBufClick();
     void ItemCloseExperClick();
     void ItemCloseAllClick();
     void ItemExitClick();
@@ -117,7 +123,10 @@ private:
     // Commands, in main_form_actions.cpp.
     TFormLaba* NewExperiment();
     // Save on a window: false when its dialog was cancelled; what writing raises escapes.
-    bool SaveWindow(TFormLaba& window);
+    enum class SaveName { Own, New };
+    bool SaveWindow(TFormLaba& window, SaveName proposal);
+    // The experiment file written, kept as saved and named in the window's title.
+    void WriteWindow(TFormLaba& window, const QString& name);
     // Close all: false, with every window and item as it was, when a window may not close.
     bool CloseAllExperiments();
     void ApplyToolBarTick();

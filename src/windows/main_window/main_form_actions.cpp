@@ -17,9 +17,11 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -30,6 +32,7 @@ namespace {
 
 const char* const kNoMemory = "Внутренняя ошибка программы (не выделена память).";
 const char* const kNoStatementFile = "Не найден файл, необходимый для программы.\nОбратитесь к разработчику.";
+constexpr int kStatusMs = 8000;  // how long the status bar tells what a command did
 
 // The experiment files take their names in UTF-8.
 std::string Utf8Path(const QString& name) { return name.toStdString(); }
@@ -105,7 +108,7 @@ TFormLaba* TMainForm::NewExperiment()
         return nullptr;
     }
     ++experimentCounter_;
-    window->setWindowTitle(QStringLiteral("Эксперимент №%1").arg(experimentCounter_));
+    window->SetName(QStringLiteral("Эксперимент №%1").arg(experimentCounter_));
     QMdiSubWindow* frame = mdiArea_->addSubWindow(window);
     frame->setWindowIcon(windowIcon());
     frame->show();
@@ -137,6 +140,7 @@ void TMainForm::ItemLoadExperClick()
     window->ComboBoxRightChange();
     window->EditaaKeyPress(Sender::None());
     window->KeepSavedState();
+    window->SetFile(name);
 }
 
 // A file that cannot be written, or a coefficient box that does not hold a number, raises
@@ -144,23 +148,47 @@ void TMainForm::ItemLoadExperClick()
 void TMainForm::ItemSaveExperClick()
 {
     if (TFormLaba* window = ActiveExperiment())
-        SaveWindow(*window);
+        SaveWindow(*window, SaveName::Own);
 }
 
-bool TMainForm::SaveWindow(TFormLaba& window)
+void TMainForm::ItemSaveAsClick()
 {
+    if (TFormLaba* window = ActiveExperiment())
+        SaveWindow(*window, SaveName::New);
+}
+
+// The dialog proposes the window's own file for Save; for a new name, or a window without a file,
+// the experiment's number, in the folder of its file if it has one: never the name another
+// experiment was saved under last.
+bool TMainForm::SaveWindow(TFormLaba& window, SaveName proposal)
+{
+    const QFileInfo file(window.File());
+    const bool hasFile = !window.File().isEmpty();
+    if (hasFile)
+        saveDialog_->setDirectory(file.absolutePath());
+    saveDialog_->selectFile(proposal == SaveName::Own && hasFile ? file.fileName() : window.Name());
     const QString name = ChooseFile(*saveDialog_);
     if (name.isEmpty())
         return false;
-    SaveExperimentFile(Utf8Path(name), ModelToSave(window.Experiment()), window.Entries(), window.Params());
-    window.KeepSavedState();
+    WriteWindow(window, name);
     return true;
 }
 
+void TMainForm::WriteWindow(TFormLaba& window, const QString& name)
+{
+    SaveExperimentFile(Utf8Path(name), ModelToSave(window.Experiment()), window.Entries(), window.Params());
+    window.KeepSavedState();
+    window.SetFile(name);
+}
+
+// An experiment with a file goes into it at once; one without asks for a name.
 bool TMainForm::SaveBeforeClosing(TFormLaba& window)
 {
     try {
-        return SaveWindow(window);
+        if (window.File().isEmpty())
+            return SaveWindow(window, SaveName::Own);
+        WriteWindow(window, window.File());
+        return true;
     } catch (const std::exception& error) {
         ReportError(error, &window);
         return false;
@@ -224,6 +252,25 @@ void TMainForm::ItemCascadeClick(QAction* sender)
 }
 
 void TMainForm::ItemHelpProblemClick() { ShowHelp(this, kHelpMenuTopic); }
+
+// The command of the chart's menu, on the active experiment.
+void TMainForm::ItemReportClick()
+{
+    if (TFormLaba* window = ActiveExperiment())
+        window->Results().SaveReport();
+}
+
+void TMainForm::ItemRasInBufClick()
+{
+    TFormLaba* window = ActiveExperiment();
+    if (!window)
+        return;
+    if (const std::optional<QString> moment = window->Results().AddChartToReport())
+        statusBar()->showMessage(QStringLiteral("График (%1) добавлен в отчёт; графиков для отчёта: %2.")
+                                     .arg(*moment)
+                                     .arg(window->Results().AddedChartCount()),
+                                 kStatusMs);
+}
 
 void TMainForm::ItemAnalysisWindowClick()
 {
