@@ -7,7 +7,7 @@
 
 namespace teplo {
 
-// The text with roff's special characters escaped: a backslash, a hyphen (typed as a minus,
+// The text with the characters roff reads as its own escaped: a backslash, a hyphen (typed as a minus,
 // so that options can be copied), a dot or an apostrophe that begins a line.
 std::string RoffText(std::string_view text);
 

@@ -51,6 +51,8 @@ found=$(cd "$work/start" && QT_QPA_PLATFORM=offscreen "$usr/lib/teplo/$(basename
 # The manual pages, compressed as Debian has them, and the completion where bash-completion looks.
 for page in teplo teplo-run; do
   zcat "$usr/share/man/man1/$page.1.gz" | cmp -s - "$build/packaging/$page.1" || fail "the manual page $page.1.gz"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$usr/share/man/man1/$page.1.gz" 2>&1 > /dev/null)
+  [ -z "$warnings" ] || fail "man warns of $page.1.gz: $warnings"
 done
 completions=$(pkg-config --variable=completionsdir bash-completion 2>/dev/null || echo /usr/share/bash-completion/completions)
 [ -f "$root$completions/teplo-run" ] || fail "no bash completion in $completions"
