@@ -12,9 +12,11 @@ constexpr std::string_view kUsage = "Использование: ";
 struct Heading {
     std::string_view help;     // the line of the help, without its colon
     std::string_view section;  // the page's section
+    bool examples;             // lines of commands rather than a list
 };
-constexpr std::array<Heading, 3> kHeadings{{
-    {"Параметры", "ПАРАМЕТРЫ"}, {"Коды завершения", "КОДЫ ЗАВЕРШЕНИЯ"}, {"Примеры", "ПРИМЕРЫ"}}};
+constexpr std::array<Heading, 3> kHeadings{{{"Параметры", "ПАРАМЕТРЫ", false},
+                                            {"Коды завершения", "КОДЫ ЗАВЕРШЕНИЯ", false},
+                                            {"Примеры", "ПРИМЕРЫ", true}}};
 constexpr std::string_view kDetails = "ПОДРОБНОСТИ";
 
 using Lines = std::vector<std::string>;
@@ -94,8 +96,18 @@ const Heading* HeadingOf(const Lines& paragraph)
 
 std::string Section(std::string_view name)
 {
-    return ".SH " + std::string(name.find(' ') == std::string_view::npos ? "" : "\"") + std::string(name) +
-           (name.find(' ') == std::string_view::npos ? "" : "\"") + "\n";
+    const std::string quote = name.find(' ') == std::string_view::npos ? "" : "\"";
+    return ".SH " + quote + std::string(name) + quote + "\n";
+}
+
+// The command in bold, its arguments as they are, neither broken at their hyphens nor spread out.
+std::string Synopsis(const std::string& usage)
+{
+    const std::size_t space = usage.find(' ');
+    std::string synopsis = Section("ОБЗОР") + ".nh\n.ad l\n.B " + RoffText(usage.substr(0, space)) + "\n";
+    if (space != std::string::npos)
+        synopsis += RoffText(usage.substr(space + 1)) + "\n";
+    return synopsis + ".ad\n.hy\n";
 }
 
 }  // namespace
@@ -121,14 +133,8 @@ std::optional<std::string> ManualBody(std::string_view help)
     std::vector<Lines> paragraphs = Paragraphs(help);
     if (paragraphs.empty() || !paragraphs.front().front().starts_with(kUsage))
         return std::nullopt;
-    std::string synopsis = paragraphs.front().front().substr(kUsage.size());
+    std::string body = Synopsis(paragraphs.front().front().substr(kUsage.size()));
     paragraphs.front().erase(paragraphs.front().begin());
-    const std::size_t space = synopsis.find(' ');
-    // Options are not broken at their hyphens.
-    std::string body = Section("ОБЗОР") + ".nh\n.ad l\n.B " + RoffText(synopsis.substr(0, space)) + "\n";
-    if (space != std::string::npos)
-        body += RoffText(synopsis.substr(space + 1)) + "\n";
-    body += ".ad\n.hy\n";
 
     // Each heading's part in its own section, the rest in the description (before the first
     // heading) or the details, in the page's order.
@@ -142,7 +148,7 @@ std::optional<std::string> ManualBody(std::string_view help)
         if (const Heading* heading = HeadingOf(paragraph)) {
             const std::size_t index = static_cast<std::size_t>(heading - kHeadings.data());
             const Lines rest(paragraph.begin() + 1, paragraph.end());
-            if (heading->section == "ПРИМЕРЫ")
+            if (heading->examples)
                 Examples(rest, parts[index]);
             else
                 Paragraph(rest, parts[index]);
