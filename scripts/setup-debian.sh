@@ -11,6 +11,7 @@ packages=(
   libmuparser-dev python3-numpy
   fonts-dejavu-core
   poppler-utils locales
+  dpkg-dev file lintian desktop-file-utils appstream shared-mime-info bash-completion man-db
 )
 
 missing=()

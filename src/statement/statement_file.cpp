@@ -2,12 +2,18 @@
 
 namespace teplo {
 
+std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder)
+{
+    return programFolder / TEPLO_INSTALLED_DATA;
+}
+
 std::vector<std::filesystem::path> StatementFileCandidates(const std::filesystem::path& programFolder)
 {
     // A working folder that is gone leaves the name relative, which then finds nothing.
     std::error_code ec;
     return {programFolder / kStatementFile, programFolder / ".." / kStatementFile,
-            std::filesystem::current_path(ec) / kStatementFile, programFolder / "../../.." / kStatementFile};
+            InstalledDataFolder(programFolder) / kStatementFile, std::filesystem::current_path(ec) / kStatementFile,
+            programFolder / "../../.." / kStatementFile};
 }
 
 std::filesystem::path FindStatementFile(const std::vector<std::filesystem::path>& candidates)

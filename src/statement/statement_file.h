@@ -9,8 +9,11 @@ namespace teplo {
 
 inline constexpr char kStatementFile[] = "opt/Problem.rtf";
 
-// In this order: beside the program, in the program folder's parent (an installed tree), in the
-// working folder, and in the source tree of a program built in build-*/src/<program>.
+// Where an installed program, in lib/teplo/, finds what it reads: share/teplo/.
+std::filesystem::path InstalledDataFolder(const std::filesystem::path& programFolder);
+
+// In this order: beside the program, in the program folder's parent, in the installed data folder,
+// in the working folder, and in the source tree of a program built in build-*/src/<program>.
 std::vector<std::filesystem::path> StatementFileCandidates(const std::filesystem::path& programFolder);
 
 // The first candidate that is a file, as an absolute path; empty if none.

@@ -1,8 +1,10 @@
 // The program: the main window, shown maximised with the splash over it, then the about
-// window and the expression dialog, then the message loop until the main window closes.
+// window and the expression dialog, the experiment files named on the command line opened,
+// then the message loop until the main window closes.
 
 #include "windows/dialogs/about_form.h"
 #include "windows/application.h"
+#include "windows/command_line_files.h"
 #include "windows/icons.h"
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/main_window/main_form.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
         mainForm.FormShow();
         mainForm.SetAboutForm(new teplo::TFormAbout(&mainForm));
         mainForm.SetInputExpForm(new teplo::TInputExpForm(&mainForm));
+        // Qt has taken its own options (-platform, -style…) out of the arguments by now.
+        teplo::OpenCommandLineFiles(mainForm, QCoreApplication::arguments().mid(1));
         app.exec();
     } catch (const std::exception& error) {
         teplo::ReportError(error);

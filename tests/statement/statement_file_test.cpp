@@ -9,8 +9,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An installed tree: the programs in lib/teplo/ with opt/ beside them, bin/ holding links; the
-// working folder is its root, where no opt/ lies.
+// A tree of programs in lib/teplo/ with opt/ beside them, bin/ holding links; the working folder
+// is its root, where no opt/ lies.
 class InstalledTree : public ::testing::Test {
 protected:
     void SetUp() override
@@ -24,7 +24,7 @@ protected:
     void TearDown() override { fs::current_path(working_); }
 
     fs::path root() const { return folder.Path(); }
-    fs::path program() const { return root() / "lib/teplo"; }
+    fs::path program() const { return root() / TEPLO_PROGRAM_DIR; }
     fs::path statement() const { return program() / kStatementFile; }
 
     test::TempFolder folder;
@@ -36,6 +36,7 @@ TEST_F(InstalledTree, CandidatesComeInTheirOrder)
     const std::vector<fs::path> expected = {
         program() / kStatementFile,
         program() / ".." / kStatementFile,
+        InstalledDataFolder(program()) / kStatementFile,
         root() / kStatementFile,
         program() / "../../.." / kStatementFile,
     };
@@ -55,6 +56,18 @@ TEST_F(InstalledTree, TheFirstCandidateThatIsAFileWinsAsAnAbsolutePath)
     EXPECT_EQ(FindStatementFile(StatementFileCandidates(root() / "lib/other")), root() / kStatementFile);
     fs::current_path(program());
     EXPECT_EQ(FindStatementFile({fs::path(kStatementFile)}), statement());
+}
+
+// Installed, the statement lies in the data folder, not beside the programs, and the programs of
+// lib/teplo/ find it there; one beside a program still comes first.
+TEST_F(InstalledTree, TheInstalledProgramsFindTheStatementInTheDataFolder)
+{
+    const fs::path installed = root() / TEPLO_DATA_DIR / kStatementFile;
+    fs::create_directories(installed.parent_path());
+    test::WriteFileBytes(installed.string(), "{\\rtf1 }");
+    EXPECT_EQ(FindStatementFile(StatementFileCandidates(program())), statement());
+    fs::remove_all(program() / "opt");
+    EXPECT_EQ(FindStatementFile(StatementFileCandidates(program())), installed);
 }
 
 }  // namespace

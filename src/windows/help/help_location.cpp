@@ -1,7 +1,10 @@
 #include "windows/help/help_location.h"
 
+#include "statement/statement_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace teplo {
@@ -9,11 +12,14 @@ namespace teplo {
 QStringList HelpFolderCandidates()
 {
     const QString name = QString::fromLatin1(kHelpFolderName);
-    const QDir program(QCoreApplication::applicationDirPath());
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QDir program(folder);
+    const QDir installed(QFile::decodeName(InstalledDataFolder(QFile::encodeName(folder).toStdString()).c_str()));
     return {
         QDir::current().filePath(name),
         program.filePath(name),
         program.filePath(QStringLiteral("../") + name),
+        installed.filePath(name),
         program.filePath(QStringLiteral("../../../") + name),
     };
 }

@@ -10,8 +10,9 @@ inline constexpr char kHelpFolderName[] = "help";
 inline constexpr char kHelpIndexPage[] = "index.html";
 
 // Where the help folder may lie, in the order it is looked for: in the working folder,
-// then beside the program, in the program folder's parent (an installed tree), and
-// three levels up (the source tree of a program built in build-*/src/windows).
+// then beside the program, in the program folder's parent, in the installed data folder
+// (statement/statement_file.h), and three levels up (the source tree of a program built in
+// build-*/src/windows).
 QStringList HelpFolderCandidates();
 
 // The first candidate folder that holds the entry page, as an absolute path; empty if none.
