@@ -36,7 +36,7 @@ constexpr std::array<double, kExactPowers> MakeExactPowers()
 inline constexpr std::array<double, kExactPowers> kPow10 = MakeExactPowers();
 
 // floor(log10(2) * b) for the binary exponents b of this range.
-constexpr int LowerDecade(int binaryExponent) { return (binaryExponent * 78913) >> 18; }
+[[gnu::always_inline]] constexpr int LowerDecade(int binaryExponent) { return (binaryExponent * 78913) >> 18; }
 
 // The values rounded here: 2^-26 <= |v| < 2^119, so that the scalings of both
 // candidate decades, 10^(14 - e0) and 10^(13 - e0), are exact powers.
