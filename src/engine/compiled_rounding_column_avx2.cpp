@@ -10,6 +10,20 @@ namespace teplo {
 
 using namespace rounding_detail;
 
+namespace {
+
+__attribute__((always_inline)) inline void Lane(const double* in, double* out, std::size_t i, std::uint32_t* left,
+                                               std::size_t& leftCount)
+{
+    double rounded = 0;
+    if (TryRoundTo15Fast(in[i], rounded))
+        out[i] = rounded;
+    else
+        left[leftCount++] = static_cast<std::uint32_t>(i);
+}
+
+} // namespace
+
 std::size_t avx2::RoundTo15Column(const double* in, double* out, std::size_t count, std::uint32_t* left, int&)
 {
     const __m256d signBit = _mm256_set1_pd(-0.0);
@@ -30,7 +44,8 @@ std::size_t avx2::RoundTo15Column(const double* in, double* out, std::size_t cou
             group = _mm256_movemask_pd(inside) == 0xF;
         }
         if (!group) {
-            leftCount += ScalarLanes(in, out, i, 4, left + leftCount);
+            for (std::size_t j = i; j < i + 4; ++j)
+                Lane(in, out, j, left, leftCount);
             continue;
         }
         const __m256d p = _mm256_set1_pd(kVectorDecades.scale[e - kVectorLowDecade]);
@@ -59,7 +74,9 @@ std::size_t avx2::RoundTo15Column(const double* in, double* out, std::size_t cou
                 out[i + static_cast<std::size_t>(j)] = lanes[j];
         }
     }
-    return leftCount + ScalarLanes(in, out, i, count - i, left + leftCount);
+    for (; i < count; ++i)
+        Lane(in, out, i, left, leftCount);
+    return leftCount;
 }
 
 } // namespace teplo

@@ -151,10 +151,13 @@ unsigned MixedGroup(const double* in, double* out, __mmask8 pending, int& e, boo
             pending = RoundPending(v, out, e, pending, left);
         }
     }
-    for (unsigned rest = pending; rest != 0; rest &= rest - 1) {
-        std::uint32_t lane = 0;
-        const auto j = static_cast<std::size_t>(__builtin_ctz(rest));
-        if (ScalarLanes(in, out, j, 1, &lane) != 0)
+    for (int j = 0; j < 8; ++j) {
+        double rounded = 0;
+        if (!(pending & (1u << j)))
+            continue;
+        if (TryRoundTo15Fast(in[j], rounded))
+            out[j] = rounded;
+        else
             left |= 1u << j;
     }
     return left;

@@ -4,7 +4,6 @@
 // compiled for their own instructions (engine/cpu_road.h).
 
 #include "engine/compiled_rounding.h"
-#include "engine/compiled_rounding_column.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,18 +44,6 @@ inline constexpr VectorDecades kVectorDecades = MakeVectorDecades();
     const int binaryExponent = static_cast<int>(__builtin_bit_cast(std::uint64_t, a) >> 52) - 1023;
     const int e0 = LowerDecade(binaryExponent);
     return a >= bound[e0 + 1 - kVectorLowDecade] ? e0 + 1 : e0;
-}
-
-// The n lanes from i on, on the scalar road; returns how many it left, into `left`, their
-// indexes the column's.
-[[gnu::always_inline]] inline std::size_t ScalarLanes(const double* in, double* out, std::size_t i, std::size_t n,
-                                                      std::uint32_t* left)
-{
-    int decade = 0;
-    const std::size_t leftCount = scalar::RoundTo15Column(in + i, out + i, n, left, decade);
-    for (std::size_t j = 0; j < leftCount; ++j)
-        left[j] += static_cast<std::uint32_t>(i);
-    return leftCount;
 }
 
 } // namespace teplo::rounding_detail
