@@ -1,5 +1,5 @@
 // RoundTo15 over a column of 256 operands: the scalar road (TryRoundTo15Fast value by
-// value) against the four-lane AVX2 road and the eight-lane AVX-512 one, on the operands
+// value) against the four-lane avx2 road and the eight-lane avx512 one, on the operands
 // the speed case rounds (0,5*sin(x)*exp(-t) at the nodes of n = 20000), on random
 // 15-digit decimals, and on the speed case's operands late in a run (t = 30), below the
 // vector roads' decades; RoundTo15 itself, through the text, on those last.
@@ -46,29 +46,24 @@ std::vector<double> RandomDecimals()
     return v;
 }
 
-template <class Road>
+using Road = std::size_t (*)(const double*, double*, std::size_t, std::uint32_t*, int&);
+
 void Round(benchmark::State& state, const std::vector<double>& values, Road road)
 {
     std::vector<double> out(kColumn);
     std::vector<std::uint32_t> left(kColumn);
     std::size_t from = 0;
+    int decade = 0; // carried, as the compiled evaluation carries it
     for (auto _ : state) {
-        benchmark::DoNotOptimize(road(values.data() + from, out.data(), kColumn, left.data()));
+        benchmark::DoNotOptimize(road(values.data() + from, out.data(), kColumn, left.data(), decade));
         benchmark::ClobberMemory();
         from = from + kColumn < values.size() ? from + kColumn : 0;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kColumn));
 }
 
-// The AVX-512 road as the compiled evaluation takes it, the decade carried.
-std::size_t Avx512(const double* in, double* out, std::size_t count, std::uint32_t* left)
-{
-    static int decade = 0;
-    return RoundTo15ColumnAvx512(in, out, count, left, decade);
-}
-
 // Every value through its text.
-std::size_t Text(const double* in, double* out, std::size_t count, std::uint32_t*)
+std::size_t Text(const double* in, double* out, std::size_t count, std::uint32_t*, int&)
 {
     for (std::size_t i = 0; i < count; ++i)
         out[i] = RoundTo15(in[i]);
@@ -78,18 +73,14 @@ std::size_t Text(const double* in, double* out, std::size_t count, std::uint32_t
 void Register()
 {
     static const std::vector<double> speed = SpeedCaseOperands(), random = RandomDecimals(), late = LateOperands();
-    using Road = std::size_t (*)(const double*, double*, std::size_t, std::uint32_t*);
     for (const auto& [name, values] :
          {std::pair{"speedcase", &speed}, std::pair{"random", &random}, std::pair{"late", &late}}) {
         const auto add = [&](const char* road, Road f) {
-            benchmark::RegisterBenchmark((std::string("RoundColumn/") + road + "/" + name).c_str(), Round<Road>,
-                                         *values, f);
+            benchmark::RegisterBenchmark((std::string("RoundColumn/") + road + "/" + name).c_str(), Round, *values, f);
         };
-        add("scalar", &RoundTo15ColumnScalar);
-        if (HasRoad(CpuRoad::Avx2))
-            add("avx2", &RoundTo15ColumnVector);
-        if (HasRoad(CpuRoad::Avx512))
-            add("avx512", &Avx512);
+        for (const CpuRoad road : kCpuRoads)
+            if (HasRoad(road))
+                add(RoadName(road), kRoundTo15ColumnRoads.On(road));
         if (values == &late)
             add("text", &Text);
     }

@@ -14,8 +14,10 @@ cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DTEPLO_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
-# Nothing may ask for a processor of its own kind.
-if grep -Eo -- '-march=[^ ]*|-mtune=native|-m(avx|sse4|fma|bmi)[^ ]*' "$build/build.ninja" | sort -u | grep .; then
+# Nothing may ask for a processor of its own kind, but the files of the vector roads (*_avx2.cpp,
+# *_avx512.cpp), which run only where the processor has the road.
+if awk '/^build /{road = ($0 ~ /_avx(2|512)\.cpp/)} /^ *FLAGS =/ && !road' "$build/build.ninja" \
+    | grep -Eo -- '-march=[^ ]*|-mtune=native|-m(avx|sse4|fma|bmi)[^ ]*' | sort -u | grep .; then
   echo "package.sh: the flags above tie the package to one kind of processor" >&2
   exit 1
 fi

@@ -23,8 +23,22 @@ struct ColumnOperand {
 // a's column or b's.
 std::size_t ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
                              std::uint32_t* notFinite);
-// The same on the road given, which HasRoad must have; for tests and benchmarks.
-std::size_t ArithmeticColumnOn(CpuRoad road, char op, ColumnOperand a, ColumnOperand b, double* out,
-                               std::size_t count, std::uint32_t* notFinite);
+
+using ArithmeticColumnKernel = std::size_t (*)(char op, ColumnOperand a, ColumnOperand b, double* out,
+                                               std::size_t count, std::uint32_t* notFinite);
+namespace scalar {
+std::size_t ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
+                             std::uint32_t* notFinite);
+}
+namespace avx2 {
+std::size_t ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
+                             std::uint32_t* notFinite);
+}
+namespace avx512 {
+std::size_t ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
+                             std::uint32_t* notFinite);
+}
+inline constexpr KernelRoads<ArithmeticColumnKernel> kArithmeticColumnRoads{
+    scalar::ArithmeticColumn, avx2::ArithmeticColumn, TEPLO_AVX512_ROAD(avx512::ArithmeticColumn)};
 
 } // namespace teplo

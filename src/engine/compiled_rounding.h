@@ -14,29 +14,35 @@
 
 #include "engine/numbers.h"
 
-#include <array>
-#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace teplo {
 
 namespace rounding_detail {
 
+// The tables are plain arrays and the functions always_inline: the files of the vector
+// roads, compiled for their own instructions, call them (engine/cpu_road.h).
+
 inline constexpr int kExactPowers = 23; // 10^0 .. 10^22 are doubles
 
-constexpr std::array<double, kExactPowers> MakeExactPowers()
+struct ExactPowers {
+    double of[kExactPowers];
+};
+constexpr ExactPowers MakeExactPowers()
 {
-    std::array<double, kExactPowers> p{};
-    p[0] = 1;
+    ExactPowers p{};
+    p.of[0] = 1;
     for (int i = 1; i < kExactPowers; ++i)
-        p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i - 1)] * 10;
+        p.of[i] = p.of[i - 1] * 10;
     return p;
 }
-inline constexpr std::array<double, kExactPowers> kPow10 = MakeExactPowers();
+inline constexpr ExactPowers kExactPowerTable = MakeExactPowers();
+inline constexpr const auto& kPow10 = kExactPowerTable.of;
 
 // floor(log10(2) * b) for the binary exponents b of this range.
-constexpr int LowerDecade(int binaryExponent) { return (binaryExponent * 78913) >> 18; }
+[[gnu::always_inline]] constexpr int LowerDecade(int binaryExponent) { return (binaryExponent * 78913) >> 18; }
 
 // The values rounded here: 2^-26 <= |v| < 2^119, so that the scalings of both
 // candidate decades, 10^(14 - e0) and 10^(13 - e0), are exact powers.
@@ -48,9 +54,12 @@ static_assert(14 - kLowDecade < kExactPowers && kHighDecade - 13 < kExactPowers)
 
 // The double nearest to 10^e for e in kLowDecade + 1 .. kHighDecade + 1, each made
 // by one correctly rounded operation on exact powers.
-constexpr std::array<double, kHighDecade - kLowDecade + 1> MakeDecadeBounds()
+struct DecadeBounds {
+    double of[kHighDecade - kLowDecade + 1];
+};
+constexpr DecadeBounds MakeDecadeBounds()
 {
-    std::array<double, kHighDecade - kLowDecade + 1> b{};
+    DecadeBounds b{};
     for (int e = kLowDecade + 1; e <= kHighDecade + 1; ++e) {
         double v = 0;
         if (e < 0)
@@ -59,23 +68,27 @@ constexpr std::array<double, kHighDecade - kLowDecade + 1> MakeDecadeBounds()
             v = kPow10[static_cast<std::size_t>(e)];
         else
             v = kPow10[kExactPowers - 1] * kPow10[static_cast<std::size_t>(e - (kExactPowers - 1))];
-        b[static_cast<std::size_t>(e - kLowDecade - 1)] = v;
+        b.of[e - kLowDecade - 1] = v;
     }
     return b;
 }
-inline constexpr auto kDecadeBound = MakeDecadeBounds();
+inline constexpr DecadeBounds kDecadeBoundTable = MakeDecadeBounds();
+inline constexpr const auto& kDecadeBound = kDecadeBoundTable.of;
 
-inline double DecadeBound(int e) { return kDecadeBound[static_cast<std::size_t>(e - kLowDecade - 1)]; }
+[[gnu::always_inline]] inline double DecadeBound(int e)
+{
+    return kDecadeBound[static_cast<std::size_t>(e - kLowDecade - 1)];
+}
 
 // Adding and taking away 2^52 rounds a value below 2^52 to an integer, ties to even.
 inline constexpr double kIntegerShift = 0x1p52;
 
 // a * 10^k, by a product or a quotient of exact operands.
-inline double Scale(double a, int k)
+[[gnu::always_inline]] inline double Scale(double a, int k)
 {
     return k >= 0 ? a * kPow10[static_cast<std::size_t>(k)] : a / kPow10[static_cast<std::size_t>(-k)];
 }
-inline double Unscale(double digits, int k)
+[[gnu::always_inline]] inline double Unscale(double digits, int k)
 {
     return k >= 0 ? digits / kPow10[static_cast<std::size_t>(k)] : digits * kPow10[static_cast<std::size_t>(-k)];
 }
@@ -111,11 +124,11 @@ inline constexpr double kSmallMargin = 0x1p-30;
 // RoundTo15 where it needs no texts; false, leaving `rounded` as it was, where it
 // does: exact ties, values below 2^-1000 or from 2^119 on, and the rare small value
 // that lies too near halfway. Raises nothing.
-inline bool TryRoundTo15Fast(double value, double& rounded)
+[[gnu::always_inline]] inline bool TryRoundTo15Fast(double value, double& rounded)
 {
     using namespace rounding_detail;
     const double a = std::fabs(value);
-    const int binaryExponent = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+    const int binaryExponent = static_cast<int>(__builtin_bit_cast(std::uint64_t, a) >> 52) - 1023;
     if (binaryExponent < kLowBinaryExponent || binaryExponent > kHighBinaryExponent) {
         if (binaryExponent >= kSmallLowBinaryExponent && binaryExponent < kLowBinaryExponent)
             return RoundSmall(value, rounded);

@@ -38,8 +38,8 @@ const char* RoadName(CpuRoad road)
 {
     switch (road) {
     case CpuRoad::Scalar: return "scalar";
-    case CpuRoad::Avx2: return "AVX2";
-    case CpuRoad::Avx512: return "AVX-512";
+    case CpuRoad::Avx2: return "avx2";
+    case CpuRoad::Avx512: return "avx512";
     }
     return "?";
 }

@@ -109,8 +109,8 @@ std::vector<std::string> Mismatches(CpuRoad road)
                         const std::vector<double> before(out, out + a.size());
                         const std::vector<double> a0 = a, b0 = b;
                         std::vector<std::uint32_t> notFinite(a.size(), 999);
-                        const std::size_t bad = ArithmeticColumnOn(road, op, {a.data(), aBroadcast},
-                                                                   {b.data(), bBroadcast}, out, count, notFinite.data());
+                        const std::size_t bad = kArithmeticColumnRoads.On(road)(
+                            op, {a.data(), aBroadcast}, {b.data(), bBroadcast}, out, count, notFinite.data());
                         std::vector<std::uint32_t> want;
                         const std::string where = std::string(category.name) + ", " + op + ", " +
                                                   std::to_string(count) + " nodes, shape " + std::to_string(shape) +
@@ -133,14 +133,22 @@ std::vector<std::string> Mismatches(CpuRoad road)
     return mismatches;
 }
 
-TEST(ArithmeticColumn, EveryRoadGivesTheDoublesOfTheOperatorsNodeByNode)
-{
-    for (const CpuRoad road : {CpuRoad::Scalar, CpuRoad::Avx2, CpuRoad::Avx512}) {
-        if (!HasRoad(road))
-            continue;
-        const std::vector<std::string> mismatches = Mismatches(road);
-        EXPECT_TRUE(mismatches.empty()) << RoadName(road) << ": " << testing::PrintToString(mismatches);
+// Each road, forced; one the processor or the build has not is skipped.
+class ArithmeticColumnRoad : public testing::TestWithParam<CpuRoad> {
+protected:
+    void SetUp() override
+    {
+        if (!HasRoad(GetParam()))
+            GTEST_SKIP() << "no " << RoadName(GetParam()) << " road on this processor, or a build without it";
     }
+};
+INSTANTIATE_TEST_SUITE_P(Roads, ArithmeticColumnRoad, testing::ValuesIn(kCpuRoads),
+                         [](const testing::TestParamInfo<CpuRoad>& info) { return RoadName(info.param); });
+
+TEST_P(ArithmeticColumnRoad, GivesTheDoublesOfTheOperatorsNodeByNode)
+{
+    const std::vector<std::string> mismatches = Mismatches(GetParam());
+    EXPECT_TRUE(mismatches.empty()) << RoadName(GetParam()) << ": " << testing::PrintToString(mismatches);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // RoundTo15Column, on each of its roads, against the textual RoundTo15, by category of
 // value. Values come in groups of four, most of them from one decade, so that the
-// vector roads take them; the AVX-512 road meets groups of eight over two decades.
+// vector roads take them; the avx512 road meets groups of eight over two decades.
 
 #include "engine/compiled_rounding.h"
 #include "engine/compiled_rounding_column.h"
@@ -22,7 +22,7 @@
 namespace teplo {
 namespace {
 
-using Road = std::size_t (*)(const double*, double*, std::size_t, std::uint32_t*);
+using Road = std::function<std::size_t(const double*, double*, std::size_t, std::uint32_t*)>;
 
 std::string Hex(double v)
 {
@@ -86,7 +86,7 @@ std::string Digits(std::mt19937_64& gen, int count)
 }
 
 // Four values of one decade at a time, from make(decade, lane), over the decades
-// around the vector road's and with both signs.
+// around the vector roads' and with both signs.
 std::vector<double> InGroups(const std::function<double(int, int)>& make, int groupsPerDecade)
 {
     std::vector<double> values;
@@ -105,7 +105,7 @@ std::vector<double> ExactTies(std::mt19937_64& gen)
         [&gen](int e, int) {
             const int s = 15 - e;
             if (s < 0 || s > 22)
-                return 1e300; // no such tie: beyond the vector road
+                return 1e300; // no such tie: beyond the vector roads
             const double five = std::pow(5.0, s);
             const auto low = static_cast<std::uint64_t>(std::ceil(1e15 / five));
             const auto high = static_cast<std::uint64_t>(std::floor(9.999999999999999e15 / five));
@@ -273,41 +273,52 @@ void ExpectSameAsText(Road road, const char* roadName)
     }
 }
 
-TEST(RoundTo15Column, ScalarRoadGivesWhatTheTextGivesInEveryCategory)
-{
-    ExpectSameAsText(RoundTo15ColumnScalar, "scalar");
-}
-
-TEST(RoundTo15Column, VectorRoadGivesWhatTheTextGivesInEveryCategory)
-{
-    if (!HasVectorRounding())
-        GTEST_SKIP() << "no AVX2 and FMA on this processor";
-    ExpectSameAsText(RoundTo15ColumnVector, "vector");
-}
-
-// The AVX-512 road as the compiled evaluation calls it: column after column, of any
-// length, the decade carried from each to the next.
-std::size_t Avx512InColumns(const double* in, double* out, std::size_t count, std::uint32_t* left)
-{
-    std::mt19937 lengths(7);
-    int decade = 0;
-    std::size_t leftCount = 0;
-    for (std::size_t from = 0; from < count;) {
-        const std::size_t n = std::min<std::size_t>(count - from, 1 + lengths() % 300);
-        const std::size_t k = RoundTo15ColumnAvx512(in + from, out + from, n, left + leftCount, decade);
-        for (std::size_t i = leftCount; i < leftCount + k; ++i)
-            left[i] += static_cast<std::uint32_t>(from);
-        leftCount += k;
-        from += n;
+// Each road, forced; one the processor or the build has not is skipped.
+class RoundTo15ColumnRoad : public testing::TestWithParam<CpuRoad> {
+protected:
+    void SetUp() override
+    {
+        if (!HasRoad(GetParam()))
+            GTEST_SKIP() << "no " << RoadName(GetParam()) << " road on this processor, or a build without it";
     }
-    return leftCount;
+};
+INSTANTIATE_TEST_SUITE_P(Roads, RoundTo15ColumnRoad, testing::ValuesIn(kCpuRoads),
+                         [](const testing::TestParamInfo<CpuRoad>& info) { return RoadName(info.param); });
+
+// The road on one whole column, as the vector roads meet the groups of four.
+Road WholeColumn(RoundTo15ColumnKernel road)
+{
+    return [road](const double* in, double* out, std::size_t count, std::uint32_t* left) {
+        int decade = 0;
+        return road(in, out, count, left, decade);
+    };
 }
 
-TEST(RoundTo15Column, Avx512RoadGivesWhatTheTextGivesInEveryCategory)
+// The road as the compiled evaluation calls it: column after column, of any length, the
+// decade carried from each to the next.
+Road InColumns(RoundTo15ColumnKernel road)
 {
-    if (!HasRoad(CpuRoad::Avx512))
-        GTEST_SKIP() << "no AVX-512 on this processor, or a build without it";
-    ExpectSameAsText(Avx512InColumns, "AVX-512");
+    return [road](const double* in, double* out, std::size_t count, std::uint32_t* left) {
+        std::mt19937 lengths(7);
+        int decade = 0;
+        std::size_t leftCount = 0;
+        for (std::size_t from = 0; from < count;) {
+            const std::size_t n = std::min<std::size_t>(count - from, 1 + lengths() % 300);
+            const std::size_t k = road(in + from, out + from, n, left + leftCount, decade);
+            for (std::size_t i = leftCount; i < leftCount + k; ++i)
+                left[i] += static_cast<std::uint32_t>(from);
+            leftCount += k;
+            from += n;
+        }
+        return leftCount;
+    };
+}
+
+TEST_P(RoundTo15ColumnRoad, GivesWhatTheTextGivesInEveryCategory)
+{
+    const RoundTo15ColumnKernel road = kRoundTo15ColumnRoads.On(GetParam());
+    ExpectSameAsText(WholeColumn(road), RoadName(GetParam()));
+    ExpectSameAsText(InColumns(road), (std::string(RoadName(GetParam())) + " in columns").c_str());
 }
 
 TEST(RoundTo15Column, SmallValuesTakeTheFastRoad)
@@ -346,12 +357,23 @@ TEST(RoundTo15Column, ExactTiesAreLeftToTheText)
     EXPECT_GT(total, 1000);
     EXPECT_GT(up, total / 4);
     EXPECT_LT(up, total * 3 / 4);
-    for (Road road : {RoundTo15ColumnScalar, RoundTo15Column, Avx512InColumns}) {
-        if (road == Avx512InColumns && !HasRoad(CpuRoad::Avx512))
-            continue;
+    std::vector<double> out(ties.size());
+    std::vector<std::uint32_t> left(ties.size());
+    EXPECT_GE(RoundTo15Column(ties.data(), out.data(), ties.size(), left.data()), static_cast<std::size_t>(total));
+}
+
+TEST_P(RoundTo15ColumnRoad, LeavesExactTiesToTheText)
+{
+    std::mt19937_64 gen(5);
+    const std::vector<double> ties = ExactTies(gen);
+    std::size_t total = 0;
+    for (double v : ties)
+        total += std::fabs(v) >= 1e-7 && std::fabs(v) < 1e14;
+    const RoundTo15ColumnKernel kernel = kRoundTo15ColumnRoads.On(GetParam());
+    for (const Road& road : {WholeColumn(kernel), InColumns(kernel)}) {
         std::vector<double> out(ties.size());
         std::vector<std::uint32_t> left(ties.size());
-        EXPECT_GE(road(ties.data(), out.data(), ties.size(), left.data()), static_cast<std::size_t>(total));
+        EXPECT_GE(road(ties.data(), out.data(), ties.size(), left.data()), total);
     }
 }
 

@@ -1,8 +1,9 @@
-// The interior nodes of a layer on each road the processor has against the scalar road,
-// and that against the scheme written out, by category of layer: the same doubles up to
-// the first node whose value is not finite, and the same such node.
+// The interior nodes of a layer on each road the processor has against the scheme written
+// out, by category of layer: the same doubles up to the first node whose value is not
+// finite, and the same such node.
 
 #include "experiment/difference_scheme.h"
+#include "experiment/interior_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ Outcome OnRoad(CpuRoad road, const Layer& layer, std::size_t first, std::size_t 
 {
     std::vector<double> cur(layer.prev.size(), -7);
     Outcome o;
-    o.bad = InteriorNodesOn(road, layer.prev.data(), cur.data(), layer.f.data() + first, first, count, layer.k);
+    o.bad = kInteriorNodesRoads.On(road)(layer.prev.data(), cur.data(), layer.f.data() + first, first, count, layer.k);
     for (std::size_t i = first; i < o.bad; ++i)
         o.bits.push_back(std::bit_cast<std::uint64_t>(cur[i]));
     return o;
@@ -117,7 +118,19 @@ Outcome WrittenOut(const Layer& layer, std::size_t first, std::size_t count)
     return o;
 }
 
-TEST(InteriorRoads, EveryRoadGivesTheScalarRoadsNodesAndFirstFailure)
+// Each road, forced; one the processor or the build has not is skipped.
+class InteriorRoad : public testing::TestWithParam<CpuRoad> {
+protected:
+    void SetUp() override
+    {
+        if (!HasRoad(GetParam()))
+            GTEST_SKIP() << "no " << RoadName(GetParam()) << " road on this processor, or a build without it";
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Roads, InteriorRoad, testing::ValuesIn(kCpuRoads),
+                         [](const testing::TestParamInfo<CpuRoad>& info) { return RoadName(info.param); });
+
+TEST_P(InteriorRoad, GivesTheWrittenOutNodesAndFirstFailure)
 {
     std::mt19937_64 gen(20250702);
     int failing = 0;
@@ -125,15 +138,11 @@ TEST(InteriorRoads, EveryRoadGivesTheScalarRoadsNodesAndFirstFailure)
         for (const std::size_t count : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 67, 513}) {
             for (const std::size_t first : {1, 6}) {
                 const Layer layer = category.make(gen, first + count + 1);
-                const Outcome scalar = OnRoad(CpuRoad::Scalar, layer, first, count);
+                const Outcome written = WrittenOut(layer, first, count);
                 const std::string what =
                     std::string(category.name) + ", " + std::to_string(count) + " nodes from " + std::to_string(first);
-                ASSERT_EQ(scalar, WrittenOut(layer, first, count)) << what;
-                failing += scalar.bad < first + count;
-                for (const CpuRoad road : {CpuRoad::Avx2, CpuRoad::Avx512}) {
-                    if (HasRoad(road))
-                        EXPECT_EQ(OnRoad(road, layer, first, count), scalar) << RoadName(road) << ", " << what;
-                }
+                EXPECT_EQ(OnRoad(GetParam(), layer, first, count), written) << RoadName(GetParam()) << ", " << what;
+                failing += written.bad < first + count;
             }
         }
     }
