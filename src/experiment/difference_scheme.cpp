@@ -240,23 +240,6 @@ void TExperiment::CalcInitialLayer(int& code)
     });
 }
 
-void TExperiment::CopyCurToPrev()
-{
-    // A large layer is copied by the threads that compute it, each its own run.
-    const int threads = InteriorThreads();
-    if (threads == 1 || uCur_.size() < kThreadedCopyNodes) {
-        std::copy(uCur_.begin(), uCur_.end(), uPrev_.begin());
-        return;
-    }
-    auto chunk = [&](int c) {
-        const std::size_t count = uCur_.size(), index = static_cast<std::size_t>(c);
-        const auto first = static_cast<std::ptrdiff_t>(count * index / static_cast<std::size_t>(threads));
-        const auto end = static_cast<std::ptrdiff_t>(count * (index + 1) / static_cast<std::size_t>(threads));
-        std::copy(uCur_.begin() + first, uCur_.begin() + end, uPrev_.begin() + first);
-    };
-    ForEachOnThreads(threads, chunk);
-}
-
 void TExperiment::CalcNewLayer(int& code)
 {
     failingNode_.reset();

@@ -153,7 +153,6 @@ public:
     void NextLayer(int& code);
     void FillPrev(double v);
     void CalcInitialLayer(int& code);
-    void CopyCurToPrev();
     // uCur for t + dt from uPrev. code: the first non-zero code of the interior nodes,
     // else that of the left end, else that of the right end; kStepFailed, ending the
     // step where it occurs, for any failure raised meanwhile.
