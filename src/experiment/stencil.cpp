@@ -2,7 +2,6 @@
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
 #include "experiment/validation.h"
 #include "experiment/weighted_scheme.h"
 
@@ -75,7 +74,9 @@ public:
     }
 
 private:
-    bool Weighted() const { return e_.sigma() > 0 && e_.n() >= 2; }
+    // The scheme that computed the layer; one that solves a system shows its rows.
+    const DifferenceScheme& Scheme() const { return e_.Scheme().LayerScheme(static_cast<std::size_t>(e_.GetCount())); }
+    bool Weighted() const { return Scheme().SolvesSystem(); }
 
     void Line(const std::string& line) { text_ += line + "\n"; }
 
@@ -85,13 +86,8 @@ private:
     {
         const double t = e_.t();
         const Evaluated f = Evaluate([&](int& code) { return e_.CalcF(i_ * e_.h(), t, code); });
-        const std::string second = U(i_ - 1) + " − 2·" + U(i_) + " + " + U(i_ + 1);
-        Line("Схема " + SchemeName(Weighted() ? e_.sigma() : 0) + (Weighted() ? ", строка системы:" : ":"));
-        if (Weighted())
-            Line("−σr·" + U(i_ - 1, true) + " + (1 + b·Δt + 2σr)·" + U(i_, true) + " − σr·" + U(i_ + 1, true) + " = " +
-                 U(i_) + " + (1 − σ)·r·(" + second + ") + Δt·f");
-        else
-            Line(U(i_, true) + " = (" + U(i_) + " + r·(" + second + ") + Δt·f) / (1 + b·Δt)");
+        Line("Схема " + Scheme().Name() + (Weighted() ? ", строка системы:" : ":"));
+        Line(Scheme().InteriorFormula({U(i_ - 1), U(i_), U(i_ + 1)}, {U(i_ - 1, true), U(i_, true), U(i_ + 1, true)}));
         Line("прошлый слой: " + U(i_ - 1) + " = " + Short(e_.GetPrev(i_ - 1)) + ", " + U(i_) + " = " +
              Short(e_.GetPrev(i_)) + ", " + U(i_ + 1) + " = " + Short(e_.GetPrev(i_ + 1)));
         if (Weighted())
@@ -99,23 +95,17 @@ private:
                  " = " + Short(e_.GetCur(i_ + 1)));
         Line("f = f(" + Short(i_ * e_.h()) + "; " + Short(t) + ") = " + f.text);
         Line("r = " + Short(e_.GetR()) + ", Δt = " + Short(e_.dt()) + ", b = " + Short(e_.b()) +
-             (Weighted() ? ", σ = " + Short(e_.sigma()) : ""));
+             (Weighted() ? ", σ = " + Short(Scheme().Weight()) : ""));
         Result(e_.GetCur(i_));
         if (!Weighted())
             return;
         try {
-            // The row as solved, over Δt: the form shown.
-            Residual(f.value ? std::optional(InteriorResidualNow(*f.value) * e_.dt()) : std::nullopt);
+            Residual(f.value ? Scheme().InteriorResidual(e_, Around(&TExperiment::GetPrev), Around(&TExperiment::GetCur),
+                                                         *f.value)
+                             : std::nullopt);
         } catch (const std::exception&) {
             Residual(std::nullopt);
         }
-    }
-
-    double InteriorResidualNow(double f) const
-    {
-        const std::array<double, 3> prev = Around(&TExperiment::GetPrev), next = Around(&TExperiment::GetCur);
-        const WeightedCoefficients k = MakeWeightedCoefficients(e_.aa(), e_.h(), e_.dt(), e_.b(), e_.sigma());
-        return InteriorResidual(next, 1, InteriorRhs(prev, 1, f, k), k);
     }
 
     // The node and its two neighbours on a layer.

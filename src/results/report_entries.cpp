@@ -4,7 +4,6 @@
 #include "engine/param_table.h"
 #include "experiment/entry_boxes.h"
 #include "experiment/experiment.h"
-#include "experiment/stability.h"
 #include "results/number_text.h"
 #include "results/report_bounds.h"
 
@@ -62,7 +61,7 @@ void AddEnd(std::vector<ReportRow>& rows, const EndRows& end, const TExperiment&
 // The scheme with its weight and the threshold r* of the weight; an unstable run allowed is said so.
 void AddScheme(std::vector<ReportRow>& rows, const TExperiment& experiment, const EntryBoxes& boxes)
 {
-    rows.push_back({"Разностная схема", SchemeName(experiment.sigma())});
+    rows.push_back({"Разностная схема", experiment.Scheme().Name()});
     const double threshold = experiment.RThreshold();
     rows.push_back({"Порог устойчивости r*", std::isinf(threshold) ? "нет (устойчива при любом r)" : RealForm(threshold)});
     if (boxes.Checked(Check::Unstable))
@@ -132,8 +131,7 @@ StatementValues StatementValuesOf(const TExperiment& experiment, const EntryBoxe
     values.kL = boxes.Text(Box::EditkL);
     values.h0 = boxes.Text(Box::Edith0);
     values.hL = boxes.Text(Box::EdithL);
-    if (experiment.sigma() != 0)
-        values.scheme = SchemeSentence(experiment.sigma());
+    values.scheme = experiment.Scheme().Sentence();
     return values;
 }
 
