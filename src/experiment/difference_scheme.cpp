@@ -163,17 +163,6 @@ InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, do
     return {diffusion, dt, denominator};
 }
 
-double FluxEnd(double inner, double q, double h, double k)
-{
-    return Finite(inner + Quotient(Finite(q * h), k));
-}
-
-double ExchangeEnd(double inner, double q, double hc, double h)
-{
-    const double hh = Finite(hc * h);
-    return Quotient(Finite(inner + Finite(q * hh)), Finite(hh + 1));
-}
-
 std::array<std::vector<double>, 2> TExperiment::NewLayers(std::int32_t n)
 {
     const std::uint64_t nodes = static_cast<std::uint64_t>(n) + 1;

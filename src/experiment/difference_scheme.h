@@ -40,10 +40,4 @@ std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std:
 std::size_t InteriorNodesOn(CpuRoad road, const double* prev, double* cur, const double* f, std::size_t first,
                             std::size_t count, const InteriorCoefficients& k);
 
-// An end of the new layer from its inner neighbour on the new layer:
-// given heat flux q with conductivity k...
-double FluxEnd(double inner, double q, double h, double k);
-// ...or heat exchange with a medium of temperature q, coefficient hc.
-double ExchangeEnd(double inner, double q, double hc, double h);
-
 } // namespace teplo

@@ -4,6 +4,7 @@
 // the explicit difference scheme.
 
 #include "engine/param_table.h"
+#include "experiment/boundary_kinds.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/function_slot.h"
 #include "experiment/layer_threads.h"
@@ -28,13 +29,6 @@ namespace teplo {
 // which the student may give to compare with and which no step reads.
 enum class SlotId : int { f = 0, mu, nu, fi, Q0, QL, U };
 inline constexpr int kSlotCount = 6;
-
-// Boundary-condition kinds, the same at both ends.
-enum BoundaryKind : std::uint8_t {
-    kTemperatureGiven = 0,
-    kFluxGiven = 1,
-    kHeatExchange = 2,
-};
 
 // The code a time step reports for any failure raised while it computes.
 inline constexpr int kStepFailed = 1;

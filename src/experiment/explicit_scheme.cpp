@@ -167,24 +167,11 @@ int ExplicitScheme::NewInteriorOnThreads(const LayerTask& task, int threads, Fun
 int ExplicitScheme::NewEnd(const LayerTask& task, const EndNode& end, double time)
 {
     failingNode_ = end.node;
-    TExperiment& model = task.model;
     int code = 0;
-    switch (end.type) {
-    case kTemperatureGiven:
-        task.cur[end.node] = model.BoundSlot(end.temperature, time).EvalAt(0, code);
-        break;
-    case kFluxGiven: {
-        const double q = model.BoundSlot(end.flux, time).EvalAt(0, code);
-        task.cur[end.node] = FluxEnd(task.cur[end.inner], q, model.h(), end.k);
-        break;
-    }
-    case kHeatExchange: {
-        const double q = model.BoundSlot(end.flux, time).EvalAt(0, code);
-        task.cur[end.node] = ExchangeEnd(task.cur[end.inner], q, end.hc, model.h());
-        break;
-    }
-    default:
-        break;  // an unknown kind leaves the end as it was
+    // An end of no known kind is left as it was.
+    if (const BoundaryKindTraits* kind = FindBoundaryKind(end.type)) {
+        const EndRow row = EndRowAt(task.model, end, *kind, time, code);
+        task.cur[end.node] = SolveForEnd(row, task.cur[end.inner]);
     }
     return code;
 }

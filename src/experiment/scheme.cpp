@@ -17,6 +17,16 @@ EndNode RightEnd(const TExperiment& model)
     return {model.typeRight(), SlotId::nu, SlotId::QL, model.kL(), model.hL(), n, n - 1};
 }
 
+EndRow EndRowAt(TExperiment& model, const EndNode& end, const BoundaryKindTraits& kind, double time, int& code)
+{
+    const SlotId function = kind.function == EndFunction::Temperature ? end.temperature : end.flux;
+    const double q = model.BoundSlot(function, time).EvalAt(0, code);
+    const double coefficient = kind.coefficient == EndCoefficient::Conductivity ? end.k
+                               : kind.coefficient == EndCoefficient::Exchange   ? end.hc
+                                                                                : 0;
+    return kind.row(q, model.h(), coefficient);
+}
+
 double TwoLayerFactor(double r, double sigma, double bDt, double phi)
 {
     const double half = std::sin(phi / 2);

@@ -4,6 +4,7 @@
 // holds the scheme that MakeScheme (scheme_registry.h) chose for its weight σ and asks it for
 // every layer; the stability, the stencil and the report ask it too.
 
+#include "experiment/boundary_kinds.h"
 #include "experiment/function_slot.h"
 
 #include <array>
@@ -56,6 +57,9 @@ struct EndNode {
 };
 EndNode LeftEnd(const TExperiment& model);
 EndNode RightEnd(const TExperiment& model);
+// The row of an end of that kind at the new time, from the function and the coefficient the
+// kind reads. code: that of the function's evaluation.
+EndRow EndRowAt(TExperiment& model, const EndNode& end, const BoundaryKindTraits& kind, double time, int& code);
 
 class DifferenceScheme {
 public:

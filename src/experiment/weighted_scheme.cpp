@@ -19,18 +19,6 @@ bool SameRow(const EndRow& a, const EndRow& b)
 
 }  // namespace
 
-EndRow TemperatureRow(double given) { return {1, 0, given}; }
-
-EndRow FluxRow(double q, double h, double k) { return {1, -1, Quotient(Finite(q * h), k)}; }
-
-EndRow ExchangeRow(double q, double hc, double h)
-{
-    const double hh = Finite(hc * h);
-    return {Finite(hh + 1), -1, Finite(q * hh)};
-}
-
-EndRow KeptRow(double previous) { return {1, 0, previous}; }
-
 WeightedCoefficients MakeWeightedCoefficients(double aa, double h, double dt, double b, double sigma)
 {
     const double diffusion = Quotient(aa, Finite(h * h));
@@ -104,11 +92,6 @@ double InteriorRhs(std::span<const double> prev, std::size_t i, double f, const 
 double InteriorResidual(std::span<const double> next, std::size_t i, double rhs, const WeightedCoefficients& k)
 {
     return k.offDiagonal * next[i - 1] + k.diagonal * next[i] + k.offDiagonal * next[i + 1] - rhs;
-}
-
-double EndResidual(const EndRow& row, double end, double inner)
-{
-    return row.diagonal * end + row.offDiagonal * inner - row.value;
 }
 
 std::string WeightedScheme::Name() const
@@ -200,23 +183,11 @@ LayerOutcome WeightedScheme::NewLayer(const LayerTask& task)
 
 EndRow WeightedScheme::NewEndRow(const LayerTask& task, const EndNode& end, double time, int& code)
 {
-    TExperiment& model = task.model;
+    const BoundaryKindTraits* kind = FindBoundaryKind(end.type);
+    if (!kind)
+        return KeptRow(task.prev[end.node]);
     int endCode = 0;
-    EndRow row{};
-    switch (end.type) {
-    case kTemperatureGiven:
-        row = TemperatureRow(model.BoundSlot(end.temperature, time).EvalAt(0, endCode));
-        break;
-    case kFluxGiven:
-        row = FluxRow(model.BoundSlot(end.flux, time).EvalAt(0, endCode), model.h(), end.k);
-        break;
-    case kHeatExchange:
-        row = ExchangeRow(model.BoundSlot(end.flux, time).EvalAt(0, endCode), end.hc, model.h());
-        break;
-    default:
-        row = KeptRow(task.prev[end.node]);
-        break;
-    }
+    const EndRow row = EndRowAt(task.model, end, *kind, time, endCode);
     KeepFirstCode(code, endCode);
     return row;
 }

@@ -7,6 +7,7 @@
 // sweep (Thomas) in O(n). A division by zero, a zero pivot or a value that is not finite
 // raises ArithmeticError.
 
+#include "experiment/boundary_kinds.h"
 #include "experiment/explicit_scheme.h"
 #include "experiment/scheme.h"
 
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace teplo {
-
-// The row of an end of the new layer: diagonal*u'_end + offDiagonal*u'_inner = value.
-struct EndRow {
-    double diagonal;
-    double offDiagonal;
-    double value;
-};
-
-// The three kinds of condition as rows, and the end an unknown kind leaves as it was.
-EndRow TemperatureRow(double given);
-EndRow FluxRow(double q, double h, double k);        // u' - u'_inner = q*h/k
-EndRow ExchangeRow(double q, double hc, double h);   // (hc*h + 1)*u' - u'_inner = q*hc*h
-EndRow KeptRow(double previous);
 
 // What the interior rows share, each checked as it is computed.
 struct WeightedCoefficients {
@@ -70,10 +58,9 @@ private:
 
 // The right-hand side of interior row i from the previous layer and the source there.
 double InteriorRhs(std::span<const double> prev, std::size_t i, double f, const WeightedCoefficients& k);
-// The residual of interior row i for the new layer next (the left side less the right one),
-// and that of an end row.
+// The residual of interior row i for the new layer next (the left side less the right one); that
+// of an end row is EndResidual (boundary_kinds.h).
 double InteriorResidual(std::span<const double> next, std::size_t i, double rhs, const WeightedCoefficients& k);
-double EndResidual(const EndRow& row, double end, double inner);
 
 // The scheme of weight σ in (0; 1]. A layer without interior nodes has no system to solve: the
 // explicit scheme computes its ends.

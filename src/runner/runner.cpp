@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
+#include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
 #include "experiment/experiment_file.h"
 #include "experiment/experiment_session.h"
@@ -132,13 +133,13 @@ private:
         err_ << ", взято значение по умолчанию " << QuotedInMessage(unread.taken) << '\n';
     }
 
-    // A kind outside 0-2 leaves that end as the new window had it, with nothing read for it.
+    // A value no kind has leaves that end as the new window had it, with nothing read for it.
     void Kind(const EntryBoxes& boxes, End end, std::string_view section)
     {
         const int kind = boxes.Kind(end);
-        if (kind < 0 || kind > 2)
-            Note() << '[' << section << "] type=" << kind
-                   << ": вид граничного условия должен быть 0, 1 или 2, условие этого конца не прочитано\n";
+        if (!FindBoundaryKind(kind))
+            Note() << '[' << section << "] type=" << kind << ": вид граничного условия должен быть "
+                   << BoundaryKindValues() << ", условие этого конца не прочитано\n";
     }
 
     const RunOptions& options_;
