@@ -26,7 +26,7 @@ double Finite(double v)
 double Quotient(double a, double b)
 {
     if (b == 0)
-        throw ArithmeticError("Ошибка: деление на ноль!");
+        throw ArithmeticError(FailureKind::DivisionByZero);
     return Finite(a / b);
 }
 
@@ -149,9 +149,7 @@ std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std:
 
 void RaiseNotFinite(double v)
 {
-    if (std::isnan(v))
-        throw ArithmeticError("Ошибка: операция не имеет определённого результата.");
-    throw ArithmeticError("Ошибка: результат операции слишком велик.");
+    throw ArithmeticError(std::isnan(v) ? FailureKind::Undefined : FailureKind::Overflow);
 }
 
 InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, double b)
@@ -159,7 +157,7 @@ InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, do
     const double diffusion = Quotient(aa, Finite(h * h));
     const double denominator = Finite(Quotient(1, dt) + b);
     if (denominator == 0)
-        throw ArithmeticError("Ошибка: деление на ноль!");
+        throw ArithmeticError(FailureKind::DivisionByZero);
     return {diffusion, dt, denominator};
 }
 

@@ -3,6 +3,7 @@
 // parameters of its calculation, its six user functions and the two time layers of
 // the explicit difference scheme.
 
+#include "engine/errors.h"
 #include "engine/param_table.h"
 #include "experiment/boundary_kinds.h"
 #include "experiment/difference_scheme.h"
@@ -46,9 +47,9 @@ inline constexpr std::string_view kZeroH0Message = "Коэффициент h0 н
 inline constexpr std::string_view kZeroHLMessage = "Коэффициент hL не может иметь нулевое значение.";
 
 // The two layers of a partition cannot be had. Raised before the model changes.
-class LayerAllocationError : public std::runtime_error {
+class LayerAllocationError : public EngineError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LayerAllocationError(const std::string& text) : EngineError(FailureKind::Memory, text) {}
 };
 
 class TExperiment {

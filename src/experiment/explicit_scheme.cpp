@@ -42,28 +42,35 @@ LayerOutcome ExplicitScheme::NewLayer(const LayerTask& task)
     cur[0] = task.prev[0];
     cur[last] = task.prev[last];
     interiorKeptFrom_ = 1;
+    // From the scheme's own arithmetic or from inside an evaluation alike.
+    std::optional<Failure> failure;
     try {
         const double time = Finite(task.model.t() + task.model.dt());
-        outcome.code = NewInterior(task, time);
-        KeepFirstCode(outcome.code, NewEnd(task, LeftEnd(task.model), time));
-        KeepFirstCode(outcome.code, NewEnd(task, RightEnd(task.model), time));
+        InteriorRun interior = NewInterior(task, time);
+        failure = std::move(interior.failure);
+        if (!failure) {
+            outcome.code = interior.code;
+            KeepFirstCode(outcome.code, NewEnd(task, LeftEnd(task.model), time));
+            KeepFirstCode(outcome.code, NewEnd(task, RightEnd(task.model), time));
+        }
     } catch (const std::exception& e) {
-        // From the scheme's own arithmetic or from inside an evaluation alike.
+        failure = FailureOf(e);
+    }
+    if (failure) {
         const auto from = static_cast<std::ptrdiff_t>(std::min(interiorKeptFrom_, last));
         std::copy(task.prev.begin() + from, task.prev.end() - 1, cur.begin() + from);
         outcome.code = kStepFailed;
-        const bool arithmetic = dynamic_cast<const ArithmeticError*>(&e) != nullptr;
-        outcome.failure = StepFailure{e.what(), failingNode_, arithmetic};
+        outcome.failure = StepFailure{failure->kind, std::move(failure->text), failingNode_};
     }
     if (cur.size() >= task.threadedFromNodes)
         lastLayerEnd_ = std::chrono::steady_clock::now();  // only a layer that may be split asks
     return outcome;
 }
 
-int ExplicitScheme::NewInterior(const LayerTask& task, double time)
+ExplicitScheme::InteriorRun ExplicitScheme::NewInterior(const LayerTask& task, double time)
 {
     if (task.cur.size() < 3)
-        return 0;  // no interior node
+        return {};  // no interior node
     TExperiment& model = task.model;
     FunctionSlot& f = model.BoundSlot(SlotId::f, time);
     const InteriorCoefficients k = MakeInteriorCoefficients(model.aa(), model.h(), model.dt(), model.b());
@@ -71,14 +78,13 @@ int ExplicitScheme::NewInterior(const LayerTask& task, double time)
     if (threads > 1)
         return NewInteriorOnThreads(task, threads, f, time, k);
     // The interior nodes are 1 .. n - 1.
-    const InteriorRun run = NewInteriorNodes(task, f, 1, task.cur.size() - 1, k);
+    InteriorRun run = NewInteriorNodes(task, f, 1, task.cur.size() - 1, k);
     interiorKeptFrom_ = run.failedAt;
     if (run.failure) {
         f.NoteLastNode(GridOf(task).X(run.failedAt));  // not the end of its batch
         failingNode_ = run.failedAt;
-        std::rethrow_exception(run.failure);
     }
-    return run.code;
+    return run;
 }
 
 ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorNodes(const LayerTask& task, FunctionSlot& f,
@@ -110,8 +116,8 @@ ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorNodes(const LayerTask& ta
             }
         }
         run.failedAt = end;
-    } catch (...) {
-        run.failure = std::current_exception();
+    } catch (const std::exception& e) {
+        run.failure = FailureOf(e);
     }
     return run;
 }
@@ -126,8 +132,9 @@ int ExplicitScheme::InteriorThreads(const LayerTask& task) const
     return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), nodes - 2));
 }
 
-int ExplicitScheme::NewInteriorOnThreads(const LayerTask& task, int threads, FunctionSlot& f, double time,
-                                         const InteriorCoefficients& k)
+ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorOnThreads(const LayerTask& task, int threads,
+                                                                 FunctionSlot& f, double time,
+                                                                 const InteriorCoefficients& k)
 {
     // Each thread takes a run of nodes with a copy of f of its own.
     if (fCopies_.size() != static_cast<std::size_t>(threads) || fCopiesRevision_ != f.revision()) {
@@ -149,19 +156,20 @@ int ExplicitScheme::NewInteriorOnThreads(const LayerTask& task, int threads, Fun
     // The first failure in node order stands, and the nodes from it on are left as
     // one thread leaves them: as they were on the previous layer.
     const NodeGrid grid = GridOf(task);
-    int code = 0;
+    InteriorRun all;
     for (InteriorRun& run : runs_) {
         if (run.failure) {
             interiorKeptFrom_ = run.failedAt;
             f.NoteLastNode(grid.X(run.failedAt));
             failingNode_ = run.failedAt;
-            std::rethrow_exception(std::exchange(run.failure, nullptr));
+            all.failure = std::exchange(run.failure, std::nullopt);
+            return all;
         }
-        KeepFirstCode(code, run.code);
+        KeepFirstCode(all.code, run.code);
     }
     interiorKeptFrom_ = task.cur.size() - 1;
     f.NoteLastNode(grid.X(task.cur.size() - 2));
-    return code;
+    return all;
 }
 
 int ExplicitScheme::NewEnd(const LayerTask& task, const EndNode& end, double time)

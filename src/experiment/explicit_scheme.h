@@ -3,6 +3,7 @@
 // the previous one (difference_scheme.h), a large layer's interior split among threads, then the
 // ends from their inner neighbours on the new layer.
 
+#include "engine/errors.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/function_slot.h"
 #include "experiment/scheme.h"
@@ -33,18 +34,20 @@ public:
 
 private:
     // What the interior nodes first .. end - 1 gave with f: the first code that is not 0, or
-    // the failure of the first node that failed. Raises nothing.
+    // the failure of the first node that failed.
     struct InteriorRun {
         int code = 0;
         std::size_t failedAt = 0;
-        std::exception_ptr failure;
+        std::optional<Failure> failure;
     };
 
-    int NewInterior(const LayerTask& task, double time);
+    // The interior of the layer; raises what the nodes share raises.
+    InteriorRun NewInterior(const LayerTask& task, double time);
+    // Raises nothing.
     InteriorRun NewInteriorNodes(const LayerTask& task, FunctionSlot& f, std::size_t first, std::size_t end,
                                  const InteriorCoefficients& k);
-    int NewInteriorOnThreads(const LayerTask& task, int threads, FunctionSlot& f, double time,
-                             const InteriorCoefficients& k);
+    InteriorRun NewInteriorOnThreads(const LayerTask& task, int threads, FunctionSlot& f, double time,
+                                     const InteriorCoefficients& k);
     int InteriorThreads(const LayerTask& task) const;
     int NewEnd(const LayerTask& task, const EndNode& end, double time);
 

@@ -4,6 +4,7 @@
 // holds the scheme that MakeScheme (scheme_registry.h) chose for its weight σ and asks it for
 // every layer; the stability, the stencil and the report ask it too.
 
+#include "engine/errors.h"
 #include "experiment/boundary_kinds.h"
 #include "experiment/function_slot.h"
 
@@ -19,13 +20,12 @@ namespace teplo {
 class TExperiment;
 enum class SlotId : int;
 
-// What ended a layer with kStepFailed when a failure raised inside it did: its text, the node
-// being computed (none for what the layer's nodes share), and whether it was a value that left
-// the doubles (an ArithmeticError).
+// What ended a layer with kStepFailed when a failure raised inside it did: its kind and text,
+// and the node being computed (none for what the layer's nodes share).
 struct StepFailure {
+    FailureKind kind;
     std::string text;
     std::optional<std::size_t> node;
-    bool arithmetic = false;
 };
 
 // A layer to compute: the model gives the problem and its functions, prev is the layer at the

@@ -12,6 +12,14 @@
 namespace teplo {
 namespace {
 
+// 1/pivot; a zero pivot is a matrix without a unique solution.
+double InversePivot(double pivot)
+{
+    if (pivot == 0)
+        throw ArithmeticError(FailureKind::SingularSystem);
+    return Finite(1 / pivot);
+}
+
 bool SameRow(const EndRow& a, const EndRow& b)
 {
     return a.diagonal == b.diagonal && a.offDiagonal == b.offDiagonal;
@@ -53,14 +61,14 @@ void WeightedSweep::Factor(const WeightedSystem& system)
     const double a = system.interior.offDiagonal;
     // The super-diagonal is divided by the pivot itself, not times its inverse, so that a
     // singular matrix meets its zero pivot exactly.
-    inverse_[0] = Quotient(1, system.left.diagonal);
+    inverse_[0] = InversePivot(system.left.diagonal);
     upper_[0] = Quotient(system.left.offDiagonal, system.left.diagonal);
     for (std::size_t i = 1; i < n; ++i) {
         const double pivot = Finite(system.interior.diagonal - a * upper_[i - 1]);
-        inverse_[i] = Quotient(1, pivot);
+        inverse_[i] = InversePivot(pivot);
         upper_[i] = Quotient(a, pivot);
     }
-    inverse_[n] = Quotient(1, Finite(system.right.diagonal - system.right.offDiagonal * upper_[n - 1]));
+    inverse_[n] = InversePivot(Finite(system.right.diagonal - system.right.offDiagonal * upper_[n - 1]));
     upper_[n] = 0;
     factoredFor_ = system;
     factored_ = true;
@@ -175,7 +183,8 @@ LayerOutcome WeightedScheme::NewLayer(const LayerTask& task)
     } catch (const std::exception& e) {
         std::copy(task.prev.begin(), task.prev.end(), task.cur.begin());
         // A solve has no node of its own to name.
-        outcome.failure = StepFailure{e.what(), std::nullopt, dynamic_cast<const ArithmeticError*>(&e) != nullptr};
+        Failure failure = FailureOf(e);
+        outcome.failure = StepFailure{failure.kind, std::move(failure.text), std::nullopt};
         outcome.code = kStepFailed;
     }
     return outcome;

@@ -14,6 +14,7 @@
 #include "runner/runner_csv.h"
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
+#include "runner/step_failure_line.h"
 #include "runner/stop_signals.h"
 #include "experiment/text_case.h"
 
@@ -248,27 +249,11 @@ bool OutputFailed(bool written, std::ostream& err)
     return !written;
 }
 
-// The window has one message for code 1, a division by zero; where something else gave the code,
-// a value that was not finite above all, a line after it says so, with the layer and the node
-// where it was met.
 void ReportStepFailure(std::ostream& err, long long step, const TExperiment& experiment)
 {
-    const std::optional<TExperiment::StepFailure>& failure = experiment.lastStepFailure();
-    if (!failure || failure->text == CodeMessage(1))
-        return;
-    std::string_view text = failure->text;
-    const std::size_t caption = text.find(": ");
-    if (caption != std::string_view::npos && SameIgnoringCase(text.substr(0, caption), "Ошибка"))
-        text.remove_prefix(caption + 2);
-    while (!text.empty() && (text.back() == '.' || text.back() == '!'))
-        text.remove_suffix(1);
-    err << kProgram << "слой " << step;
-    if (failure->node)
-        err << ", узел " << *failure->node;
-    // From finite values only an overflow leads to one, be it infinite or, after it, not a number.
-    if (failure->arithmetic)
-        err << ": значение не конечно (переполнение)";
-    err << ": " << text << '\n';
+    if (const std::optional<TExperiment::StepFailure>& failure = experiment.lastStepFailure())
+        if (const std::optional<std::string> line = StepFailureLine(step, *failure))
+            err << *line << '\n';
 }
 
 // Every layer computed, the printed ones written as CSV, until the stop rule, an evaluation

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -67,13 +68,26 @@ TEST(BoundaryKinds, TheRowSolvedForTheEndIsTheKindsFormulaBitForBit)
         }
 }
 
+// The kind of the failure a row or its solution raises, or none.
+template <class Calc>
+std::optional<FailureKind> RaisedKind(Calc&& calc)
+{
+    try {
+        calc();
+    } catch (const EngineError& e) {
+        return e.kind();
+    }
+    return std::nullopt;
+}
+
 TEST(BoundaryKinds, ARowThatCannotBeHadOrSolvedRaisesItsKind)
 {
     const BoundaryKindTraits& flux = *FindBoundaryKind(kFluxGiven);
-    EXPECT_THROW(flux.row(1, 0.1, 0), ArithmeticError);  // no conductivity
-    EXPECT_THROW(SolveForEnd(flux.row(1e308, 1, 1), 1e308), ArithmeticError);
     const BoundaryKindTraits& exchange = *FindBoundaryKind(kHeatExchange);
-    EXPECT_THROW(SolveForEnd(exchange.row(1e308, 1, 1), 1e308), ArithmeticError);
+    EXPECT_EQ(RaisedKind([&] { flux.row(1, 0.1, 0); }), FailureKind::DivisionByZero);  // no conductivity
+    EXPECT_EQ(RaisedKind([&] { SolveForEnd(flux.row(1e308, 1, 1), 1e308); }), FailureKind::Overflow);
+    EXPECT_EQ(RaisedKind([&] { SolveForEnd(exchange.row(1e308, 1, 1), 1e308); }), FailureKind::Overflow);
+    EXPECT_EQ(RaisedKind([&] { SolveForEnd(exchange.row(1, 1, 1), std::nan("")); }), FailureKind::Undefined);
     // A given temperature is taken as it is.
     EXPECT_EQ(SolveForEnd(FindBoundaryKind(kTemperatureGiven)->row(-3.5, 1, 0), 1e308), -3.5);
 }
