@@ -32,6 +32,14 @@ std::unique_ptr<DifferenceScheme> MakeScheme(double sigma)
     return nullptr;
 }
 
+bool SchemeTakes(double sigma)
+{
+    for (const SchemeEntry& entry : kSchemes)
+        if (entry.takes(sigma))
+            return true;
+    return false;
+}
+
 std::unique_ptr<DifferenceScheme> SchemeOf(double sigma)
 {
     std::unique_ptr<DifferenceScheme> scheme = MakeScheme(sigma);

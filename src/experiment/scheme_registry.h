@@ -10,6 +10,8 @@ namespace teplo {
 // The scheme of weight sigma: the explicit one at 0, the weighted one over (0; 1]; none for a
 // weight no scheme takes.
 std::unique_ptr<DifferenceScheme> MakeScheme(double sigma);
+// Whether a scheme takes the weight sigma.
+bool SchemeTakes(double sigma);
 
 // The scheme of weight sigma, for what is told of it; std::invalid_argument for a weight no
 // scheme takes.

@@ -2,6 +2,7 @@
 
 #include "engine/numbers.h"
 #include "experiment/ini_document.h"
+#include "experiment/scheme_registry.h"
 
 #include <array>
 
@@ -32,7 +33,7 @@ void Note(std::vector<UnreadValue>* unread, std::string_view section, std::strin
         unread->push_back({std::string(section), std::string(key), text, std::move(taken), why});
 }
 
-// A weight outside [0; 1] is refused as the window refuses it.
+// A weight no scheme takes (outside [0; 1]) is refused as the window refuses it.
 std::string SigmaText(const std::string& text, std::vector<UnreadValue>* unread)
 {
     const std::string fallback = Real(0);
@@ -41,7 +42,7 @@ std::string SigmaText(const std::string& text, std::vector<UnreadValue>* unread)
         Note(unread, kScheme, kSigma, text, fallback, UnreadValue::Why::NotReal);
         return fallback;
     }
-    if (!(*value >= 0 && *value <= 1)) {
+    if (!SchemeTakes(*value)) {
         Note(unread, kScheme, kSigma, text, fallback, UnreadValue::Why::OutOfRange);
         return fallback;
     }

@@ -18,6 +18,7 @@ TEST(SchemeRegistry, EachWeightGetsItsSchemeAndItsThresholdMatchesItsFactor)
         SCOPED_TRACE(sigma);
         const std::unique_ptr<DifferenceScheme> scheme = MakeScheme(sigma);
         ASSERT_NE(scheme, nullptr);
+        EXPECT_TRUE(SchemeTakes(sigma));
         EXPECT_EQ(scheme->Weight(), sigma);
         EXPECT_EQ(scheme->SolvesSystem(), sigma > 0);
         // The fastest mode, φ = π, is the first to grow once r passes r*.
@@ -41,6 +42,7 @@ TEST(SchemeRegistry, AWeightNoSchemeTakesIsRefusedAndTheModelKeepsItsScheme)
     for (double sigma : {-0.1, 1.5, std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(sigma);
         EXPECT_EQ(MakeScheme(sigma), nullptr);
+        EXPECT_FALSE(SchemeTakes(sigma));
         EXPECT_THROW(SchemeOf(sigma), std::invalid_argument);
         EXPECT_FALSE(model.SetSigma(sigma));
         EXPECT_EQ(model.Scheme().Weight(), 0.5);
