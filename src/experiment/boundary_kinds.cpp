@@ -16,14 +16,6 @@ EndRow ExchangeRow(double q, double hc, double h)
 
 EndRow KeptRow(double previous) { return {1, 0, previous}; }
 
-double SolveForEnd(const EndRow& row, double inner)
-{
-    // The given value is taken as it came, as the end it gives needs no check of its own.
-    if (row.offDiagonal == 0)
-        return row.value / row.diagonal;
-    return Finite((row.value - row.offDiagonal * inner) / row.diagonal);
-}
-
 double EndResidual(const EndRow& row, double end, double inner)
 {
     return row.diagonal * end + row.offDiagonal * inner - row.value;

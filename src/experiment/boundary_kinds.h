@@ -4,6 +4,8 @@
 // scheme solves the rows with the interior, the explicit one solves each for its end node), its
 // formula picture and how the stencil writes it.
 
+#include "experiment/difference_scheme.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -37,8 +39,14 @@ EndRow ExchangeRow(double q, double hc, double h);  // (hc*h + 1)*u' - u'_inner 
 // The row of an end of no known kind: it keeps its previous value.
 EndRow KeptRow(double previous);
 // The end's value the row gives once its inner neighbour is known, as the explicit scheme takes
-// it: a row without the inner node its value itself; ArithmeticError for one that is not finite.
-double SolveForEnd(const EndRow& row, double inner);
+// it: a row without the inner node gives its value as it came, the end needing no check of its
+// own; ArithmeticError for one that is not finite.
+inline double SolveForEnd(const EndRow& row, double inner)
+{
+    if (row.offDiagonal == 0)
+        return row.diagonal == 1 ? row.value : row.value / row.diagonal;
+    return Finite((row.value - row.offDiagonal * inner) / row.diagonal);
+}
 // The left side less the right one.
 double EndResidual(const EndRow& row, double end, double inner);
 

@@ -177,8 +177,8 @@ int ExplicitScheme::NewEnd(const LayerTask& task, const EndNode& end, double tim
     failingNode_ = end.node;
     int code = 0;
     // An end of no known kind is left as it was.
-    if (const BoundaryKindTraits* kind = FindBoundaryKind(end.type)) {
-        const EndRow row = EndRowAt(task.model, end, *kind, time, code);
+    if (end.kind) {
+        const EndRow row = EndRowAt(task.model, end, time, code);
         task.cur[end.node] = SolveForEnd(row, task.cur[end.inner]);
     }
     return code;

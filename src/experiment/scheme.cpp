@@ -6,25 +6,37 @@
 
 namespace teplo {
 
+namespace {
+
+// The end of that kind whose functions and coefficients are these.
+EndNode EndOf(int type, SlotId temperature, SlotId flux, double k, double hc, std::size_t node, std::size_t inner)
+{
+    const BoundaryKindTraits* kind = FindBoundaryKind(type);
+    if (!kind)
+        return {nullptr, temperature, 0, node, inner};
+    const double coefficient = kind->coefficient == EndCoefficient::Conductivity ? k
+                               : kind->coefficient == EndCoefficient::Exchange   ? hc
+                                                                                 : 0;
+    return {kind, kind->function == EndFunction::Temperature ? temperature : flux, coefficient, node, inner};
+}
+
+}  // namespace
+
 EndNode LeftEnd(const TExperiment& model)
 {
-    return {model.typeLeft(), SlotId::mu, SlotId::Q0, model.k0(), model.h0(), 0, 1};
+    return EndOf(model.typeLeft(), SlotId::mu, SlotId::Q0, model.k0(), model.h0(), 0, 1);
 }
 
 EndNode RightEnd(const TExperiment& model)
 {
     const auto n = static_cast<std::size_t>(model.n());
-    return {model.typeRight(), SlotId::nu, SlotId::QL, model.kL(), model.hL(), n, n - 1};
+    return EndOf(model.typeRight(), SlotId::nu, SlotId::QL, model.kL(), model.hL(), n, n - 1);
 }
 
-EndRow EndRowAt(TExperiment& model, const EndNode& end, const BoundaryKindTraits& kind, double time, int& code)
+EndRow EndRowAt(TExperiment& model, const EndNode& end, double time, int& code)
 {
-    const SlotId function = kind.function == EndFunction::Temperature ? end.temperature : end.flux;
-    const double q = model.BoundSlot(function, time).EvalAt(0, code);
-    const double coefficient = kind.coefficient == EndCoefficient::Conductivity ? end.k
-                               : kind.coefficient == EndCoefficient::Exchange   ? end.hc
-                                                                                : 0;
-    return kind.row(q, model.h(), coefficient);
+    const double q = model.BoundSlot(end.function, time).EvalAt(0, code);
+    return end.kind->row(q, model.h(), end.coefficient);
 }
 
 double TwoLayerFactor(double r, double sigma, double bDt, double phi)

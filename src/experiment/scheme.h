@@ -44,22 +44,19 @@ struct LayerOutcome {
     std::optional<StepFailure> failure;
 };
 
-// One end of the rod on a layer: its kind, its two functions and two coefficients, its node
-// and the inner neighbour it leans on.
+// One end of the rod on a layer: its kind (none for a value no kind has), the function and the
+// coefficient of that end its kind reads, its node and the inner neighbour it leans on.
 struct EndNode {
-    std::uint8_t type;
-    SlotId temperature;
-    SlotId flux;
-    double k;
-    double hc;
+    const BoundaryKindTraits* kind;
+    SlotId function;
+    double coefficient;
     std::size_t node;
     std::size_t inner;
 };
 EndNode LeftEnd(const TExperiment& model);
 EndNode RightEnd(const TExperiment& model);
-// The row of an end of that kind at the new time, from the function and the coefficient the
-// kind reads. code: that of the function's evaluation.
-EndRow EndRowAt(TExperiment& model, const EndNode& end, const BoundaryKindTraits& kind, double time, int& code);
+// The row of an end of a kind at the new time. code: that of the function's evaluation.
+EndRow EndRowAt(TExperiment& model, const EndNode& end, double time, int& code);
 
 class DifferenceScheme {
 public:

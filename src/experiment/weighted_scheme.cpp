@@ -192,11 +192,10 @@ LayerOutcome WeightedScheme::NewLayer(const LayerTask& task)
 
 EndRow WeightedScheme::NewEndRow(const LayerTask& task, const EndNode& end, double time, int& code)
 {
-    const BoundaryKindTraits* kind = FindBoundaryKind(end.type);
-    if (!kind)
+    if (!end.kind)
         return KeptRow(task.prev[end.node]);
     int endCode = 0;
-    const EndRow row = EndRowAt(task.model, end, *kind, time, endCode);
+    const EndRow row = EndRowAt(task.model, end, time, endCode);
     KeepFirstCode(code, endCode);
     return row;
 }
