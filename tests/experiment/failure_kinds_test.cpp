@@ -135,8 +135,9 @@ TEST_F(FailureKindsTest, AStepCarriesTheKindOfWhatEndedIt)
             EXPECT_EQ(code, kStepFailed);
             ASSERT_TRUE(e.lastStepFailure());
             EXPECT_EQ(e.lastStepFailure()->kind, c.kind);
-            if (!ArithmeticTextOf(c.kind).reason.empty())
+            if (!ArithmeticTextOf(c.kind).reason.empty()) {
                 EXPECT_EQ(e.lastStepFailure()->text, ArithmeticMessage(c.kind));
+            }
         }
 }
 
