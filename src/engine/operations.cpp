@@ -13,9 +13,9 @@ constexpr double kHalfPi = 1.5707963267948966;
 double Finite(double value)
 {
     if (std::isnan(value))
-        throw ArithmeticError("Ошибка: операция не имеет определённого результата.");
+        throw ArithmeticError(FailureKind::Undefined);
     if (std::isinf(value))
-        throw ArithmeticError("Ошибка: результат операции слишком велик.");
+        throw ArithmeticError(FailureKind::Overflow);
     return value;
 }
 

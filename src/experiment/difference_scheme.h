@@ -20,10 +20,5 @@ double Quotient(double a, double b);
 // The coefficients of the interior nodes of a layer, each checked as it is computed.
 InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, double b);
 
-// An end of the new layer from its inner neighbour on the new layer:
-// given heat flux q with conductivity k...
-double FluxEnd(double inner, double q, double h, double k);
-// ...or heat exchange with a medium of temperature q, coefficient hc.
-double ExchangeEnd(double inner, double q, double hc, double h);
 
 } // namespace teplo

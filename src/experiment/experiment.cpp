@@ -1,6 +1,7 @@
 #include "experiment/experiment.h"
 
 #include "engine/numbers.h"
+#include "experiment/scheme_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ std::int32_t Partition(std::int32_t k)
 
 } // namespace
 
-TExperiment::TExperiment(ParamTable& params) : params_(params), slots_(CreateSlots())
+TExperiment::TExperiment(ParamTable& params) : params_(params), scheme_(MakeScheme(0)), slots_(CreateSlots())
 {
     SetAa(1);
     SetB(1);

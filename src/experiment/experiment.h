@@ -3,16 +3,20 @@
 // parameters of its calculation, its six user functions and the two time layers of
 // the explicit difference scheme.
 
+#include "engine/errors.h"
 #include "engine/param_table.h"
+#include "experiment/boundary_kinds.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/function_slot.h"
 #include "experiment/layer_threads.h"
+#include "experiment/scheme.h"
 #include "experiment/weighted_scheme.h"
 
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -26,13 +30,6 @@ namespace teplo {
 // which the student may give to compare with and which no step reads.
 enum class SlotId : int { f = 0, mu, nu, fi, Q0, QL, U };
 inline constexpr int kSlotCount = 6;
-
-// Boundary-condition kinds, the same at both ends.
-enum BoundaryKind : std::uint8_t {
-    kTemperatureGiven = 0,
-    kFluxGiven = 1,
-    kHeatExchange = 2,
-};
 
 // The code a time step reports for any failure raised while it computes.
 inline constexpr int kStepFailed = 1;
@@ -50,9 +47,9 @@ inline constexpr std::string_view kZeroH0Message = "Коэффициент h0 н
 inline constexpr std::string_view kZeroHLMessage = "Коэффициент hL не может иметь нулевое значение.";
 
 // The two layers of a partition cannot be had. Raised before the model changes.
-class LayerAllocationError : public std::runtime_error {
+class LayerAllocationError : public EngineError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LayerAllocationError(const std::string& text) : EngineError(FailureKind::Memory, text) {}
 };
 
 class TExperiment {
@@ -141,8 +138,10 @@ public:
 
     // The difference scheme.
     double GetR() const;
-    // The threshold r* of the scheme's weight (weighted_scheme.h): a run is stable while r < r*.
+    // The threshold r* of the scheme: a run is stable while r < r*.
     double RThreshold() const;
+    // The scheme of the model's weight, which computes its layers.
+    const DifferenceScheme& Scheme() const { return *scheme_; }
     std::int64_t GetCount() const { return static_cast<std::int64_t>(n_) + 1; }
     // -1 outside 0..n.
     double GetCur(std::int32_t i) const;
@@ -153,20 +152,13 @@ public:
     void NextLayer(int& code);
     void FillPrev(double v);
     void CalcInitialLayer(int& code);
-    void CopyCurToPrev();
     // uCur for t + dt from uPrev. code: the first non-zero code of the interior nodes,
     // else that of the left end, else that of the right end; kStepFailed, ending the
     // step where it occurs, for any failure raised meanwhile.
     void CalcNewLayer(int& code);
 
-    // What ended the last step with kStepFailed when a failure raised inside it did: its text,
-    // the node being computed (none for what the step's nodes share), and whether it was a value
-    // that left the doubles (an ArithmeticError).
-    struct StepFailure {
-        std::string text;
-        std::optional<std::size_t> node;
-        bool arithmetic = false;
-    };
+    // What ended the last step with kStepFailed when a failure raised inside it did.
+    using StepFailure = teplo::StepFailure;
     const std::optional<StepFailure>& lastStepFailure() const { return stepFailure_; }
 
     // The interior nodes of a layer of at least fromNodes nodes are split among
@@ -175,47 +167,21 @@ public:
     // those of one thread, whose road the textual evaluation always takes.
     void SetLayerThreads(int threads, std::size_t fromNodes);
 
-private:
-    struct EndNode {
-        std::uint8_t type;
-        SlotId temperature;
-        SlotId flux;
-        double k;
-        double hc;
-        std::size_t node;
-        std::size_t inner;
-    };
+    // For the schemes: the slot with the current problem bound, at time t for the slots that
+    // read it, and the same binding for a copy of a slot of the kind id.
+    FunctionSlot& BoundSlot(SlotId id, double t);
+    void BindProblem(FunctionSlot& slot, SlotId id, double t) const;
 
+private:
     // Two zeroed layers of n + 1 nodes, or LayerAllocationError.
     static std::array<std::vector<double>, 2> NewLayers(std::int32_t n);
     std::string Compile(SlotId id, std::string_view text);
     FunctionSlot& SlotAt(SlotId id) { return slots_[static_cast<std::size_t>(id)]; }
-    // The slot with the current problem bound, at time t for the slots that read it.
-    FunctionSlot& BoundSlot(SlotId id, double t);
     double Calc(SlotId id, double x, double t, int& code);
     template <class Better> double FiExtreme(Better better, int& code);
     void SetCoefficient(double& field, double v, std::string_view zeroMessage);
 
     NodeGrid Grid() const { return {h_, uCur_.size()}; }
-    // Binds the current problem to a slot of the kind id, at time t for the slots that read it.
-    void BindProblem(FunctionSlot& slot, SlotId id, double t) const;
-    int NewInterior(double time);
-    // What the interior nodes first .. end - 1 gave with f: the first code that is not
-    // 0, or the failure of the first node that failed. Raises nothing.
-    struct InteriorRun {
-        int code = 0;
-        std::size_t failedAt = 0;
-        std::exception_ptr failure;
-    };
-    InteriorRun NewInteriorNodes(FunctionSlot& f, std::size_t first, std::size_t end, const InteriorCoefficients& k);
-    int NewInteriorOnThreads(int threads, double time, const InteriorCoefficients& k);
-    int InteriorThreads() const;
-    int NewEnd(const EndNode& end, double time);
-    EndNode LeftEnd() const;
-    EndNode RightEnd() const;
-    // The layer of the weighted scheme, sigma > 0 and n >= 2; the code of CalcNewLayer.
-    int NewWeightedLayer();
-    EndRow NewEndRow(const EndNode& end, double time, int& code);
 
     ParamTable& params_;
     std::string message_;
@@ -237,17 +203,11 @@ private:
     std::vector<double> uCur_;
     double t_ = 0;
     double sigma_ = 0;
-    WeightedSweep sweep_;
+    std::unique_ptr<DifferenceScheme> scheme_;  // of the weight sigma_
     std::array<FunctionSlot, kSlotCount + 1> slots_;  // the six and U
     int layerThreads_ = 0;
     std::size_t threadedFromNodes_ = kThreadedLayerNodes;
-    std::vector<FunctionSlot> fCopies_; // one per thread, of f at fCopiesRevision_
-    std::uint64_t fCopiesRevision_ = 0;
-    std::optional<std::size_t> failingNode_;  // of the step being computed
     std::optional<StepFailure> stepFailure_;
-    std::vector<InteriorRun> runs_;     // what each thread's run gave
-    std::chrono::steady_clock::time_point lastLayerEnd_; // of NextLayer, to tell whether the threads spin
-    std::size_t interiorKeptFrom_ = 1;  // the interior nodes from it on keep the previous layer
 };
 
 } // namespace teplo

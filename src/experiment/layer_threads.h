@@ -25,9 +25,6 @@ inline constexpr std::size_t kManyThreadsNodes = 500000;
 // spinning (layer_threads.cpp).
 inline constexpr std::chrono::microseconds kThreadsSpin{50};
 
-// From this many nodes on the threads copy a layer too.
-inline constexpr std::size_t kThreadedCopyNodes = 50000;
-
 // The threads for a layer of `nodes` nodes, at most `usable`; awake: the threads are
 // spinning still.
 int ThreadsForNodes(std::size_t nodes, int usable, bool awake);

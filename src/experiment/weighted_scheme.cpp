@@ -1,6 +1,7 @@
 #include "experiment/weighted_scheme.h"
 
 #include "engine/errors.h"
+#include "engine/numbers.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/experiment.h"
 
@@ -11,31 +12,20 @@
 namespace teplo {
 namespace {
 
+// 1/pivot; a zero pivot is a matrix without a unique solution.
+double InversePivot(double pivot)
+{
+    if (pivot == 0)
+        throw ArithmeticError(FailureKind::SingularSystem);
+    return Finite(1 / pivot);
+}
+
 bool SameRow(const EndRow& a, const EndRow& b)
 {
     return a.diagonal == b.diagonal && a.offDiagonal == b.offDiagonal;
 }
 
 }  // namespace
-
-double StabilityThreshold(double sigma)
-{
-    if (sigma >= 0.5)
-        return std::numeric_limits<double>::infinity();
-    return 1 / (2 * (1 - 2 * sigma));
-}
-
-EndRow TemperatureRow(double given) { return {1, 0, given}; }
-
-EndRow FluxRow(double q, double h, double k) { return {1, -1, Quotient(Finite(q * h), k)}; }
-
-EndRow ExchangeRow(double q, double hc, double h)
-{
-    const double hh = Finite(hc * h);
-    return {Finite(hh + 1), -1, Finite(q * hh)};
-}
-
-EndRow KeptRow(double previous) { return {1, 0, previous}; }
 
 WeightedCoefficients MakeWeightedCoefficients(double aa, double h, double dt, double b, double sigma)
 {
@@ -71,14 +61,14 @@ void WeightedSweep::Factor(const WeightedSystem& system)
     const double a = system.interior.offDiagonal;
     // The super-diagonal is divided by the pivot itself, not times its inverse, so that a
     // singular matrix meets its zero pivot exactly.
-    inverse_[0] = Quotient(1, system.left.diagonal);
+    inverse_[0] = InversePivot(system.left.diagonal);
     upper_[0] = Quotient(system.left.offDiagonal, system.left.diagonal);
     for (std::size_t i = 1; i < n; ++i) {
         const double pivot = Finite(system.interior.diagonal - a * upper_[i - 1]);
-        inverse_[i] = Quotient(1, pivot);
+        inverse_[i] = InversePivot(pivot);
         upper_[i] = Quotient(a, pivot);
     }
-    inverse_[n] = Quotient(1, Finite(system.right.diagonal - system.right.offDiagonal * upper_[n - 1]));
+    inverse_[n] = InversePivot(Finite(system.right.diagonal - system.right.offDiagonal * upper_[n - 1]));
     upper_[n] = 0;
     factoredFor_ = system;
     factored_ = true;
@@ -112,68 +102,102 @@ double InteriorResidual(std::span<const double> next, std::size_t i, double rhs,
     return k.offDiagonal * next[i - 1] + k.diagonal * next[i] + k.offDiagonal * next[i + 1] - rhs;
 }
 
-double EndResidual(const EndRow& row, double end, double inner)
+std::string WeightedScheme::Name() const
 {
-    return row.diagonal * end + row.offDiagonal * inner - row.value;
+    const std::string weight = "(σ = " + RealForm(sigma_) + ")";
+    if (sigma_ == 0.5)
+        return "Кранка — Николсон " + weight;
+    if (sigma_ == 1)
+        return "неявная " + weight;
+    return "с весами " + weight;
 }
 
-// The model's own part: the functions evaluated as the explicit step evaluates them, then the
-// system solved. A solve cannot keep half a layer: any failure leaves the previous one whole.
-int TExperiment::NewWeightedLayer()
+std::string WeightedScheme::Sentence() const
 {
-    int code = 0;
+    std::string name = "с весами σ = " + RealForm(sigma_);
+    if (sigma_ == 0.5)
+        name += " (Кранка — Николсон)";
+    else if (sigma_ == 1)
+        name += " (неявной)";
+    const double threshold = StabilityThreshold();
+    const std::string stable = std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + RealForm(threshold);
+    return "Решение находится по схеме " + name + ", устойчивой " + stable + ".";
+}
+
+double WeightedScheme::StabilityThreshold() const
+{
+    if (sigma_ >= 0.5)
+        return std::numeric_limits<double>::infinity();
+    return 1 / (2 * (1 - 2 * sigma_));
+}
+
+double WeightedScheme::AmplificationFactor(double r, double bDt, double phi) const
+{
+    return TwoLayerFactor(r, sigma_, bDt, phi);
+}
+
+const DifferenceScheme& WeightedScheme::LayerScheme(std::size_t nodes) const
+{
+    return nodes > 2 ? static_cast<const DifferenceScheme&>(*this) : ends_;
+}
+
+std::string WeightedScheme::InteriorFormula(const std::array<std::string, 3>& prev,
+                                            const std::array<std::string, 3>& next) const
+{
+    const std::string second = prev[0] + " − 2·" + prev[1] + " + " + prev[2];
+    return "−σr·" + next[0] + " + (1 + b·Δt + 2σr)·" + next[1] + " − σr·" + next[2] + " = " + prev[1] +
+           " + (1 − σ)·r·(" + second + ") + Δt·f";
+}
+
+std::optional<double> WeightedScheme::InteriorResidual(const TExperiment& model, const std::array<double, 3>& prev,
+                                                       const std::array<double, 3>& next, double f) const
+{
+    // The row as solved, over Δt: the form shown.
+    const WeightedCoefficients k = MakeWeightedCoefficients(model.aa(), model.h(), model.dt(), model.b(), sigma_);
+    return teplo::InteriorResidual(next, 1, InteriorRhs(prev, 1, f, k), k) * model.dt();
+}
+
+// The functions evaluated as the explicit layer evaluates them, then the system solved. A solve
+// cannot keep half a layer: any failure leaves the previous one whole.
+LayerOutcome WeightedScheme::NewLayer(const LayerTask& task)
+{
+    if (task.cur.size() < 3)
+        return ends_.NewLayer(task);
+    LayerOutcome outcome;
+    int& code = outcome.code;
+    TExperiment& model = task.model;
     try {
-        const double time = Finite(t_ + dt_);
-        const std::size_t n = uCur_.size() - 1;
+        const double time = Finite(model.t() + model.dt());
+        const std::size_t n = task.cur.size() - 1;
         WeightedSystem system{};
-        system.interior = MakeWeightedCoefficients(aa_, h_, dt_, b_, sigma_);
-        sweep_.Fit(uCur_.size());
-        EvalGridInBatches(BoundSlot(SlotId::f, time), Grid(), 1, n - 1, [&](std::size_t i, double f, int nodeCode) {
+        system.interior = MakeWeightedCoefficients(model.aa(), model.h(), model.dt(), model.b(), sigma_);
+        sweep_.Fit(task.cur.size());
+        const NodeGrid grid{model.h(), task.cur.size()};
+        EvalGridInBatches(model.BoundSlot(SlotId::f, time), grid, 1, n - 1, [&](std::size_t i, double f, int nodeCode) {
             sweep_.Source(i) = f;
             KeepFirstCode(code, nodeCode);
         });
-        system.left = NewEndRow(LeftEnd(), time, code);
-        system.right = NewEndRow(RightEnd(), time, code);
-        sweep_.Solve(uPrev_, uCur_, system);
+        system.left = NewEndRow(task, LeftEnd(model), time, code);
+        system.right = NewEndRow(task, RightEnd(model), time, code);
+        sweep_.Solve(task.prev, task.cur, system);
     } catch (const std::exception& e) {
-        std::copy(uPrev_.begin(), uPrev_.end(), uCur_.begin());
+        std::copy(task.prev.begin(), task.prev.end(), task.cur.begin());
         // A solve has no node of its own to name.
-        stepFailure_ = StepFailure{e.what(), std::nullopt, dynamic_cast<const ArithmeticError*>(&e) != nullptr};
-        return kStepFailed;
+        Failure failure = FailureOf(e);
+        outcome.failure = StepFailure{failure.kind, std::move(failure.text), std::nullopt};
+        outcome.code = kStepFailed;
     }
-    return code;
+    return outcome;
 }
 
-EndRow TExperiment::NewEndRow(const EndNode& end, double time, int& code)
+EndRow WeightedScheme::NewEndRow(const LayerTask& task, const EndNode& end, double time, int& code)
 {
+    if (!end.kind)
+        return KeptRow(task.prev[end.node]);
     int endCode = 0;
-    EndRow row{};
-    switch (end.type) {
-    case kTemperatureGiven:
-        row = TemperatureRow(Calc(end.temperature, 0, time, endCode));
-        break;
-    case kFluxGiven:
-        row = FluxRow(Calc(end.flux, 0, time, endCode), h_, end.k);
-        break;
-    case kHeatExchange:
-        row = ExchangeRow(Calc(end.flux, 0, time, endCode), end.hc, h_);
-        break;
-    default:
-        row = KeptRow(uPrev_[end.node]);
-        break;
-    }
+    const EndRow row = EndRowAt(task.model, end, time, endCode);
     KeepFirstCode(code, endCode);
     return row;
-}
-
-double TExperiment::RThreshold() const { return StabilityThreshold(sigma_); }
-
-bool TExperiment::SetSigma(double v)
-{
-    if (!(v >= 0 && v <= 1))
-        return false;
-    sigma_ = v;
-    return true;
 }
 
 }  // namespace teplo

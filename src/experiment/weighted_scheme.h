@@ -7,28 +7,15 @@
 // sweep (Thomas) in O(n). A division by zero, a zero pivot or a value that is not finite
 // raises ArithmeticError.
 
+#include "experiment/boundary_kinds.h"
+#include "experiment/explicit_scheme.h"
+#include "experiment/scheme.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
 
 namespace teplo {
-
-// The threshold r* below which the scheme of weight sigma is stable, taken with b = 0:
-// 1/(2(1 - 2σ)) for σ < 1/2 (0.5 for the explicit scheme), +infinity from σ = 1/2 on.
-double StabilityThreshold(double sigma);
-
-// The row of an end of the new layer: diagonal*u'_end + offDiagonal*u'_inner = value.
-struct EndRow {
-    double diagonal;
-    double offDiagonal;
-    double value;
-};
-
-// The three kinds of condition as rows, and the end an unknown kind leaves as it was.
-EndRow TemperatureRow(double given);
-EndRow FluxRow(double q, double h, double k);        // u' - u'_inner = q*h/k
-EndRow ExchangeRow(double q, double hc, double h);   // (hc*h + 1)*u' - u'_inner = q*hc*h
-EndRow KeptRow(double previous);
 
 // What the interior rows share, each checked as it is computed.
 struct WeightedCoefficients {
@@ -71,9 +58,36 @@ private:
 
 // The right-hand side of interior row i from the previous layer and the source there.
 double InteriorRhs(std::span<const double> prev, std::size_t i, double f, const WeightedCoefficients& k);
-// The residual of interior row i for the new layer next (the left side less the right one),
-// and that of an end row.
+// The residual of interior row i for the new layer next (the left side less the right one); that
+// of an end row is EndResidual (boundary_kinds.h).
 double InteriorResidual(std::span<const double> next, std::size_t i, double rhs, const WeightedCoefficients& k);
-double EndResidual(const EndRow& row, double end, double inner);
+
+// The scheme of weight σ in (0; 1]. A layer without interior nodes has no system to solve: the
+// explicit scheme computes its ends.
+class WeightedScheme final : public DifferenceScheme {
+public:
+    explicit WeightedScheme(double sigma) : sigma_(sigma) {}
+
+    double Weight() const override { return sigma_; }
+    std::string Name() const override;
+    std::string Sentence() const override;
+    // 1/(2(1 - 2σ)) for σ < 1/2, +infinity from σ = 1/2 on.
+    double StabilityThreshold() const override;
+    double AmplificationFactor(double r, double bDt, double phi) const override;
+    LayerOutcome NewLayer(const LayerTask& task) override;
+    const DifferenceScheme& LayerScheme(std::size_t nodes) const override;
+    bool SolvesSystem() const override { return true; }
+    std::string InteriorFormula(const std::array<std::string, 3>& prev,
+                                const std::array<std::string, 3>& next) const override;
+    std::optional<double> InteriorResidual(const TExperiment& model, const std::array<double, 3>& prev,
+                                           const std::array<double, 3>& next, double f) const override;
+
+private:
+    EndRow NewEndRow(const LayerTask& task, const EndNode& end, double time, int& code);
+
+    double sigma_;
+    WeightedSweep sweep_;
+    ExplicitScheme ends_;  // of a layer without interior nodes
+};
 
 }  // namespace teplo

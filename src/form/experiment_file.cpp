@@ -5,6 +5,7 @@
 #include "engine/numbers.h"
 #include "form/scheme_sections.h"
 #include "base/text_case.h"
+#include "experiment/boundary_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +45,8 @@ struct Coefficient {
     Box box;
 };
 
-// One end of the rod: kind 0 stores the slot's text, kinds 1 and 2 the flux box and a coefficient.
+// One end of the rod: a kind that reads the given temperature stores the slot's text, one that
+// reads the flux or medium temperature the box's; one that reads a coefficient stores it too.
 struct EndKeys {
     End end;
     std::string_view section;
@@ -53,7 +55,17 @@ struct EndKeys {
     std::string SavedModel::*temperatureText;
     std::string_view fluxKey;
     Box fluxBox;
-    std::array<Coefficient, 2> coefficients;  // of kinds 1 and 2
+    std::array<Coefficient, 2> coefficients;  // the conductivity and the heat exchange
+
+    const Coefficient* CoefficientOf(const BoundaryKindTraits& kind) const
+    {
+        switch (kind.coefficient) {
+        case EndCoefficient::Conductivity: return &coefficients[0];
+        case EndCoefficient::Exchange: return &coefficients[1];
+        case EndCoefficient::None: break;
+        }
+        return nullptr;
+    }
 };
 const std::array<EndKeys, 2> kEnds{{
     {End::Left, "GranicaLeft", "mu(t)", Box::cmbmu, &SavedModel::mu, "Q0(t)", Box::cmbQ0,
@@ -71,8 +83,6 @@ constexpr std::array<HistoryKeys, 6> kHistories{{
     {"mu_", Box::cmbmu}, {"Q0_", Box::cmbQ0}, {"QL_", Box::cmbQL},
 }};
 constexpr HistoryKeys kExactHistory{"U_", Box::cmbU};
-
-bool IsKind(int kind) { return kind >= 0 && kind <= 2; }
 
 std::string Real(double value) { return RealForm(value, DecimalSeparator()); }
 
@@ -96,20 +106,20 @@ std::string CoefficientText(const EntryBoxes& boxes, const Coefficient& coeffici
 
 void PlanEnd(std::vector<Entry>& plan, const EndKeys& keys, const SavedModel& model, const EntryBoxes& boxes)
 {
-    const int kind = boxes.Kind(keys.end);
-    if (!IsKind(kind))
+    const int type = boxes.Kind(keys.end);
+    const BoundaryKindTraits* kind = FindBoundaryKind(type);
+    if (!kind)
         return;
     const auto put = [&](std::string_view key, std::string value) {
         plan.push_back({keys.section, std::string(key), std::move(value)});
     };
-    put("type", std::to_string(kind));
-    if (kind == 0) {
+    put("type", std::to_string(type));
+    if (kind->function == EndFunction::Temperature)
         put(keys.temperatureKey, model.*keys.temperatureText);
-        return;
-    }
-    const Coefficient& coefficient = keys.coefficients[static_cast<std::size_t>(kind - 1)];
-    put(keys.fluxKey, boxes.Text(keys.fluxBox));
-    put(coefficient.key, CoefficientText(boxes, coefficient));
+    else
+        put(keys.fluxKey, boxes.Text(keys.fluxBox));
+    if (const Coefficient* coefficient = keys.CoefficientOf(*kind))
+        put(coefficient->key, CoefficientText(boxes, *coefficient));
 }
 
 void PlanCalculation(std::vector<Entry>& plan, const SavedModel& model, const EntryBoxes& boxes)
@@ -254,15 +264,17 @@ void ReadHistories(const IniDocument& doc, EntryBoxes& boxes)
 
 void ReadEnd(const IniDocument& doc, const EndKeys& keys, EntryBoxes& boxes, Unread unread)
 {
-    const int kind = ReadInteger(doc, keys.section, "type", 0, unread);
-    boxes.SetKind(keys.end, kind);
-    if (kind == 0) {
+    const int type = ReadInteger(doc, keys.section, "type", 0, unread);
+    boxes.SetKind(keys.end, type);
+    const BoundaryKindTraits* kind = FindBoundaryKind(type);
+    if (!kind)
+        return;
+    if (kind->function == EndFunction::Temperature)
         boxes.SetText(keys.temperatureBox, doc.Read(keys.section, keys.temperatureKey, kDefaultText));
-    } else if (IsKind(kind)) {
-        const Coefficient& coefficient = keys.coefficients[static_cast<std::size_t>(kind - 1)];
+    else
         boxes.SetText(keys.fluxBox, doc.Read(keys.section, keys.fluxKey, kDefaultText));
-        boxes.SetText(coefficient.box, RealText(doc, keys.section, coefficient.key, 1, unread));
-    }
+    if (const Coefficient* coefficient = keys.CoefficientOf(*kind))
+        boxes.SetText(coefficient->box, RealText(doc, keys.section, coefficient->key, 1, unread));
 }
 
 // Selecting a mode clears the other, so with both stored the second wins.

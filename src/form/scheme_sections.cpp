@@ -2,6 +2,7 @@
 
 #include "engine/numbers.h"
 #include "form/ini_document.h"
+#include "experiment/scheme_registry.h"
 
 #include <array>
 
@@ -32,9 +33,9 @@ void Note(std::vector<UnreadValue>* unread, std::string_view section, std::strin
         unread->push_back({std::string(section), std::string(key), text, std::move(taken), why});
 }
 
-// A weight that does not read or lies outside [0; 1] stays in its box as the file has it, so that
-// Open's validation refuses it with the window's message, as a weight typed so; the model keeps
-// the new window's weight, the key's default.
+// A weight that does not read or that no scheme takes (outside [0; 1]) stays in its box as the file
+// has it, so that Open's validation refuses it with the window's message, as a weight typed so; the
+// model keeps the new window's weight, the key's default.
 std::string SigmaText(const std::string& text, std::vector<UnreadValue>* unread)
 {
     const std::string fallback = Real(0);
@@ -43,7 +44,7 @@ std::string SigmaText(const std::string& text, std::vector<UnreadValue>* unread)
         Note(unread, kScheme, kSigma, text, fallback, UnreadValue::Why::NotReal);
         return text;
     }
-    if (!(*value >= 0 && *value <= 1)) {
+    if (!SchemeTakes(*value)) {
         Note(unread, kScheme, kSigma, text, fallback, UnreadValue::Why::OutOfRange);
         return text;
     }

@@ -3,6 +3,7 @@
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "form/validation.h"
+#include "experiment/scheme_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,29 +18,9 @@ constexpr double kLargestShownGrowth = 1e300;
 
 }  // namespace
 
-std::string SchemeName(double sigma)
-{
-    const std::string weight = "(σ = " + RealForm(sigma) + ")";
-    if (sigma == 0)
-        return "явная " + weight;
-    if (sigma == 0.5)
-        return "Кранка — Николсон " + weight;
-    if (sigma == 1)
-        return "неявная " + weight;
-    return "с весами " + weight;
-}
+std::string SchemeName(double sigma) { return SchemeOf(sigma)->Name(); }
 
-std::string SchemeSentence(double sigma)
-{
-    std::string name = "с весами σ = " + RealForm(sigma);
-    if (sigma == 0.5)
-        name += " (Кранка — Николсон)";
-    else if (sigma == 1)
-        name += " (неявной)";
-    const double threshold = StabilityThreshold(sigma);
-    const std::string stable = std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + RealForm(threshold);
-    return "Решение находится по схеме " + name + ", устойчивой " + stable + ".";
-}
+std::string SchemeSentence(double sigma) { return SchemeOf(sigma)->Sentence(); }
 
 std::string StabilityLine(double threshold)
 {
@@ -60,19 +41,18 @@ bool RunGuarded(const TExperiment& experiment, bool unstableAllowed)
 
 double AmplificationFactor(double r, double sigma, double bDt, double phi)
 {
-    const double half = std::sin(phi / 2);
-    const double s = half * half;
-    return (1 - 4 * r * (1 - sigma) * s) / (1 + bDt + 4 * r * sigma * s);
+    return SchemeOf(sigma)->AmplificationFactor(r, bDt, phi);
 }
 
 std::vector<AmplificationPoint> AmplificationCurve(double r, double sigma, double bDt, int samples)
 {
+    const std::unique_ptr<DifferenceScheme> scheme = SchemeOf(sigma);
     std::vector<AmplificationPoint> curve;
     const int count = std::max(samples, 2);
     curve.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         const double phi = std::numbers::pi * k / (count - 1);
-        const double g = std::abs(AmplificationFactor(r, sigma, bDt, phi));
+        const double g = std::abs(scheme->AmplificationFactor(r, bDt, phi));
         curve.push_back({phi, std::isfinite(g) ? g : std::numeric_limits<double>::infinity()});
     }
     return curve;
@@ -82,10 +62,11 @@ std::vector<AmplificationPoint> AmplificationCurve(double r, double sigma, doubl
 // s = sin²(φ/2) > 1/(2r(1 - 2σ)), that is r*/r.
 AmplificationVerdict VerdictAtZeroB(double r, double sigma)
 {
+    const std::unique_ptr<DifferenceScheme> scheme = SchemeOf(sigma);
     AmplificationVerdict verdict;
-    verdict.maxG = std::max(1.0, std::abs(AmplificationFactor(r, sigma, 0, std::numbers::pi)));
+    verdict.maxG = std::max(1.0, std::abs(scheme->AmplificationFactor(r, 0, std::numbers::pi)));
     if (verdict.maxG > 1) {
-        const double s = std::min(1.0, StabilityThreshold(sigma) / r);
+        const double s = std::min(1.0, scheme->StabilityThreshold() / r);
         verdict.unstableFrom = 2 * std::asin(std::sqrt(s));
     }
     return verdict;

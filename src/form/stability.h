@@ -14,10 +14,12 @@ namespace teplo {
 
 class TExperiment;
 
-// "явная (σ = 0)", "Кранка — Николсон (σ = 0,5)", "неявная (σ = 1)", else "с весами (σ = 0,3)".
+// What the scheme of weight σ (scheme_registry.h) is called: "явная (σ = 0)", "Кранка — Николсон
+// (σ = 0,5)", "неявная (σ = 1)", else "с весами (σ = 0,3)". A weight no scheme takes raises
+// std::invalid_argument here and below.
 std::string SchemeName(double sigma);
 
-// The statement's sentence of a weighted scheme, in place of that of the explicit one:
+// The statement's sentence of the scheme, in place of that of the explicit one, which has none:
 // «Решение находится по схеме с весами σ = 0,5 (Кранка — Николсон), устойчивой при любом r.»
 std::string SchemeSentence(double sigma);
 
@@ -29,7 +31,7 @@ bool RunRefused(const TExperiment& experiment, bool unstableAllowed);
 // The unstable run the student allowed: r >= r*, allowed, so the growth guard watches it.
 bool RunGuarded(const TExperiment& experiment, bool unstableAllowed);
 
-// G(φ) = (1 - 4r(1 - σ)s) / (1 + b·Δt + 4rσs), s = sin²(φ/2): a mode's factor per layer.
+// G(φ) of the scheme of weight σ: a mode's factor per layer (scheme.h).
 double AmplificationFactor(double r, double sigma, double bDt, double phi);
 
 // |G| at `samples` evenly spaced φ over [0; π], both ends included (samples >= 2).

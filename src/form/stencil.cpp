@@ -1,10 +1,9 @@
 #include "form/stencil.h"
 
 #include "engine/numbers.h"
+#include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
-#include "form/stability.h"
 #include "form/validation.h"
-#include "experiment/weighted_scheme.h"
 
 #include <array>
 #include <charconv>
@@ -75,7 +74,9 @@ public:
     }
 
 private:
-    bool Weighted() const { return e_.sigma() > 0 && e_.n() >= 2; }
+    // The scheme that computed the layer; one that solves a system shows its rows.
+    const DifferenceScheme& Scheme() const { return e_.Scheme().LayerScheme(static_cast<std::size_t>(e_.GetCount())); }
+    bool Weighted() const { return Scheme().SolvesSystem(); }
 
     void Line(const std::string& line) { text_ += line + "\n"; }
 
@@ -85,13 +86,8 @@ private:
     {
         const double t = e_.t();
         const Evaluated f = Evaluate([&](int& code) { return e_.CalcF(i_ * e_.h(), t, code); });
-        const std::string second = U(i_ - 1) + " − 2·" + U(i_) + " + " + U(i_ + 1);
-        Line("Схема " + SchemeName(Weighted() ? e_.sigma() : 0) + (Weighted() ? ", строка системы:" : ":"));
-        if (Weighted())
-            Line("−σr·" + U(i_ - 1, true) + " + (1 + b·Δt + 2σr)·" + U(i_, true) + " − σr·" + U(i_ + 1, true) + " = " +
-                 U(i_) + " + (1 − σ)·r·(" + second + ") + Δt·f");
-        else
-            Line(U(i_, true) + " = (" + U(i_) + " + r·(" + second + ") + Δt·f) / (1 + b·Δt)");
+        Line("Схема " + Scheme().Name() + (Weighted() ? ", строка системы:" : ":"));
+        Line(Scheme().InteriorFormula({U(i_ - 1), U(i_), U(i_ + 1)}, {U(i_ - 1, true), U(i_, true), U(i_ + 1, true)}));
         Line("прошлый слой: " + U(i_ - 1) + " = " + Short(e_.GetPrev(i_ - 1)) + ", " + U(i_) + " = " +
              Short(e_.GetPrev(i_)) + ", " + U(i_ + 1) + " = " + Short(e_.GetPrev(i_ + 1)));
         if (Weighted())
@@ -99,23 +95,17 @@ private:
                  " = " + Short(e_.GetCur(i_ + 1)));
         Line("f = f(" + Short(i_ * e_.h()) + "; " + Short(t) + ") = " + f.text);
         Line("r = " + Short(e_.GetR()) + ", Δt = " + Short(e_.dt()) + ", b = " + Short(e_.b()) +
-             (Weighted() ? ", σ = " + Short(e_.sigma()) : ""));
+             (Weighted() ? ", σ = " + Short(Scheme().Weight()) : ""));
         Result(e_.GetCur(i_));
         if (!Weighted())
             return;
         try {
-            // The row as solved, over Δt: the form shown.
-            Residual(f.value ? std::optional(InteriorResidualNow(*f.value) * e_.dt()) : std::nullopt);
+            Residual(f.value ? Scheme().InteriorResidual(e_, Around(&TExperiment::GetPrev), Around(&TExperiment::GetCur),
+                                                         *f.value)
+                             : std::nullopt);
         } catch (const std::exception&) {
             Residual(std::nullopt);
         }
-    }
-
-    double InteriorResidualNow(double f) const
-    {
-        const std::array<double, 3> prev = Around(&TExperiment::GetPrev), next = Around(&TExperiment::GetCur);
-        const WeightedCoefficients k = MakeWeightedCoefficients(e_.aa(), e_.h(), e_.dt(), e_.b(), e_.sigma());
-        return InteriorResidual(next, 1, InteriorRhs(prev, 1, f, k), k);
     }
 
     // The node and its two neighbours on a layer.
@@ -131,66 +121,56 @@ private:
 
     void End(bool left)
     {
-        const int kind = left ? e_.typeLeft() : e_.typeRight();
+        const int type = left ? e_.typeLeft() : e_.typeRight();
         const std::string side = left ? "Левый конец" : "Правый конец";
+        const double u = e_.GetCur(i_);
+        const BoundaryKindTraits* kind = FindBoundaryKind(type);
+        if (!kind) {
+            Line(side + ": вид условия " + std::to_string(type) + " неизвестен, узел сохранил значение прошлого слоя");
+            Result(u);
+            return;
+        }
         const double t = e_.t();
         // With one interval the left end leans on node 1 of the previous layer, the right one on
         // the new left end, as the explicit scheme computes them one after the other.
         const std::int32_t inner = left ? 1 : e_.n() - 1;
         const bool innerFresh = !(left && e_.n() == 1);
-        const std::string innerName = U(inner, innerFresh);
+        const EndNames names{U(i_, true), U(inner, innerFresh), left ? "μ" : "ν", left ? "Q0" : "QL",
+                             left ? "k0" : "kL", left ? "h0" : "hL"};
         const double innerValue = innerFresh ? e_.GetCur(inner) : e_.GetPrev(inner);
-        const std::string q = left ? "Q0" : "QL";
-        const std::string k = left ? "k0" : "kL";
-        const std::string hc = left ? "h0" : "hL";
-        const double u = e_.GetCur(i_);
-        switch (kind) {
-        case kTemperatureGiven: {
-            const std::string given = left ? "μ" : "ν";
-            const Evaluated value =
-                Evaluate([&](int& code) { return left ? e_.CalcMu(t, code) : e_.CalcNu(t, code); });
-            Line(side + ", температура: " + U(i_, true) + " = " + given + "(t)");
-            Line(given + "(" + Short(t) + ") = " + value.text);
+        const bool temperature = kind->function == EndFunction::Temperature;
+        const Evaluated value = Evaluate([&](int& code) {
+            if (temperature)
+                return left ? e_.CalcMu(t, code) : e_.CalcNu(t, code);
+            return left ? e_.CalcQ0(t, code) : e_.CalcQL(t, code);
+        });
+        const std::string function = temperature ? names.given : names.q;
+        if (kind->coefficient == EndCoefficient::None) {
+            // The function alone gives the end.
+            Line(side + ", " + kind->said + ": " + kind->formula(names, Weighted()));
+            Line(function + "(" + Short(t) + ") = " + value.text);
             Result(u);
             return;
         }
-        case kFluxGiven:
-        case kHeatExchange: {
-            const bool flux = kind == kFluxGiven;
-            const Evaluated value =
-                Evaluate([&](int& code) { return left ? e_.CalcQ0(t, code) : e_.CalcQL(t, code); });
-            const double coefficient = flux ? (left ? e_.k0() : e_.kL()) : (left ? e_.h0() : e_.hL());
-            Line(side + (flux ? ", тепловой поток:" : ", теплообмен:"));
-            if (Weighted())
-                Line("строка системы: " + (flux ? U(i_, true) + " − " + innerName + " = " + q + "(t)·h/" + k
-                                                : "(" + hc + "·h + 1)·" + U(i_, true) + " − " + innerName + " = " +
-                                                      q + "(t)·" + hc + "·h"));
-            else
-                Line(flux ? U(i_, true) + " = " + innerName + " + " + q + "(t)·h/" + k
-                          : U(i_, true) + " = (" + innerName + " + " + q + "(t)·" + hc + "·h) / (" + hc + "·h + 1)");
-            Line(innerName + " = " + Short(innerValue) + (innerFresh ? "" : " (прошлого слоя)") + ", " + q + "(" +
-                 Short(t) + ") = " + value.text + ", h = " + Short(e_.h()) + ", " + (flux ? k : hc) + " = " +
-                 Short(coefficient));
-            Result(u);
-            if (Weighted())
-                EndRowResidual(flux, value.value, coefficient, u, innerValue);
-            return;
-        }
-        default:
-            Line(side + ": вид условия " + std::to_string(kind) +
-                 " неизвестен, узел сохранил значение прошлого слоя");
-            Result(u);
-            return;
-        }
+        const bool conductivity = kind->coefficient == EndCoefficient::Conductivity;
+        const double coefficient = conductivity ? (left ? e_.k0() : e_.kL()) : (left ? e_.h0() : e_.hL());
+        Line(side + ", " + kind->said + ":");
+        Line(Weighted() ? "строка системы: " + kind->formula(names, true) : kind->formula(names, false));
+        Line(names.inner + " = " + Short(innerValue) + (innerFresh ? "" : " (прошлого слоя)") + ", " + function + "(" +
+             Short(t) + ") = " + value.text + ", h = " + Short(e_.h()) + ", " + (conductivity ? names.k : names.hc) +
+             " = " + Short(coefficient));
+        Result(u);
+        if (Weighted())
+            EndRowResidual(*kind, value.value, coefficient, u, innerValue);
     }
 
-    void EndRowResidual(bool flux, std::optional<double> q, double coefficient, double u, double inner)
+    void EndRowResidual(const BoundaryKindTraits& kind, std::optional<double> q, double coefficient, double u,
+                        double inner)
     {
         try {
             if (!q)
                 return Residual(std::nullopt);
-            const EndRow row = flux ? FluxRow(*q, e_.h(), coefficient) : ExchangeRow(*q, coefficient, e_.h());
-            Residual(EndResidual(row, u, inner));
+            Residual(EndResidual(kind.row(*q, e_.h(), coefficient), u, inner));
         } catch (const std::exception&) {
             Residual(std::nullopt);
         }

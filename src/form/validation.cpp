@@ -2,6 +2,7 @@
 
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
+#include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
 #include "base/text_case.h"
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace teplo {
 namespace {
@@ -220,7 +222,7 @@ private:
         if (sender_.kind != Sender::Kind::None && sender_.kind != senderKind)
             return;
         const int kind = boxes_.Kind(end);
-        if (kind < 0 || kind > 2)
+        if (!FindBoundaryKind(kind))
             return;
         if (end == End::Left)
             experiment_.SetTypeLeft(static_cast<std::uint8_t>(kind));
@@ -349,29 +351,40 @@ std::string GridResetValue()
 
 KindVisibility KindControls(End end, int kind)
 {
-    // Per end: the function row's label and box of kind 0, of kinds 1-2, the
-    // coefficient rows' labels and boxes of kind 1 and kind 2, and the "..." button.
-    struct Names {
-        const char *fnLabel0, *fnBox0, *fnLabel12, *fnBox12, *kLabel, *kBox, *hLabel, *hBox, *button;
-    };
-    static constexpr Names kLeft{"Image13", "cmbmu", "Image36", "cmbQ0", "Image38",
-                                 "Editk0",  "Image40", "Edith0", "BtnCrmu"};
-    static constexpr Names kRight{"Image14", "cmbnu", "Image37", "cmbQL", "Image39",
-                                  "EditkL",  "Image41", "EdithL", "BtnCrnu"};
-    const Names& c = end == End::Left ? kLeft : kRight;
-    switch (kind) {
-    case 0:
-        return {{c.fnLabel0, c.fnBox0, c.button},
-                {c.fnLabel12, c.kLabel, c.hLabel, c.fnBox12, c.kBox, c.hBox}};
-    case 1:
-        return {{c.fnLabel12, c.kLabel, c.fnBox12, c.kBox, c.button},
-                {c.fnLabel0, c.hLabel, c.fnBox0, c.hBox}};
-    case 2:
-        return {{c.fnLabel12, c.hLabel, c.fnBox12, c.hBox, c.button},
-                {c.fnLabel0, c.kLabel, c.fnBox0, c.kBox}};
-    default:
+    const BoundaryKindTraits* traits = FindBoundaryKind(kind);
+    if (!traits)
         return {};
+    // Per end: the label and box of each function the kinds read (the given temperature, the
+    // flux or medium temperature), of each coefficient (the conductivity, the heat exchange),
+    // and the "..." button.
+    struct Control {
+        const char *label, *box;
+    };
+    struct Names {
+        Control functions[2], coefficients[2];
+        const char* button;
+    };
+    static constexpr Names kLeft{{{"Image13", "cmbmu"}, {"Image36", "cmbQ0"}},
+                                 {{"Image38", "Editk0"}, {"Image40", "Edith0"}}, "BtnCrmu"};
+    static constexpr Names kRight{{{"Image14", "cmbnu"}, {"Image37", "cmbQL"}},
+                                  {{"Image39", "EditkL"}, {"Image41", "EdithL"}}, "BtnCrnu"};
+    const Names& c = end == End::Left ? kLeft : kRight;
+    std::vector<const Control*> shown, hidden;
+    for (const EndFunction function : {EndFunction::Temperature, EndFunction::Medium})
+        (function == traits->function ? shown : hidden).push_back(&c.functions[static_cast<int>(function)]);
+    for (const EndCoefficient coefficient : {EndCoefficient::Conductivity, EndCoefficient::Exchange})
+        (coefficient == traits->coefficient ? shown : hidden)
+            .push_back(&c.coefficients[static_cast<int>(coefficient) - 1]);
+    // The labels first, then the boxes.
+    KindVisibility visibility;
+    for (auto [controls, names] : {std::pair{&shown, &visibility.show}, std::pair{&hidden, &visibility.hide}}) {
+        for (const Control* control : *controls)
+            names->push_back(control->label);
+        for (const Control* control : *controls)
+            names->push_back(control->box);
     }
+    visibility.show.push_back(c.button);
+    return visibility;
 }
 
 }  // namespace teplo

@@ -4,7 +4,6 @@
 #include "engine/param_table.h"
 #include "form/entry_boxes.h"
 #include "experiment/experiment.h"
-#include "form/stability.h"
 #include "results/number_text.h"
 #include "results/report_bounds.h"
 
@@ -16,12 +15,18 @@ namespace teplo {
 namespace {
 
 // What the report names at each end: its kind, then the functions and coefficients of the
-// kinds, each with the kinds that use it.
+// kinds, each with the part it plays for the kinds that read it.
 struct EndItem {
     const char* name;
-    std::optional<SlotId> slot;             // a function...
+    std::optional<SlotId> slot;                  // a function...
     double (TExperiment::*coefficient)() const;  // ...or a coefficient
-    std::array<bool, 3> usedByKind;
+    std::optional<EndFunction> function;
+    EndCoefficient role;
+
+    bool UsedBy(const BoundaryKindTraits* kind) const
+    {
+        return kind && (function ? *function == kind->function : role == kind->coefficient);
+    }
 };
 
 struct EndRows {
@@ -32,15 +37,15 @@ struct EndRows {
 
 const EndRows kEnds[] = {
     {End::Left, "Левый конец, x = 0",
-     {{"μ(t)", SlotId::mu, nullptr, {true, false, false}},
-      {"Q0(t)", SlotId::Q0, nullptr, {false, true, true}},
-      {"k0", std::nullopt, &TExperiment::k0, {false, true, false}},
-      {"h0", std::nullopt, &TExperiment::h0, {false, false, true}}}},
+     {{"μ(t)", SlotId::mu, nullptr, EndFunction::Temperature, EndCoefficient::None},
+      {"Q0(t)", SlotId::Q0, nullptr, EndFunction::Medium, EndCoefficient::None},
+      {"k0", std::nullopt, &TExperiment::k0, std::nullopt, EndCoefficient::Conductivity},
+      {"h0", std::nullopt, &TExperiment::h0, std::nullopt, EndCoefficient::Exchange}}},
     {End::Right, "Правый конец, x = L",
-     {{"ν(t)", SlotId::nu, nullptr, {true, false, false}},
-      {"QL(t)", SlotId::QL, nullptr, {false, true, true}},
-      {"kL", std::nullopt, &TExperiment::kL, {false, true, false}},
-      {"hL", std::nullopt, &TExperiment::hL, {false, false, true}}}},
+     {{"ν(t)", SlotId::nu, nullptr, EndFunction::Temperature, EndCoefficient::None},
+      {"QL(t)", SlotId::QL, nullptr, EndFunction::Medium, EndCoefficient::None},
+      {"kL", std::nullopt, &TExperiment::kL, std::nullopt, EndCoefficient::Conductivity},
+      {"hL", std::nullopt, &TExperiment::hL, std::nullopt, EndCoefficient::Exchange}}},
 };
 
 std::string FunctionText(const TExperiment& experiment, SlotId slot)
@@ -53,7 +58,7 @@ void AddEnd(std::vector<ReportRow>& rows, const EndRows& end, const TExperiment&
     rows.push_back({end.kindName, KindName(kind)});
     for (const EndItem& item : end.items) {
         std::string value = item.slot ? FunctionText(experiment, *item.slot) : RealForm((experiment.*item.coefficient)());
-        if (kind < 0 || kind > 2 || !item.usedByKind[static_cast<std::size_t>(kind)])
+        if (!item.UsedBy(FindBoundaryKind(kind)))
             value += kUnusedMark;
         rows.push_back({item.name, value});
     }
@@ -62,7 +67,7 @@ void AddEnd(std::vector<ReportRow>& rows, const EndRows& end, const TExperiment&
 // The scheme with its weight and the threshold r* of the weight; an unstable run allowed is said so.
 void AddScheme(std::vector<ReportRow>& rows, const TExperiment& experiment, const EntryBoxes& boxes)
 {
-    rows.push_back({"Разностная схема", SchemeName(experiment.sigma())});
+    rows.push_back({"Разностная схема", experiment.Scheme().Name()});
     const double threshold = experiment.RThreshold();
     rows.push_back({"Порог устойчивости r*", std::isinf(threshold) ? "нет (устойчива при любом r)" : RealForm(threshold)});
     if (boxes.Checked(Check::Unstable))
@@ -73,8 +78,8 @@ void AddScheme(std::vector<ReportRow>& rows, const TExperiment& experiment, cons
 
 std::string KindName(int kind)
 {
-    static const char* const kNames[] = {"Температура", "Тепловой поток", "Теплообмен"};
-    return kind >= 0 && kind < 3 ? kNames[kind] : "не выбрано";
+    const BoundaryKindTraits* traits = FindBoundaryKind(kind);
+    return traits ? traits->name : "не выбрано";
 }
 
 std::vector<ReportRow> ExperimentEntries(const TExperiment& experiment, const EntryBoxes& boxes)
@@ -132,8 +137,7 @@ StatementValues StatementValuesOf(const TExperiment& experiment, const EntryBoxe
     values.kL = boxes.Text(Box::EditkL);
     values.h0 = boxes.Text(Box::Edith0);
     values.hL = boxes.Text(Box::EdithL);
-    if (experiment.sigma() != 0)
-        values.scheme = SchemeSentence(experiment.sigma());
+    values.scheme = experiment.Scheme().Sentence();
     return values;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
+#include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
 #include "experiment/layer_run.h"
 #include "form/experiment_file.h"
@@ -14,6 +15,7 @@
 #include "runner/runner_csv.h"
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
+#include "runner/step_failure_line.h"
 #include "runner/stop_signals.h"
 #include "base/text_case.h"
 
@@ -145,13 +147,13 @@ private:
         err_ << ", взято значение по умолчанию " << QuotedInMessage(unread.taken) << '\n';
     }
 
-    // A kind outside 0-2 leaves that end as the new window had it, with nothing read for it.
+    // A value no kind has leaves that end as the new window had it, with nothing read for it.
     void Kind(const EntryBoxes& boxes, End end, std::string_view section)
     {
         const int kind = boxes.Kind(end);
-        if (kind < 0 || kind > 2)
-            Note() << '[' << section << "] type=" << kind
-                   << ": вид граничного условия должен быть 0, 1 или 2, условие этого конца не прочитано\n";
+        if (!FindBoundaryKind(kind))
+            Note() << '[' << section << "] type=" << kind << ": вид граничного условия должен быть "
+                   << BoundaryKindValues() << ", условие этого конца не прочитано\n";
     }
 
     const RunOptions& options_;
@@ -262,26 +264,11 @@ bool OutputFailed(bool written, std::ostream& err)
     return !written;
 }
 
-// The window has one message for code 1, a division by zero; where something else gave the code,
-// a value that was not finite above all, a line after it says so, with the layer and the node
-// where it was met.
 void ReportStepFailure(std::ostream& err, long long step, const std::optional<TExperiment::StepFailure>& failure)
 {
-    if (!failure || failure->text == CodeMessage(1))
-        return;
-    std::string_view text = failure->text;
-    const std::size_t caption = text.find(": ");
-    if (caption != std::string_view::npos && SameIgnoringCase(text.substr(0, caption), "Ошибка"))
-        text.remove_prefix(caption + 2);
-    while (!text.empty() && (text.back() == '.' || text.back() == '!'))
-        text.remove_suffix(1);
-    err << kProgram << "слой " << step;
-    if (failure->node)
-        err << ", узел " << *failure->node;
-    // From finite values only an overflow leads to one, be it infinite or, after it, not a number.
-    if (failure->arithmetic)
-        err << ": значение не конечно (переполнение)";
-    err << ": " << text << '\n';
+    if (failure)
+        if (const std::optional<std::string> line = StepFailureLine(step, *failure))
+            err << *line << '\n';
 }
 
 // Every layer computed, the printed ones written as CSV, until the stop rule, an evaluation

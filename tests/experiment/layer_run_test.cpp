@@ -130,7 +130,7 @@ TEST_F(LayerRunTest, AFailingStepGivesItsCodeAndTheModelsFailure)
         const char* name;
         std::string_view mu, fi;
         int code;
-        bool failure, arithmetic;
+        bool failure, notFinite;
         std::optional<std::size_t> node;
     };
     const Case cases[] = {
@@ -149,7 +149,9 @@ TEST_F(LayerRunTest, AFailingStepGivesItsCodeAndTheModelsFailure)
         if (c.failure) {
             EXPECT_EQ(ended.verdict.failure->text, model.lastStepFailure()->text);
             EXPECT_FALSE(ended.verdict.failure->text.empty());
-            EXPECT_EQ(ended.verdict.failure->arithmetic, c.arithmetic);
+            // A value that left the doubles: infinite, or not a number after that.
+            const FailureKind kind = ended.verdict.failure->kind;
+            EXPECT_EQ(kind == FailureKind::Overflow || kind == FailureKind::Undefined, c.notFinite);
             EXPECT_EQ(ended.verdict.failure->node, c.node);
         }
     }

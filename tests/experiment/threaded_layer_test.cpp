@@ -108,10 +108,10 @@ TEST(ThreadedLayer, GivesWhatTheTextualRoadGives)
         EXPECT_EQ(Layers("f2(x/l*2-1)", f, 4), Layers("f2(x/l*2-1)", f, 1, true)) << f;
 }
 
-TEST(ThreadedLayer, LargeLayersCopiedByTheThreadsToo)
+TEST(ThreadedLayer, LargeLayersGiveWhatOneThreadGives)
 {
     SetDecimalSeparator(',');
-    const auto n = static_cast<std::int32_t>(kThreadedCopyNodes);
+    constexpr std::int32_t n = 50000;
     for (const char* f : {"sin(x/1000)*exp(-t)+x^2/l", "exp(1000*(x-40000))"})
         EXPECT_EQ(Layers("f2(x/l*2-1)", f, 3, false, n), Layers("f2(x/l*2-1)", f, 1, false, n)) << f;
 }

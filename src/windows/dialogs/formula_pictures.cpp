@@ -1,5 +1,7 @@
 #include "windows/dialogs/formula_pictures.h"
 
+#include "experiment/boundary_kinds.h"
+
 #include <QHash>
 #include <QLabel>
 
@@ -13,15 +15,6 @@ const QHash<QString, QString>& Formulas()
         {"ImageEquation", "&part;<i>u</i>/&part;<i>t</i> = <i>a</i><sup>2</sup>&middot;&part;<sup>2</sup><i>u</i>/"
                           "&part;<i>x</i><sup>2</sup> &minus; <i>b</i>&middot;<i>u</i> + <i>f</i>(<i>x</i>,<i>t</i>),"
                           "&nbsp;&nbsp; 0 &lt; <i>x</i> &lt; <i>L</i>, &nbsp;<i>t</i> &gt; 0"},
-        // The boundary conditions, one per kind and end.
-        {"Image20", "<i>U</i>(0,<i>t</i>) = <i>&mu;</i>(<i>t</i>)"},
-        {"Image19", "<i>U<sub>x</sub></i>(0,<i>t</i>) = &minus;<i>Q</i><sub>0</sub>(<i>t</i>)/<i>k</i><sub>0</sub>"},
-        {"Image21", "<i>U<sub>x</sub></i>(0,<i>t</i>) = <i>h</i><sub>0</sub>&middot;[<i>U</i>(0,<i>t</i>) &minus; "
-                    "<i>Q</i><sub>0</sub>(<i>t</i>)]"},
-        {"Image33", "<i>U</i>(<i>L</i>,<i>t</i>) = <i>&nu;</i>(<i>t</i>)"},
-        {"Image32", "<i>U<sub>x</sub></i>(<i>L</i>,<i>t</i>) = <i>Q<sub>L</sub></i>(<i>t</i>)/<i>k<sub>L</sub></i>"},
-        {"Image34", "<i>U<sub>x</sub></i>(<i>L</i>,<i>t</i>) = &minus;<i>h<sub>L</sub></i>&middot;[<i>U</i>(<i>L</i>,<i>t</i>) "
-                    "&minus; <i>Q<sub>L</sub></i>(<i>t</i>)]"},
         // The rows of the function and coefficient boxes.
         {"Image13", "<i>&mu;</i>(<i>t</i>) ="},
         {"Image36", "<i>Q</i><sub>0</sub>(<i>t</i>) ="},
@@ -47,7 +40,15 @@ const QHash<QString, QString>& Formulas()
         // The weight of the difference scheme.
         {"ImageSigma", "<i>&sigma;</i> ="},
     };
-    return formulas;
+    // The boundary conditions, one per kind and end.
+    static const QHash<QString, QString> withKinds = [] {
+        QHash<QString, QString> all = formulas;
+        for (const BoundaryKindTraits& kind : BoundaryKinds())
+            for (const FormulaPicture& picture : kind.pictures)
+                all.insert(QString::fromLatin1(picture.objectName), QString::fromUtf8(picture.html));
+        return all;
+    }();
+    return withKinds;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "windows/application.h"
 
+#include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
 #include "form/experiment_session.h"
 #include "form/stability.h"
@@ -36,12 +37,6 @@ namespace {
 constexpr int kWidth = 604;
 const char* const kCaptionClosing = "Закрытие эксперимента";
 constexpr int kHeight = 438;
-
-// The formula of each kind, 0..2, in the panel of each end.
-constexpr std::array<std::array<const char*, 3>, 2> kKindFormulas{{
-    {"Image20", "Image19", "Image21"},
-    {"Image33", "Image32", "Image34"},
-}};
 
 // The "..." buttons: the box they edit, the box they edit instead while it is shown (the
 // flux or medium temperature of kinds 1 and 2), and the variables the dialog offers.
@@ -373,12 +368,11 @@ void TFormLaba::KindChange(End end)
 void TFormLaba::ChangeImages()
 {
     for (const End end : {End::Left, End::Right}) {
-        const int kind = KindList(end)->currentIndex();
-        if (kind < 0 || kind > 2)
+        const BoundaryKindTraits* chosen = FindBoundaryKind(KindList(end)->currentIndex());
+        if (!chosen)
             continue;
-        const auto& formulas = kKindFormulas[end == End::Left ? 0 : 1];
-        for (int k = 0; k < 3; ++k)
-            Named(formulas[static_cast<std::size_t>(k)])->setVisible(k == kind);
+        for (const BoundaryKindTraits& kind : BoundaryKinds())
+            Named(kind.pictures[end == End::Left ? 0 : 1].objectName)->setVisible(&kind == chosen);
     }
 }
 

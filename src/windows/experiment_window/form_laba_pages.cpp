@@ -1,8 +1,8 @@
 // The controls of the experiment window's four pages.
 
 #include "engine/expression_text.h"
+#include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
-#include "results/report_entries.h"
 #include "windows/application.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
@@ -122,24 +122,23 @@ struct EndLayout {
     const char* label;
     const char* caption;
     const char* kindList;
-    const char* panel;
-    std::array<const char*, 3> formulas;  // kind 0, 1, 2
-    const char* functionPicture;          // kind 0
-    const char* functionPictureQ;         // kinds 1, 2
+    const char* panel;                // the kinds' formula pictures (boundary_kinds.h)
+    const char* functionPicture;      // of the given temperature
+    const char* functionPictureQ;     // of the flux or medium temperature
     Box function;
     Box functionQ;
     const char* button;
-    const char* conductivityPicture;  // kind 1
-    const char* exchangePicture;      // kind 2
+    const char* conductivityPicture;
+    const char* exchangePicture;
     Box conductivity;
     Box exchange;
 };
 
 const std::array<EndLayout, 2> kEnds{{
-    {"Label1", "Левый конец", "ComboBoxLeft", "PanelLeft", {"Image20", "Image19", "Image21"}, "Image13",
-     "Image36", Box::cmbmu, Box::cmbQ0, "BtnCrmu", "Image38", "Image40", Box::Editk0, Box::Edith0},
-    {"Label2", "Правый конец", "ComboBoxRight", "PanelRight", {"Image33", "Image32", "Image34"}, "Image14",
-     "Image37", Box::cmbnu, Box::cmbQL, "BtnCrnu", "Image39", "Image41", Box::EditkL, Box::EdithL},
+    {"Label1", "Левый конец", "ComboBoxLeft", "PanelLeft", "Image13", "Image36", Box::cmbmu, Box::cmbQ0, "BtnCrmu",
+     "Image38", "Image40", Box::Editk0, Box::Edith0},
+    {"Label2", "Правый конец", "ComboBoxRight", "PanelRight", "Image14", "Image37", Box::cmbnu, Box::cmbQL, "BtnCrnu",
+     "Image39", "Image41", Box::EditkL, Box::EdithL},
 }};
 
 }  // namespace
@@ -246,8 +245,8 @@ QLayout* TFormLaba::CreateEndHalf(QGroupBox* group, int end, EntryControls& entr
     kindRow->addWidget(NewLabel(group, half.label, half.caption));
     auto* kinds = new QComboBox(group);
     kinds->setObjectName(QString::fromLatin1(half.kindList));
-    for (int kind = kTemperatureGiven; kind <= kHeatExchange; ++kind)
-        kinds->addItem(QString::fromStdString(KindName(kind)));
+    for (const BoundaryKindTraits& kind : BoundaryKinds())
+        kinds->addItem(QString::fromUtf8(kind.name));
     kinds->setCurrentIndex(0);
     (end == 0 ? entries.kindLeft : entries.kindRight) = kinds;
     const End side = end == 0 ? End::Left : End::Right;
@@ -259,8 +258,9 @@ QLayout* TFormLaba::CreateEndHalf(QGroupBox* group, int end, EntryControls& entr
     QFrame* panel = NewSunkenPanel(group, half.panel);
     panel->setMinimumHeight(kMinPanelHeight);
     auto* formulas = new QGridLayout(panel);
-    for (const char* name : half.formulas) {
-        QLabel* formula = NewFormulaPicture(panel, QString::fromLatin1(name));
+    for (const BoundaryKindTraits& kind : BoundaryKinds()) {
+        QLabel* formula =
+            NewFormulaPicture(panel, QString::fromLatin1(kind.pictures[static_cast<std::size_t>(end)].objectName));
         formula->setAlignment(Qt::AlignCenter);
         formulas->addWidget(formula, 0, 0);
     }
