@@ -1,21 +1,13 @@
 #include "form/stability.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "form/validation.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numbers>
 
 namespace teplo {
-namespace {
-
-constexpr int kGrowthLayers = 100;
-constexpr double kLargestShownGrowth = 1e300;
-
-}  // namespace
 
 std::string SchemeName(double sigma)
 {
@@ -37,7 +29,8 @@ std::string SchemeSentence(double sigma)
     else if (sigma == 1)
         name += " (неявной)";
     const double threshold = StabilityThreshold(sigma);
-    const std::string stable = std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + RealForm(threshold);
+    const std::string stable =
+        std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + FigureText(threshold, DecimalSeparator());
     return "Решение находится по схеме " + name + ", устойчивой " + stable + ".";
 }
 
@@ -45,7 +38,7 @@ std::string StabilityLine(double threshold)
 {
     if (std::isinf(threshold))
         return "схема устойчива при любом r";
-    return "схема устойчива при r < " + RealForm(threshold);
+    return "схема устойчива при r < " + FigureText(threshold, DecimalSeparator());
 }
 
 bool RunRefused(const TExperiment& experiment, bool unstableAllowed)
@@ -65,45 +58,9 @@ double AmplificationFactor(double r, double sigma, double bDt, double phi)
     return (1 - 4 * r * (1 - sigma) * s) / (1 + bDt + 4 * r * sigma * s);
 }
 
-std::vector<AmplificationPoint> AmplificationCurve(double r, double sigma, double bDt, int samples)
-{
-    std::vector<AmplificationPoint> curve;
-    const int count = std::max(samples, 2);
-    curve.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) {
-        const double phi = std::numbers::pi * k / (count - 1);
-        const double g = std::abs(AmplificationFactor(r, sigma, bDt, phi));
-        curve.push_back({phi, std::isfinite(g) ? g : std::numeric_limits<double>::infinity()});
-    }
-    return curve;
-}
-
-// With b = 0, G falls from 1 at φ = 0 to its least value at φ = π; |G| > 1 where
-// s = sin²(φ/2) > 1/(2r(1 - 2σ)), that is r*/r.
-AmplificationVerdict VerdictAtZeroB(double r, double sigma)
-{
-    AmplificationVerdict verdict;
-    verdict.maxG = std::max(1.0, std::abs(AmplificationFactor(r, sigma, 0, std::numbers::pi)));
-    if (verdict.maxG > 1) {
-        const double s = std::min(1.0, StabilityThreshold(sigma) / r);
-        verdict.unstableFrom = 2 * std::asin(std::sqrt(s));
-    }
-    return verdict;
-}
-
-std::string VerdictText(const AmplificationVerdict& verdict)
-{
-    std::string text = "max |G| = " + RealForm(verdict.maxG);
-    if (!(verdict.maxG > 1))
-        return text;
-    const double growth = std::pow(verdict.maxG, kGrowthLayers);
-    const std::string times = growth > kLargestShownGrowth ? "более " + RealForm(kLargestShownGrowth) : RealForm(growth);
-    return text + "; ошибка растёт в " + times + " раз за 100 слоёв";
-}
-
 std::string GrowthMessage(double r)
 {
-    return "Решение неограниченно растёт: схема неустойчива при r = " + RealForm(r);
+    return "Решение неограниченно растёт: схема неустойчива при r = " + FigureText(r, DecimalSeparator());
 }
 
 }  // namespace teplo
