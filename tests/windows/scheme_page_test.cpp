@@ -210,6 +210,25 @@ private slots:
         if (sigma == QStringLiteral("0") && b == QStringLiteral("0"))
             QCOMPARE(plot->Curves().front().back().g, -32.0);
     }
+
+    // Several schemes side by side: a curve each, the axis spanning them all, the verdict the
+    // first one's.
+    void thePlotTakesACurvePerScheme()
+    {
+        teplo::AmplificationPlot plot;
+        plot.resize(300, 240);
+        const teplo::SchemeCurve explicitScheme{0, QStringLiteral("σ = 0"), Qt::darkGreen},
+            crankNicolson{0.5, QStringLiteral("σ = 0,5"), Qt::blue}, implicit{1, QStringLiteral("σ = 1"), Qt::red};
+        plot.SetSchemes(2.5, 0, {crankNicolson, explicitScheme, implicit});
+        QCOMPARE(plot.Curves().size(), std::size_t{3});
+        QVERIFY(plot.Verdict().growing.empty());  // Crank–Nicolson's
+        QCOMPARE(plot.Curves()[1].back().g, -9.0);   // 1 − 4r
+        const teplo::ChartAxes axes = plot.Axes();
+        QVERIFY(axes.PixelY(-9) <= axes.Plot().bottom() && axes.PixelY(-9) >= axes.Plot().top());
+        plot.SetSchemes(2.5, 0, {explicitScheme, crankNicolson, implicit});
+        QCOMPARE(plot.Verdict().growing.size(), std::size_t{1});
+        QCOMPARE(plot.Verdict().maxG, 9.0);
+    }
 };
 
 QTEST_MAIN(SchemePageTest)

@@ -31,7 +31,6 @@ public:
     // the verdict and the shaded modes are its.
     void SetSchemes(double r, double bDt, std::vector<SchemeCurve> schemes);
 
-    const std::vector<SchemeCurve>& Schemes() const { return schemes_; }
     // G(φ) of each scheme, in their order.
     const std::vector<std::vector<FactorPoint>>& Curves() const { return curves_; }
     const std::vector<FactorPoint>& ExactCurve() const { return exact_; }
