@@ -2,6 +2,7 @@
 
 #include "analysis/exact_layer.h"
 #include "analysis/layer_measures.h"
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "experiment/layer_run.h"
@@ -72,7 +73,7 @@ std::unique_ptr<LevelModel> MakeLevel(const StudySource& source, const StudyPlan
     const TExperiment& e = level->experiment;
     if (!(e.GetR() < e.RThreshold()))
         throw StudyFailure(StudyFailure::Kind::Unstable, ConvergenceMessage(),
-                           where + ", r = " + RealForm(e.GetR()));
+                           where + ", r = " + FigureText(e.GetR(), DecimalSeparator()));
     return level;
 }
 
@@ -320,7 +321,7 @@ StudyResult RunStudy(const StudySource& source, const StudyPlan& plan, const Stu
 std::string LevelName(int level, int levels, const StudyLevel& grid)
 {
     return "уровень " + std::to_string(level) + " из " + std::to_string(levels) + ": n = " + std::to_string(grid.n) +
-           ", Δt = " + RealForm(grid.dt);
+           ", Δt = " + FigureText(grid.dt, DecimalSeparator());
 }
 
 }  // namespace teplo

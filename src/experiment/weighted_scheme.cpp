@@ -1,5 +1,7 @@
 #include "experiment/weighted_scheme.h"
 
+#include "base/figure_text.h"
+
 #include "engine/errors.h"
 #include "engine/numbers.h"
 #include "experiment/difference_scheme.h"
@@ -120,7 +122,7 @@ std::string WeightedScheme::Sentence() const
     else if (sigma_ == 1)
         name += " (неявной)";
     const double threshold = StabilityThreshold();
-    const std::string stable = std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + RealForm(threshold);
+    const std::string stable = std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + FigureText(threshold, DecimalSeparator());
     return "Решение находится по схеме " + name + ", устойчивой " + stable + ".";
 }
 

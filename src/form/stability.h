@@ -1,14 +1,12 @@
 #pragma once
 // What a student is told of the stability of the scheme: its name, its threshold r*, the
-// amplification factor G(φ) of a Fourier mode per layer, the refusal of a run at r >= r* and,
-// for a run the student allowed all the same, the guard that pauses it once it grows without
-// bound.
+// amplification factor G(φ) of a Fourier mode per layer (drawn and judged in amplification.h),
+// the refusal of a run at r >= r* and, for a run the student allowed all the same, the guard that
+// pauses it once it grows without bound.
 
 #include "experiment/growth_guard.h"
 
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace teplo {
 
@@ -33,25 +31,6 @@ bool RunGuarded(const TExperiment& experiment, bool unstableAllowed);
 
 // G(φ) of the scheme of weight σ: a mode's factor per layer (scheme.h).
 double AmplificationFactor(double r, double sigma, double bDt, double phi);
-
-// |G| at `samples` evenly spaced φ over [0; π], both ends included (samples >= 2).
-struct AmplificationPoint {
-    double phi;
-    double g;  // |G(φ)|, +infinity at a pole
-};
-std::vector<AmplificationPoint> AmplificationCurve(double r, double sigma, double bDt, int samples);
-
-// The verdict, taken with b = 0 as r is: the largest |G| over φ, and from which φ on |G| > 1
-// (none when it never is).
-struct AmplificationVerdict {
-    double maxG = 1;
-    std::optional<double> unstableFrom;
-};
-AmplificationVerdict VerdictAtZeroB(double r, double sigma);
-
-// «max |G| = 1», and when it exceeds 1 «…; ошибка растёт в N раз за 100 слоёв» with
-// N = (max |G|)^100 in the real form, «более 1E300» past that.
-std::string VerdictText(const AmplificationVerdict& verdict);
 
 // «Решение неограниченно растёт: схема неустойчива при r = …», shown with this caption.
 std::string GrowthMessage(double r);

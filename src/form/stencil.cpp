@@ -1,12 +1,13 @@
 #include "form/stencil.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
 #include "form/validation.h"
 
 #include <array>
-#include <charconv>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -14,15 +15,24 @@ namespace teplo {
 namespace {
 
 constexpr int kDigits = 6;
+constexpr int kLayerDigits = 15;  // of the Real form, in which the layer is written out
 
-// A number to six significant digits in the real form: enough to follow the arithmetic.
-std::string Short(double value)
+std::string Short(double value, int digits = kDigits) { return FigureText(value, DecimalSeparator(), digits); }
+
+// The fewest digits, from six up to the layer's own fifteen, with which the arithmetic of the
+// operands as shown gives the result as shown. `formula` computes from a function that gives
+// each operand as shown.
+template <class Formula>
+int HandDigits(double result, Formula&& formula)
 {
-    char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, kDigits - 1);
-    double rounded = value;
-    std::from_chars(text, written.ptr, rounded);
-    return RealForm(rounded);
+    if (!std::isfinite(result))
+        return kDigits;
+    for (int digits = kDigits; digits < kLayerDigits; ++digits) {
+        const auto shown = [digits](double value) { return static_cast<long double>(RoundedToDigits(value, digits)); };
+        if (RoundedToDigits(static_cast<double>(formula(shown)), digits) == RoundedToDigits(result, digits))
+            return digits;
+    }
+    return kLayerDigits;
 }
 
 // "u₁₂", "u′₁₂": a node's value on the previous or the new layer.
@@ -38,7 +48,14 @@ std::string U(std::int32_t i, bool fresh = false)
 // A function evaluated again: its value, or why there is none.
 struct Evaluated {
     std::optional<double> value;
-    std::string text;
+    std::optional<std::string> message;  // of a code
+
+    std::string Text(int digits = kDigits) const
+    {
+        if (!value)
+            return "не вычисляется";
+        return Short(*value, digits) + (message ? " (" + *message + ")" : "");
+    }
 };
 
 template <class Calc>
@@ -47,12 +64,9 @@ Evaluated Evaluate(Calc&& calc)
     try {
         int code = 0;
         const double value = calc(code);
-        std::string text = Short(value);
-        if (const std::optional<std::string> message = CodeMessage(code))
-            text += " (" + *message + ")";
-        return {value, text};
+        return {value, CodeMessage(code)};
     } catch (const std::exception&) {
-        return {std::nullopt, "не вычисляется"};
+        return {std::nullopt, std::nullopt};
     }
 }
 
@@ -80,22 +94,33 @@ private:
 
     void Line(const std::string& line) { text_ += line + "\n"; }
 
-    void Result(double value) { Line("Результат: " + U(i_, true) + " = " + Short(value)); }
+    // An operand or the result, with the digits that let the arithmetic be checked by hand.
+    std::string Shown(double value) const { return Short(value, digits_); }
+
+    void Result(double value) { Line("Результат: " + U(i_, true) + " = " + Shown(value)); }
 
     void Interior()
     {
         const double t = e_.t();
         const Evaluated f = Evaluate([&](int& code) { return e_.CalcF(i_ * e_.h(), t, code); });
+        if (!Weighted() && f.value)
+            digits_ = HandDigits(e_.GetCur(i_), [&](auto shown) {
+                const long double r = shown(e_.GetR()), dt = shown(e_.dt());
+                return (shown(e_.GetPrev(i_)) +
+                        r * (shown(e_.GetPrev(i_ - 1)) - 2 * shown(e_.GetPrev(i_)) + shown(e_.GetPrev(i_ + 1))) +
+                        dt * shown(*f.value)) /
+                       (1 + shown(e_.b()) * dt);
+            });
         Line("Схема " + Scheme().Name() + (Weighted() ? ", строка системы:" : ":"));
         Line(Scheme().InteriorFormula({U(i_ - 1), U(i_), U(i_ + 1)}, {U(i_ - 1, true), U(i_, true), U(i_ + 1, true)}));
-        Line("прошлый слой: " + U(i_ - 1) + " = " + Short(e_.GetPrev(i_ - 1)) + ", " + U(i_) + " = " +
-             Short(e_.GetPrev(i_)) + ", " + U(i_ + 1) + " = " + Short(e_.GetPrev(i_ + 1)));
+        Line("прошлый слой: " + U(i_ - 1) + " = " + Shown(e_.GetPrev(i_ - 1)) + ", " + U(i_) + " = " +
+             Shown(e_.GetPrev(i_)) + ", " + U(i_ + 1) + " = " + Shown(e_.GetPrev(i_ + 1)));
         if (Weighted())
-            Line("новый слой: " + U(i_ - 1, true) + " = " + Short(e_.GetCur(i_ - 1)) + ", " + U(i_ + 1, true) +
-                 " = " + Short(e_.GetCur(i_ + 1)));
-        Line("f = f(" + Short(i_ * e_.h()) + "; " + Short(t) + ") = " + f.text);
-        Line("r = " + Short(e_.GetR()) + ", Δt = " + Short(e_.dt()) + ", b = " + Short(e_.b()) +
-             (Weighted() ? ", σ = " + Short(Scheme().Weight()) : ""));
+            Line("новый слой: " + U(i_ - 1, true) + " = " + Shown(e_.GetCur(i_ - 1)) + ", " + U(i_ + 1, true) +
+                 " = " + Shown(e_.GetCur(i_ + 1)));
+        Line("f = f(" + Short(i_ * e_.h()) + "; " + Short(t) + ") = " + f.Text(digits_));
+        Line("r = " + Shown(e_.GetR()) + ", Δt = " + Shown(e_.dt()) + ", b = " + Shown(e_.b()) +
+             (Weighted() ? ", σ = " + Shown(Scheme().Weight()) : ""));
         Result(e_.GetCur(i_));
         if (!Weighted())
             return;
@@ -148,17 +173,31 @@ private:
         if (kind->coefficient == EndCoefficient::None) {
             // The function alone gives the end.
             Line(side + ", " + kind->said + ": " + kind->formula(names, Weighted()));
-            Line(function + "(" + Short(t) + ") = " + value.text);
+            Line(function + "(" + Short(t) + ") = " + value.Text());
             Result(u);
             return;
         }
         const bool conductivity = kind->coefficient == EndCoefficient::Conductivity;
         const double coefficient = conductivity ? (left ? e_.k0() : e_.kL()) : (left ? e_.h0() : e_.hL());
+        if (!Weighted() && value.value) {
+            try {
+                digits_ = HandDigits(u, [&](auto shown) {
+                    // The end's row solved for the end, on the operands as shown.
+                    const EndRow row = kind->row(static_cast<double>(shown(*value.value)),
+                                                 static_cast<double>(shown(e_.h())),
+                                                 static_cast<double>(shown(coefficient)));
+                    return (row.value - row.offDiagonal * shown(innerValue)) / row.diagonal;
+                });
+            } catch (const std::exception&) {
+                // A row that fails on the shown operands: the layer's own digits.
+                digits_ = kLayerDigits;
+            }
+        }
         Line(side + ", " + kind->said + ":");
         Line(Weighted() ? "строка системы: " + kind->formula(names, true) : kind->formula(names, false));
-        Line(names.inner + " = " + Short(innerValue) + (innerFresh ? "" : " (прошлого слоя)") + ", " + function + "(" +
-             Short(t) + ") = " + value.text + ", h = " + Short(e_.h()) + ", " + (conductivity ? names.k : names.hc) +
-             " = " + Short(coefficient));
+        Line(names.inner + " = " + Shown(innerValue) + (innerFresh ? "" : " (прошлого слоя)") + ", " + function + "(" +
+             Short(t) + ") = " + value.Text(digits_) + ", h = " + Shown(e_.h()) + ", " +
+             (conductivity ? names.k : names.hc) + " = " + Shown(coefficient));
         Result(u);
         if (Weighted())
             EndRowResidual(*kind, value.value, coefficient, u, innerValue);
@@ -180,6 +219,7 @@ private:
     std::int32_t i_;
     std::int64_t layer_;
     std::string text_;
+    int digits_ = kDigits;
 };
 
 }  // namespace

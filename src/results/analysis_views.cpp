@@ -3,15 +3,15 @@
 #include "engine/numbers.h"
 #include "results/curve_colours.h"
 #include "results/layer_csv.h"
-#include "results/number_text.h"
+#include "base/figure_text.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 namespace teplo {
 namespace {
+
+constexpr int kErrorDigits = 3;  // an error is read to three digits
 
 // A column of a view: its name in the legend and in the CSV, and where it is in the series.
 struct ViewColumn {
@@ -48,7 +48,7 @@ QString YTitle(AnalysisView view, const RunAnalysis& analysis, char separator)
     switch (view) {
     case AnalysisView::Error: return QStringLiteral("погрешность");
     case AnalysisView::Point:
-        return QStringLiteral("u(x₀, t), x₀ = ") + QString::fromStdString(ShortNumber(analysis.Point(), separator));
+        return QStringLiteral("u(x₀, t), x₀ = ") + QString::fromStdString(FigureText(analysis.Point(), separator));
     case AnalysisView::Heat: break;
     }
     return QStringLiteral("Q(t) = ∫ u dx от 0 до L");
@@ -64,29 +64,10 @@ bool AnyFinite(const ThinnedSeries& series, std::size_t column)
 
 }  // namespace
 
-QString PowerForm(double value, char separator, int digits)
-{
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("∞") : QStringLiteral("−∞");
-    if (value == 0 || !std::isfinite(value))
-        return QString::fromStdString(ShortNumber(value, separator, digits));
-    // The exponent of the value as it is rounded to its digits: 9,996·10⁻⁴ is 1,00·10⁻³.
-    // from_chars, not stod: the windows give the C library the user's locale.
-    const std::string text = ShortNumber(value, '.', digits);
-    double rounded = value;
-    std::from_chars(text.data(), text.data() + text.size(), rounded);
-    const int exponent = static_cast<int>(std::floor(std::log10(std::abs(rounded))));
-    if (exponent >= -3 && exponent < 4)  // whole numbers whole
-        return QString::fromStdString(ShortNumber(value, separator, std::max(digits, exponent + 1)));
-    const double mantissa = value / std::pow(10.0, exponent);
-    return QString::fromStdString(ShortNumber(mantissa, separator, digits)) + QStringLiteral("·") +
-           DecadeLabel(exponent);
-}
-
 QString LayerErrorText(const LayerError& error, char separator)
 {
-    return QStringLiteral("max|u − U| = ") + PowerForm(error.max, separator) + QStringLiteral(" при x = ") +
-           QString::fromStdString(ShortNumber(error.at, separator));
+    return QStringLiteral("max|u − U| = ") + QString::fromStdString(FigureText(error.max, separator, kErrorDigits)) +
+           QStringLiteral(" при x = ") + QString::fromStdString(FigureText(error.at, separator));
 }
 
 QString ViewTitle(AnalysisView view)

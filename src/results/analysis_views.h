@@ -19,11 +19,7 @@ inline constexpr std::array<AnalysisView, 3> kAnalysisViews{AnalysisView::Error,
 
 QString ViewTitle(AnalysisView view);
 
-// A number for a person, to `digits` significant digits: "1,23·10⁻⁴" below 10⁻³ and from 10⁴
-// on, "0,0123" between; "∞" when infinite.
-QString PowerForm(double value, char separator, int digits = 3);
-
-// The error of the layer drawn, for the chart's title: "max|u − U| = 1,23·10⁻⁴ при x = 4,2".
+// The error of the layer drawn, for the chart's title: "max|u − U| = 1,23E-4 при x = 4,2".
 QString LayerErrorText(const LayerError& error, char separator);
 
 struct ViewOptions {

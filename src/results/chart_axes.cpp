@@ -24,12 +24,18 @@ ValueRange Scaled(const ValueRange& range, bool log)
     return log ? ValueRange{std::log10(range.min), std::log10(range.max)} : range;
 }
 
-// Round ticks; on a logarithmic axis never closer than a decade apart.
-TickSpacing AxisTicks(const ValueRange& scaled, bool log, int maxTicks)
+// Round ticks; on a logarithmic axis never closer than a decade apart. On a linear one
+// denser where fewer than `least` would lie in the range: a spacing of at most eight steps
+// over the range, which the loop reaches, always holds three.
+TickSpacing AxisTicks(const ValueRange& scaled, bool log, int maxTicks, int least = 0)
 {
     TickSpacing ticks = RoundTicks(scaled.min, scaled.max, maxTicks);
     if (log && ticks.interval < 1)
-        ticks = {std::ceil(scaled.min), 1, 0};
+        return {std::ceil(scaled.min), 1, 0};
+    for (int more = maxTicks + 1; !log && more <= maxTicks + 8 &&
+                                  std::ssize(TickValues(ticks, scaled.min, scaled.max)) < least;
+         ++more)
+        ticks = RoundTicks(scaled.min, scaled.max, more);
     return ticks;
 }
 
@@ -98,7 +104,7 @@ ChartAxes::ChartAxes(const AxesPlan& plan, const QRectF& area, double rightRoom)
     const double line = metrics.height();
     xScaled_ = Scaled(plan.x, plan.xLog);
     yScaled_ = Scaled(plan.y, plan.yLog);
-    yTicks_ = AxisTicks(yScaled_, plan.yLog, MaxTicks(area.height() - 3 * line, kPixelsPerYTick));
+    yTicks_ = AxisTicks(yScaled_, plan.yLog, MaxTicks(area.height() - 3 * line, kPixelsPerYTick), plan.leastYTicks);
     double labelWidth = 0;
     for (double value : TickValues(yTicks_, yScaled_.min, yScaled_.max))
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(Label(value, yTicks_, plan.yLog)));
@@ -124,6 +130,8 @@ double ChartAxes::PixelX(double x) const { return ScaledPixelX(plan_.xLog ? std:
 
 double ChartAxes::PixelY(double y) const { return ScaledPixelY(plan_.yLog ? std::log10(y) : y); }
 
+std::vector<double> ChartAxes::YTicks() const { return TickValues(yTicks_, yScaled_.min, yScaled_.max); }
+
 double ChartAxes::ScaledPixelX(double x) const
 {
     return plot_.left() + Share(x, xScaled_) * plot_.width();
@@ -143,7 +151,7 @@ void ChartAxes::Draw(QPainter& painter) const
     const double line = metrics.height();
 
     const std::vector<double> xs = TickValues(xTicks_, xScaled_.min, xScaled_.max);
-    const std::vector<double> ys = TickValues(yTicks_, yScaled_.min, yScaled_.max);
+    const std::vector<double> ys = YTicks();
     if (plan_.grid) {
         painter.setPen(QPen(kGridColour, 0));
         for (double x : xs)

@@ -48,6 +48,8 @@ struct AxesPlan {
     char separator = ',';
     // Logarithmic axes, ticked at the powers of ten: their ranges must be positive.
     bool xLog = false, yLog = false;
+    // Labelled y ticks a small chart still keeps, denser than the usual spacing where need be.
+    int leastYTicks = 0;
 };
 
 class ChartAxes {
@@ -58,6 +60,8 @@ public:
     const QRectF& Plot() const { return plot_; }
     double PixelX(double x) const;
     double PixelY(double y) const;
+    // The labelled y ticks, in the axis's own scale (the exponent on a log axis).
+    std::vector<double> YTicks() const;
 
     // Grid, frame, ticks, labels and titles, in the chart font.
     void Draw(QPainter& painter) const;

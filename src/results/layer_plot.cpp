@@ -1,8 +1,10 @@
 #include "results/layer_plot.h"
 
+#include "analysis/layer_measures.h"
+#include "base/figure_text.h"
+#include "results/analysis_views.h"
 #include "results/chart_axes.h"
 #include "results/curve_colours.h"
-#include "results/number_text.h"
 #include "results/picture_file.h"
 
 #include <QFontMetricsF>
@@ -20,6 +22,8 @@ constexpr double kMargin = 10;
 constexpr double kPadding = 0.04;  // of the span of u, above and below the curves
 constexpr double kSwatch = 24;     // the line of a legend entry
 constexpr double kGap = 6;
+const QColor kExactColour(0x50, 0x50, 0x50);
+const QString kExactName = QStringLiteral("U(x,t), точное");
 
 static_assert(kCurveColours.size() >= kMostPlotCurves);
 
@@ -46,9 +50,28 @@ Extent ExtentOf(const std::vector<const Layer*>& curves)
     return e;
 }
 
-QString LegendText(const Layer& layer, char separator)
+QString TimeText(const Layer& layer, char separator)
 {
-    return QStringLiteral("t = ") + QString::fromStdString(ShortNumber(layer.t, separator));
+    return QStringLiteral("t = ") + QString::fromStdString(FigureText(layer.t, separator));
+}
+
+bool AnyFinite(const Layer& layer)
+{
+    return std::any_of(layer.u.begin(), layer.u.end(), [](double u) { return std::isfinite(u); });
+}
+
+// The chart's title with U: the error of the last layer drawn that has U, "" without one.
+QString ErrorTitle(const std::vector<const Layer*>& curves, const std::vector<const Layer*>& exact, char separator)
+{
+    for (std::size_t k = exact.size(); k-- > 0;) {
+        if (!AnyFinite(*exact[k]))
+            continue;
+        const Layer& layer = *curves[k];
+        const double h = layer.x.size() > 1 ? layer.x[1] - layer.x[0] : 0;
+        return TimeText(layer, separator) + QStringLiteral("   слой %1   ").arg(layer.number) +
+               LayerErrorText(ErrorAgainst(layer.x, layer.u, exact[k]->u, h), separator);
+    }
+    return {};
 }
 
 // A curve broken where u is not a number.
@@ -73,10 +96,13 @@ QPainterPath CurvePath(const ChartAxes& axes, const Layer& layer)
 
 class Legend {
 public:
-    Legend(const std::vector<const Layer*>& curves, std::size_t total, char separator)
+    Legend(const std::vector<const Layer*>& curves, std::size_t total, char separator, bool exact)
+        : exact_(exact)
     {
         for (const Layer* layer : curves)
-            lines_.push_back(LegendText(*layer, separator));
+            lines_.push_back(TimeText(*layer, separator));
+        if (exact_)
+            lines_.push_back(kExactName);
         if (total > curves.size())
             note_ = QStringLiteral("%1 из %2 слоёв").arg(curves.size()).arg(total);
         const QFontMetricsF metrics(ChartFont());
@@ -100,7 +126,8 @@ public:
         painter.drawRect(box);
         for (std::size_t k = 0; k < lines_.size(); ++k) {
             const double y = box.top() + kGap + k * line;
-            painter.setPen(QPen(QColor(kCurveColours[k]), 2));
+            const bool exactLine = exact_ && k + 1 == lines_.size();
+            painter.setPen(exactLine ? QPen(kExactColour, 1.5, Qt::DashLine) : QPen(QColor(kCurveColours[k]), 2));
             const double middle = y + line / 2;
             painter.drawLine(QPointF(box.left() + kGap, middle), QPointF(box.left() + kGap + kSwatch, middle));
             painter.setPen(Qt::black);
@@ -116,6 +143,7 @@ public:
     }
 
 private:
+    bool exact_;  // the last line names U
     std::vector<QString> lines_;
     QString note_;
     double width_ = 0;
@@ -124,14 +152,22 @@ private:
 }  // namespace
 
 void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> layers, char separator,
-                   std::size_t total)
+                   std::size_t total, std::span<const Layer> exact)
 {
     painter.fillRect(area, Qt::white);
-    std::vector<const Layer*> curves;
-    for (std::size_t k : EvenlyChosen(layers.size(), kMostPlotCurves))
+    std::vector<const Layer*> curves, exactCurves;
+    for (std::size_t k : EvenlyChosen(layers.size(), kMostPlotCurves)) {
         curves.push_back(&layers[k]);
+        if (exact.size() == layers.size())
+            exactCurves.push_back(&exact[k]);
+    }
+    const bool withExact =
+        std::any_of(exactCurves.begin(), exactCurves.end(), [](const Layer* u) { return AnyFinite(*u); });
+    const QString title = ErrorTitle(curves, exactCurves, separator);
 
-    const Extent e = ExtentOf(curves);
+    std::vector<const Layer*> drawn = curves;
+    drawn.insert(drawn.end(), exactCurves.begin(), exactCurves.end());
+    const Extent e = ExtentOf(drawn);
     ValueRange u = DrawableRange(e.uMin, e.uMax);
     // Of a span beyond the doubles too, and never past them.
     const double pad = (u.max / 2 - u.min / 2) * (2 * kPadding);
@@ -139,10 +175,18 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
          std::min(u.max + pad, std::numeric_limits<double>::max())};
     const AxesPlan plan{.x = DrawableRange(e.xMin, e.xMax), .y = u, .xTitle = QStringLiteral("x"),
                         .yTitle = QStringLiteral("u(x, t)"), .separator = separator};
-    const Legend legend(curves, std::max(total, layers.size()), separator);
-    const ChartAxes axes(plan, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin),
-                         curves.empty() ? 0 : legend.Width());
+    const Legend legend(curves, std::max(total, layers.size()), separator, withExact);
+    const double titleHeight = title.isEmpty() ? 0 : QFontMetricsF(ChartFont()).height() + kGap;
+    const QRectF frame = QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const ChartAxes axes(plan, frame.adjusted(0, titleHeight, 0, 0), curves.empty() ? 0 : legend.Width());
     axes.Draw(painter);
+    if (!title.isEmpty()) {
+        painter.save();
+        painter.setFont(ChartFont());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(frame.left(), frame.top(), frame.width(), titleHeight - kGap), Qt::AlignCenter, title);
+        painter.restore();
+    }
 
     painter.save();
     painter.setClipRect(axes.Plot());
@@ -151,6 +195,10 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
         painter.setPen(QPen(QColor(kCurveColours[k]), 1.5));
         painter.drawPath(CurvePath(axes, *curves[k]));
     }
+    // Dark over the coloured curves, each U beside its layer's curve.
+    painter.setPen(QPen(kExactColour, 1.2, Qt::DashLine));
+    for (const Layer* u : exactCurves)
+        painter.drawPath(CurvePath(axes, *u));
     painter.restore();
     if (!curves.empty())
         legend.Draw(painter, axes.Plot());

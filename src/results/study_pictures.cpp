@@ -1,15 +1,15 @@
 #include "results/study_pictures.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "results/curve_colours.h"
-#include "results/number_text.h"
 
 #include <cmath>
 
 namespace teplo {
 namespace {
 
-QString Number(double value, char separator) { return QString::fromStdString(ShortNumber(value, separator)); }
+QString Number(double value, char separator) { return QString::fromStdString(FigureText(value, separator)); }
 
 QString Optional(const std::optional<double>& value, char separator)
 {

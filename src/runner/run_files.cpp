@@ -1,6 +1,7 @@
 #include "runner/run_files.h"
 
 #include "engine/numbers.h"
+#include "experiment/experiment.h"
 #include "results/lab_report.h"
 #include "results/layer_plot.h"
 #include "results/output_file.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <clocale>
+#include <cmath>
 #include <iostream>
 
 namespace teplo {
@@ -63,10 +65,10 @@ std::vector<Layer> LayersChosen(const RunHistory& history, std::size_t most)
     return layers;
 }
 
-DrawPicture PlotDrawing(const std::vector<Layer>& layers, const RunHistory& printed)
+DrawPicture PlotDrawing(const std::vector<Layer>& layers, const std::vector<Layer>& exact, const RunHistory& printed)
 {
-    return [&layers, &printed](QPainter& painter, const QRect& area) {
-        DrawLayerPlot(painter, area, layers, DecimalSeparator(), printed.RecordedCount());
+    return [&layers, &exact, &printed](QPainter& painter, const QRect& area) {
+        DrawLayerPlot(painter, area, layers, DecimalSeparator(), printed.RecordedCount(), exact);
     };
 }
 
@@ -92,7 +94,7 @@ RunFiles::RunFiles(const RunOptions& options)
       app_(OffscreenApplication(argc_, argv_)), name_(QFileInfo(FileName(options.file)).fileName()),
       plot_{"--plot", FileName(options.plot)}, map_{"--map", FileName(options.map)},
       report_{"--report", FileName(options.report)},
-      printed_(kPrintedBudget)
+      printed_(kPrintedBudget), printedExact_(kPrintedBudget)
 {
 }
 
@@ -114,17 +116,29 @@ bool RunFiles::Prepare(std::ostream& err)
     return true;
 }
 
-void RunFiles::Layer(long long step, const TExperiment& experiment, bool printed)
+void RunFiles::Layer(long long step, const TExperiment& experiment, bool printed, std::span<const double> exact)
 {
     const bool mapped = map_.Asked() || report_.Asked();
     const bool kept = printed && (plot_.Asked() || report_.Asked());
     if (!mapped && !kept)
         return;
-    const teplo::Layer layer = CurrentLayer(experiment, step);
+    teplo::Layer layer = CurrentLayer(experiment, step);
     if (mapped)
         history_.Record(layer);
-    if (kept)
-        printed_.Record(layer);
+    if (!kept)
+        return;
+    printed_.Record(layer);
+    if (experiment.HasExact()) {
+        // A layer where U is not had keeps its place, without values.
+        for (std::size_t i = 0; i < layer.u.size(); ++i)
+            layer.u[i] = i < exact.size() ? exact[i] : std::nan("");
+        printedExact_.Record(layer);
+    }
+}
+
+std::vector<Layer> RunFiles::ExactChosen() const
+{
+    return printedExact_.Empty() ? std::vector<teplo::Layer>{} : LayersChosen(printedExact_, kMostPlotCurves);
 }
 
 bool RunFiles::Write(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
@@ -132,9 +146,9 @@ bool RunFiles::Write(const TExperiment& experiment, const EntryBoxes& boxes, con
 {
     bool written = true;
     if (plot_.Asked()) {
-        const std::vector<teplo::Layer> layers = LayersChosen(printed_, kMostPlotCurves);
-        written = Written(plot_.option, [&] { SavePicture(plot_.file, kPlotSize, 1, PlotDrawing(layers, printed_)); },
-                          err);
+        const std::vector<teplo::Layer> layers = LayersChosen(printed_, kMostPlotCurves), exact = ExactChosen();
+        written = Written(
+            plot_.option, [&] { SavePicture(plot_.file, kPlotSize, 1, PlotDrawing(layers, exact, printed_)); }, err);
     }
     if (map_.Asked())
         written = Written(map_.option, [&] { SaveRunMap(map_.file, history_, kMapSize, DecimalSeparator()); }, err) &&
@@ -147,11 +161,11 @@ bool RunFiles::Write(const TExperiment& experiment, const EntryBoxes& boxes, con
 bool RunFiles::WriteReport(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                            std::ostream& err) const
 {
-    const std::vector<teplo::Layer> plotted = LayersChosen(printed_, kMostPlotCurves);
+    const std::vector<teplo::Layer> plotted = LayersChosen(printed_, kMostPlotCurves), exact = ExactChosen();
     ReportInput input = ReportStart();
     input.layers = LayersChosen(printed_, kMostTableLayers);
     input.layerCount = printed_.RecordedCount();
-    input.chart = PictureImage(kReportPictureSize, kReportPixelRatio, PlotDrawing(plotted, printed_));
+    input.chart = PictureImage(kReportPictureSize, kReportPixelRatio, PlotDrawing(plotted, exact, printed_));
     input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kReportPixelRatio);
     return Written(report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err);
 }

@@ -21,7 +21,7 @@ public:
 
     // Looks for the statement a report needs; the files were tried with the run's other outputs.
     bool Prepare(std::ostream& err) override;
-    void Layer(long long step, const TExperiment& experiment, bool printed) override;
+    void Layer(long long step, const TExperiment& experiment, bool printed, std::span<const double> exact) override;
     bool Write(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                std::ostream& err) override;
     bool WriteStudy(const StudyResult& study, const TExperiment& experiment, const EntryBoxes& boxes,
@@ -32,6 +32,8 @@ private:
                      std::ostream& err) const;
     // The report's title, date and statement.
     ReportInput ReportStart() const;
+    // U at the layers the plot draws, none without U.
+    std::vector<teplo::Layer> ExactChosen() const;
 
     // QGuiApplication keeps a reference to its arguments: they live as long as it does.
     int argc_;
@@ -50,6 +52,8 @@ private:
     QString statement_;
     RunHistory history_;  // every layer, for the map
     RunHistory printed_;  // the printed layers, for the plot and the report's tables
+    // U at the printed layers' nodes, when given: recorded with them, so the same ones are kept.
+    RunHistory printedExact_;
 };
 
 }  // namespace teplo

@@ -331,10 +331,11 @@ private:
     // The layer written when printed and told to the results; a signal ends the run after it.
     int Computed(long long step, bool printed)
     {
-        if (printed && OutputFailed(csv_.Layer(step, experiment_, exact_.Now(step)), err_))
+        const std::span<const double> exact = printed ? exact_.Now(step) : std::span<const double>();
+        if (printed && OutputFailed(csv_.Layer(step, experiment_, exact), err_))
             return kExitUsage;
         if (results_)
-            results_->Layer(step, experiment_, printed);
+            results_->Layer(step, experiment_, printed, exact);
         return run_.Cancelled() ? Interrupted(step) : kExitOk;
     }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,8 @@ public:
     virtual ~RunResults() = default;
     // Before the first layer. False, with the reason said on `err`: nothing is computed.
     virtual bool Prepare(std::ostream& err) = 0;
-    virtual void Layer(long long step, const TExperiment& experiment, bool printed) = 0;
+    // exact: U at the nodes of a printed layer, when given and had; empty otherwise.
+    virtual void Layer(long long step, const TExperiment& experiment, bool printed, std::span<const double> exact) = 0;
     // False, with the reason said on `err`, when a file could not be written.
     virtual bool Write(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
                        std::ostream& err) = 0;

@@ -139,7 +139,7 @@ TEST(StudyFailures, NameTheLevelAndWhatStoppedIt)
         {"beyond 32 bits",
          [] { RunStudy(SourceFrom(DecayingSine(true)), {4, Refinement::KeepR, kUntil, std::int64_t{1} << 28}); },
          StudyFailure::Kind::TooLarge, "Сетка уровня слишком мелка: n и m должны быть не больше 2147483647.",
-         "уровень 3 из 4: n = 32, Δt = 2.3283064365387E-11, m = 4294967296"},
+         "уровень 3 из 4: n = 32, Δt = 2.32831E-11, m = 4294967296"},
         {"code of the scheme",
          [] { Study(HeatOnUnitRod("0", "", {{Box::cmbmu, "ln(0.05-t)"}, {Box::cmbnu, "0"}}), Refinement::KeepR); },
          StudyFailure::Kind::Code, "Неверный аргумент функции!", "уровень 1 из 4: n = 8, Δt = 0.0025, слой 20"},

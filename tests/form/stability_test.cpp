@@ -1,5 +1,5 @@
 // What the student is told of stability: the scheme's name and threshold, the amplification
-// factor and its verdict, the refusal of r and the growth guard of an unstable run allowed.
+// factor, the refusal of r and the growth guard of an unstable run allowed.
 
 #include "model_fixture.h"
 
@@ -39,52 +39,6 @@ TEST(Stability, TheFactorOfAModePerLayer)
     EXPECT_DOUBLE_EQ(AmplificationFactor(0.4, 0, 0, std::numbers::pi), 1 - 1.6);
     EXPECT_DOUBLE_EQ(AmplificationFactor(5, 1, 0, std::numbers::pi), 1 / 21.0);
     EXPECT_DOUBLE_EQ(AmplificationFactor(5, 0.5, 0, std::numbers::pi), -9 / 11.0);
-    const std::vector<AmplificationPoint> curve = AmplificationCurve(0.6, 0, 0, 5);
-    ASSERT_EQ(curve.size(), 5u);
-    EXPECT_EQ(curve.front().phi, 0);
-    EXPECT_DOUBLE_EQ(curve.back().phi, std::numbers::pi);
-    EXPECT_DOUBLE_EQ(curve.back().g, 1.4);
-    // b·Δt = -1 puts a pole at φ = 0.
-    EXPECT_TRUE(std::isinf(AmplificationCurve(0.4, 0, -1, 3).front().g));
-}
-
-struct VerdictCase {
-    double r, sigma;
-    double maxG;
-    std::optional<double> unstableFrom;
-    const char* text;
-};
-
-TEST(Stability, TheVerdictIsTakenWithoutB)
-{
-    SetDecimalSeparator(',');
-    const double at06 = 2 * std::asin(std::sqrt(0.5 / 0.6));
-    const VerdictCase cases[] = {
-        {0.4, 0, 1, std::nullopt, "max |G| = 1"},
-        {0.5, 0, 1, std::nullopt, "max |G| = 1"},
-        {0.6, 0, 1.4, at06, nullptr},
-        {0.75, 0, 2, 2 * std::asin(std::sqrt(2 / 3.0)), "max |G| = 2; ошибка растёт в 1,26765060022823E30 раз за 100 слоёв"},
-        {300, 0, 1199, 2 * std::asin(std::sqrt(0.5 / 300)),
-         "max |G| = 1199; ошибка растёт в более 1E300 раз за 100 слоёв"},
-        {1000, 0.5, 1, std::nullopt, "max |G| = 1"},
-        {1000, 1, 1, std::nullopt, "max |G| = 1"},
-    };
-    for (const VerdictCase& c : cases) {
-        const AmplificationVerdict verdict = VerdictAtZeroB(c.r, c.sigma);
-        EXPECT_DOUBLE_EQ(verdict.maxG, c.maxG) << c.r;
-        ASSERT_EQ(verdict.unstableFrom.has_value(), c.unstableFrom.has_value()) << c.r;
-        if (c.unstableFrom) {
-            EXPECT_DOUBLE_EQ(*verdict.unstableFrom, *c.unstableFrom) << c.r;
-        }
-        if (c.text) {
-            EXPECT_EQ(VerdictText(verdict), c.text) << c.r;
-        }
-    }
-    // Past the threshold the modes from φ on grow: |G| > 1 there and only there.
-    const AmplificationVerdict weighted = VerdictAtZeroB(1.1, 0.25);
-    ASSERT_TRUE(weighted.unstableFrom);
-    EXPECT_GT(std::abs(AmplificationFactor(1.1, 0.25, 0, *weighted.unstableFrom + 1e-6)), 1);
-    EXPECT_LT(std::abs(AmplificationFactor(1.1, 0.25, 0, *weighted.unstableFrom - 1e-6)), 1);
 }
 
 class StabilityModel : public ModelTest {};

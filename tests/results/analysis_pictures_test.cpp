@@ -164,6 +164,9 @@ TEST(AnalysisViewsTest, ArePlotsOverTOfWhatWasHad)
     EXPECT_TRUE(ViewPlot(with, AnalysisView::Error, options).yLog);
     EXPECT_FALSE(ViewPlot(with, AnalysisView::Point, options).yLog);
     EXPECT_EQ(ViewPlot(with, AnalysisView::Point, options).yTitle, QStringLiteral("u(x₀, t), x₀ = 0,25"));
+    RunAnalysis near = TwoLayers(true);
+    near.SetPoint(2.5e-5);
+    EXPECT_EQ(ViewPlot(near, AnalysisView::Point, options).yTitle, QStringLiteral("u(x₀, t), x₀ = 2,5E-5"));
 }
 
 TEST(AnalysisViewsTest, CsvFollowsTheRulesOfTheLayerExport)
@@ -175,16 +178,19 @@ TEST(AnalysisViewsTest, CsvFollowsTheRulesOfTheLayerExport)
     EXPECT_EQ(ViewCsv(TwoLayers(false), AnalysisView::Heat, ','), "# Теплосодержание\nt;Q(t)\n0;1,5\n0,1;1,5\n");
 }
 
-TEST(AnalysisViewsTest, AnErrorIsWrittenWithItsPowerOfTen)
+// To three digits, in the one form of the figures the program adds.
+TEST(AnalysisViewsTest, AnErrorIsWrittenToThreeDigits)
 {
     const std::pair<double, const char*> cases[] = {
-        {1.234e-4, "1,23·10⁻⁴"}, {0.0123, "0,0123"}, {0.001, "0,001"},   {0.0009996, "0,001"},
-        {9.99e-5, "9,99·10⁻⁵"},  {12345, "1,23·10⁴"}, {1234, "1234"},    {0, "0"},
-        {-2.5e-7, "-2,5·10⁻⁷"},  {HUGE_VAL, "∞"},
+        {1.234e-4, "0,000123"}, {0.0123, "0,0123"}, {0.001, "0,001"},     {0.0009996, "0,001"},
+        {9.99e-5, "9,99E-5"},   {12345, "1,23E4"},  {1234, "1,23E3"},     {123, "123"},
+        {0, "0"},               {-2.5e-7, "-2,5E-7"}, {5e-16, "5E-16"},   {HUGE_VAL, "∞"},
     };
     for (const auto& [value, text] : cases)
-        EXPECT_EQ(PowerForm(value, ','), QString::fromUtf8(text)) << value;
-    EXPECT_EQ(LayerErrorText({1.234e-4, 4.2, 0}, ','), QStringLiteral("max|u − U| = 1,23·10⁻⁴ при x = 4,2"));
+        EXPECT_EQ(LayerErrorText({value, 4.2, 0}, ','), QStringLiteral("max|u − U| = ") + QString::fromUtf8(text) +
+                                                         QStringLiteral(" при x = 4,2"))
+            << value;
+    EXPECT_EQ(LayerErrorText({1.234e-5, 1.0 / 3, 0}, '.'), QStringLiteral("max|u − U| = 1.23E-5 при x = 0.333333"));
 }
 
 }  // namespace

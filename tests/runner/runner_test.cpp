@@ -283,7 +283,7 @@ public:
         return prepares_;
     }
 
-    void Layer(long long step, const TExperiment& experiment, bool printed) override
+    void Layer(long long step, const TExperiment& experiment, bool printed, std::span<const double>) override
     {
         log_.layers.emplace_back(step, printed);
         log_.lastU.clear();

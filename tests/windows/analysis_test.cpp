@@ -175,8 +175,7 @@ private slots:
             exact.push_back(HighExact(x.back(), t));
         }
         const teplo::LayerError error = teplo::ErrorAgainst(x, u, exact, c.Experiment().h());
-        QCOMPARE(c.Chart().Title(), teplo::TimeTitle(t, 7) + QStringLiteral("   max|u − U| = ") +
-                                         teplo::PowerForm(error.max, ',') + QStringLiteral(" при x = 10"));
+        QCOMPARE(c.Chart().Title(), teplo::TimeTitle(t, 7) + QStringLiteral("   ") + teplo::LayerErrorText(error, ','));
         QCOMPARE(error.at, 10.0);  // U − u is largest at x = L
         QCOMPARE(c.Views().Errors().Size(), 8u);
         QVERIFY(std::abs(c.Views().Errors().Value(7, RunAnalysis::kErrorMax) - error.max) < 1e-12);

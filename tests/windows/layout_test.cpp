@@ -8,6 +8,7 @@
 #include "windows/dialogs/about_form.h"
 #include "windows/dialogs/input_exp_form.h"
 #include "windows/dialogs/splash_form.h"
+#include "windows/experiment_window/amplification_plot.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -207,6 +208,34 @@ private slots:
         for (qsizetype i = 0; i < growing.size(); ++i)
             QVERIFY2(big[i].width() > small[i].width() + 400, qPrintable(growing[i]));
         QVERIFY(big.back().height() > small.back().height() + 300);  // the chart fills the page
+    }
+
+    // The amplification plot takes the height of the page and the frame's width, its axis keeping
+    // three labelled ticks at either size.
+    void theAmplificationPlotGrowsWithThePage()
+    {
+        MainFormSession s;
+        s.form.setWindowState(Qt::WindowNoState);
+        s.form.resize(1600, 1000);
+        TFormLaba* window = s.New();
+        QMdiSubWindow* frame = s.FrameOf(window);
+        window->PageControl().setCurrentIndex(teplo::kPageRaschet);
+        auto* plot = window->findChild<teplo::AmplificationPlot*>(QStringLiteral("AmplificationPlot"));
+        frame->resize(frame->minimumSizeHint());
+        QCoreApplication::processEvents();
+        const QSize small = plot->size();
+        QVERIFY(plot->Axes().YTicks().size() >= 3);
+        frame->showMaximized();
+        QCoreApplication::processEvents();
+        const QSize big = plot->size();
+        const QString sizes = QStringLiteral("%1×%2 → %3×%4")
+                                  .arg(small.width())
+                                  .arg(small.height())
+                                  .arg(big.width())
+                                  .arg(big.height());
+        QVERIFY2(big.height() > small.height() + 300, qPrintable(sizes));
+        QVERIFY2(big.width() > small.width() + 200, qPrintable(sizes));
+        QVERIFY(plot->Axes().YTicks().size() >= 3);
     }
 
     // The pace bar's ends are named by what they do (its right end, 105 ms, is the slowest);

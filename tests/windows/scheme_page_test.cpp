@@ -42,7 +42,9 @@ private slots:
         QCOMPARE(Control<QRadioButton>(*window, "RadioSchemeCrankNicolson")->text(),
                  QStringLiteral("Кранка — Николсон (σ = 0,5)"));
         QCOMPARE(Control<QLabel>(*window, "LabStability")->text(), QStringLiteral("схема устойчива при r < 0,5"));
-        QCOMPARE(Control<QLabel>(*window, "LabAmplification")->text(), QStringLiteral("max |G| = 1"));
+        // b = 1, Δt = 1/300: G(0) = 300/301, the largest.
+        QCOMPARE(Control<QLabel>(*window, "LabAmplification")->text(), QStringLiteral("max |G| = 0,996678"));
+        QVERIFY(!Control<QLabel>(*window, "LabRefusalNote")->isVisible());
         QVERIFY(!Control<QCheckBox>(*window, "CheckUnstable")->isChecked());
         // «Остановиться при t = T» belongs to the mode of T and m.
         QVERIFY(!Shown("CheckStopAtT"));
@@ -124,20 +126,108 @@ private slots:
         Edit("Editn")->setText(QStringLiteral("10"));
         Edit("Editdeltat")->setText(QStringLiteral("0,006"));  // r = 0,6
         window->EditaaKeyPress(teplo::Sender::None());
-        QVERIFY(verdict->text().startsWith(QStringLiteral("max |G| = 1,4; ошибка растёт в ")));
+        // b = 1: G(π) = −1,4 / (1 + b·Δt), drawn with its sign and judged as drawn.
+        QCOMPARE(plot->Curves().front().back().g, -1.4 / (1 + 0.006));
+        QVERIFY(verdict->text().startsWith(QStringLiteral("max |G| = 1,39165; ошибка растёт в ")));
         QVERIFY(verdict->text().endsWith(QStringLiteral(" раз за 100 слоёв")));
-        QVERIFY(plot->Verdict().unstableFrom.has_value());
-        QCOMPARE(plot->Curve().back().g, 1.4 / (1 + 0.006));  // b = 1
-        // b damps every mode alike: the curve falls, the verdict (taken with b = 0) stays.
+        QCOMPARE(plot->Verdict().growing.size(), std::size_t{1});
+        // b damps every mode alike: the curve falls and the verdict with it.
         Type(Edit("Editb"), QStringLiteral("10"));
         Enter(Edit("Editb"));
-        QCOMPARE(plot->Curve().front().g, 1 / (1 + 10 * 0.006));
-        QVERIFY(verdict->text().startsWith(QStringLiteral("max |G| = 1,4; ")));
+        QCOMPARE(plot->Curves().front().front().g, 1 / (1 + 10 * 0.006));
+        QCOMPARE(plot->ExactCurve().front().g, std::exp(-10 * 0.006));
+        QVERIFY(verdict->text().startsWith(QStringLiteral("max |G| = 1,32075; ")));
         Type(Edit("Editsigma"), QStringLiteral("1"));
         Enter(Edit("Editsigma"));
-        QCOMPARE(verdict->text(), QStringLiteral("max |G| = 1"));
-        QVERIFY(!plot->Verdict().unstableFrom.has_value());
+        QCOMPARE(verdict->text(), QStringLiteral("max |G| = 0,943396"));
+        QVERIFY(plot->Verdict().growing.empty());
         QVERIFY(recorder->messages.isEmpty());
+    }
+
+    // b = 100, r = 2,5: every mode is damped, which the verdict says, while Start's refusal by
+    // r* (without b) stands, which the line under the plot says.
+    void theVerdictIsTheCurvesAndTheRefusalIsNoted()
+    {
+        auto* plot = Control<teplo::AmplificationPlot>(*window, "AmplificationPlot");
+        Edit("Editb")->setText(QStringLiteral("100"));
+        Edit("Editdeltat")->setText(QStringLiteral("0,1"));  // h = 0,2
+        window->EditaaKeyPress(teplo::Sender::None());
+        QCOMPARE(window->Experiment().GetR(), 2.5);
+        QCOMPARE(Control<QLabel>(*window, "LabAmplification")->text(), QStringLiteral("max |G| = 0,818182"));
+        QVERIFY(plot->Verdict().growing.empty());
+        for (const teplo::FactorPoint& point : plot->Curves().front())
+            QVERIFY(std::abs(point.g) < 1);
+        auto* note = Control<QLabel>(*window, "LabRefusalNote");
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Пуск откажет: r ≥ r* = 0,5 (r* не учитывает b), а по G ни одна мода "
+                                              "не растёт."));
+        // Allowed, the run is not refused: nothing to note.
+        Control<QCheckBox>(*window, "CheckUnstable")->setChecked(true);
+        QVERIFY(!note->isVisible());
+        Control<QCheckBox>(*window, "CheckUnstable")->setChecked(false);
+        QVERIFY(note->isVisible());
+        Edit("Editb")->setText(QStringLiteral("0"));
+        Edit("Editdeltat")->setText(QStringLiteral("0,01"));  // r = 0,25: both say stable
+        window->EditaaKeyPress(teplo::Sender::None());
+        QVERIFY(!note->isVisible());
+    }
+
+    // The vertical axis spans every curve, |G| = 32 included, with at least three labelled ticks.
+    void theAxisHoldsTheWholeCurveWithThreeTicks_data()
+    {
+        QTest::addColumn<QString>("sigma");
+        QTest::addColumn<QString>("dt");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("explicit, r = 8,25: G(π) = −32") << "0" << "0,33" << "0";
+        QTest::newRow("explicit, r = 2,5, b = 100") << "0" << "0,1" << "100";
+        QTest::newRow("Crank-Nicolson, r = 2,5") << "0,5" << "0,1" << "0";
+        QTest::newRow("implicit, r = 2,5, b = 100") << "1" << "0,1" << "100";
+        QTest::newRow("defaults") << "0" << "0,00333333333333333" << "1";
+    }
+
+    void theAxisHoldsTheWholeCurveWithThreeTicks()
+    {
+        QFETCH(QString, sigma);
+        QFETCH(QString, dt);
+        QFETCH(QString, b);
+        Edit("Editsigma")->setText(sigma);
+        Edit("Editdeltat")->setText(dt);
+        Edit("Editb")->setText(b);
+        window->EditaaKeyPress(teplo::Sender::None());
+        QCoreApplication::processEvents();
+        auto* plot = Control<teplo::AmplificationPlot>(*window, "AmplificationPlot");
+        const teplo::ChartAxes axes = plot->Axes();
+        QVERIFY2(axes.YTicks().size() >= 3, qPrintable(QString::number(axes.YTicks().size())));
+        const QRectF frame = axes.Plot().adjusted(-0.5, -0.5, 0.5, 0.5);
+        std::vector<std::vector<teplo::FactorPoint>> curves = plot->Curves();
+        curves.push_back(plot->ExactCurve());
+        for (const auto& curve : curves)
+            for (const teplo::FactorPoint& point : curve)
+                QVERIFY2(frame.contains(axes.PixelX(point.phi / M_PI), axes.PixelY(point.g)),
+                         qPrintable(QString::number(point.g)));
+        for (double level : {-1.0, 1.0})
+            QVERIFY(frame.contains(axes.PixelX(0.5), axes.PixelY(level)));
+        if (sigma == QStringLiteral("0") && b == QStringLiteral("0"))
+            QCOMPARE(plot->Curves().front().back().g, -32.0);
+    }
+
+    // Several schemes side by side: a curve each, the axis spanning them all, the verdict the
+    // first one's.
+    void thePlotTakesACurvePerScheme()
+    {
+        teplo::AmplificationPlot plot;
+        plot.resize(300, 240);
+        const teplo::SchemeCurve explicitScheme{0, QStringLiteral("σ = 0"), Qt::darkGreen},
+            crankNicolson{0.5, QStringLiteral("σ = 0,5"), Qt::blue}, implicit{1, QStringLiteral("σ = 1"), Qt::red};
+        plot.SetSchemes(2.5, 0, {crankNicolson, explicitScheme, implicit});
+        QCOMPARE(plot.Curves().size(), std::size_t{3});
+        QVERIFY(plot.Verdict().growing.empty());  // Crank–Nicolson's
+        QCOMPARE(plot.Curves()[1].back().g, -9.0);   // 1 − 4r
+        const teplo::ChartAxes axes = plot.Axes();
+        QVERIFY(axes.PixelY(-9) <= axes.Plot().bottom() && axes.PixelY(-9) >= axes.Plot().top());
+        plot.SetSchemes(2.5, 0, {explicitScheme, crankNicolson, implicit});
+        QCOMPARE(plot.Verdict().growing.size(), std::size_t{1});
+        QCOMPARE(plot.Verdict().maxG, 9.0);
     }
 };
 

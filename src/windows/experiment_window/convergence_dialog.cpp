@@ -1,5 +1,6 @@
 #include "windows/experiment_window/convergence_dialog.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "form/entry_boxes.h"
 #include "experiment/experiment.h"
@@ -177,7 +178,7 @@ void ConvergenceDialog::UpdateRules()
     finest_->setText(QStringLiteral("Самая мелкая сетка: n = %1, слоёв %2, r = %3")
                          .arg(finest.n)
                          .arg(finest.steps)
-                         .arg(QString::fromStdString(RealForm(finest.r))));
+                         .arg(QString::fromStdString(FigureText(finest.r, DecimalSeparator()))));
 }
 
 bool ConvergenceDialog::Start()

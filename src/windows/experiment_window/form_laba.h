@@ -226,6 +226,7 @@ private:
     QLabel* labR_ = nullptr;
     QLabel* labStability_ = nullptr;
     QLabel* labAmplification_ = nullptr;
+    QLabel* labRefusal_ = nullptr;
     AmplificationPlot* amplification_ = nullptr;
     QButtonGroup* schemeChoices_ = nullptr;
     QComboBox* layersPerTick_ = nullptr;

@@ -415,7 +415,8 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
     column->addWidget(apply, 0, Qt::AlignRight);
     column->addWidget(CreateUnstableCheck(form, entries));
     column->addStretch();
-    // The scheme beside the grid, as wide as the grid's column at most.
+    // The scheme beside the grid, as wide as the grid's column at most and as high as the page:
+    // its plot takes what a larger window gives.
     QWidget* scheme = CreateSchemeFrame(page, entries);
     scheme->setMaximumWidth(kFormMaxWidth);
     // The two columns just fit the window's least width: the room between them and at the
@@ -424,7 +425,7 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
     layout->setContentsMargins(kSpacing, kSpacing, kSpacing / 2, kSpacing);
     layout->setSpacing(kSpacing / 2);
     layout->addWidget(form, 1);
-    layout->addWidget(scheme, 0, Qt::AlignTop);
+    layout->addWidget(scheme, 1);
     layout->addStretch(1);
     return page;
 }

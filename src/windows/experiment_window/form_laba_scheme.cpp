@@ -1,10 +1,13 @@
 // The frame «Разностная схема» of the calculation page: the weight σ with its three quick
-// choices and the amplification factor of the scheme as entered with its verdict; and the tick
-// that allows an unstable run, under «Применить», whose refusal it lifts.
+// choices and the amplification factor of the scheme as entered with its verdict, and where the
+// refusal by r* tells otherwise, a line that says so; and the tick that allows an unstable run,
+// under «Применить», whose refusal it lifts.
 
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
+#include "form/amplification.h"
 #include "form/stability.h"
+#include "results/curve_colours.h"
 #include "windows/dialogs/formula_pictures.h"
 #include "windows/experiment_window/amplification_plot.h"
 #include "windows/experiment_window/form_laba.h"
@@ -74,8 +77,16 @@ QWidget* TFormLaba::CreateSchemeFrame(QWidget* parent, EntryControls& entries)
     labAmplification_->setObjectName(QStringLiteral("LabAmplification"));
     labAmplification_->setTextFormat(Qt::PlainText);
     labAmplification_->setWordWrap(true);
+    labRefusal_ = new QLabel(frame);
+    labRefusal_->setObjectName(QStringLiteral("LabRefusalNote"));
+    labRefusal_->setTextFormat(Qt::PlainText);
+    labRefusal_->setWordWrap(true);
     column->addWidget(amplification_, 1);
     column->addWidget(labAmplification_);
+    column->addWidget(labRefusal_);
+    // The note weighs the refusal, which the tick lifts.
+    connect(entries.checks[static_cast<std::size_t>(Check::Unstable)], &QCheckBox::toggled, this,
+            [this] { ShowScheme(); });
     return frame;
 }
 
@@ -96,8 +107,14 @@ void TFormLaba::ShowScheme()
     schemeChoices_->setExclusive(true);
 
     labStability_->setText(QString::fromStdString(StabilityLine(e.RThreshold())));
-    amplification_->SetScheme(e.GetR(), sigma, e.b() * e.dt());
-    labAmplification_->setText(QString::fromStdString(VerdictText(amplification_->Verdict())));
+    const double bDt = e.b() * e.dt();
+    amplification_->SetSchemes(e.GetR(), bDt, {{sigma, QStringLiteral("G(φ) схемы"), QColor(kCurveColours[0])}});
+    const GrowthVerdict& verdict = amplification_->Verdict();
+    labAmplification_->setText(QString::fromStdString(GrowthVerdictText(verdict)));
+    const std::string note =
+        RefusalNote(e.GetR(), e.RThreshold(), bDt, entries_->Checked(Check::Unstable), verdict);
+    labRefusal_->setText(QString::fromStdString(note));
+    labRefusal_->setVisible(!note.empty());
 }
 
 void TFormLaba::SchemeChoiceClick(double sigma)
