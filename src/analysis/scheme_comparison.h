@@ -22,7 +22,7 @@
 
 namespace teplo {
 
-inline constexpr std::size_t kMostComparedWeights = 2;
+inline constexpr std::size_t kMostComparedWeights = kComparedWeightBoxes;
 
 struct ComparedWeight {
     double sigma = 0;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace teplo {
 
@@ -30,6 +31,10 @@ struct ViewOptions {
     bool logError = false;  // the error on a logarithmic axis, its zero of t = 0 left out
     char separator = ',';
     QString note;           // said in the plot while it has nothing to draw
+    // While schemes are compared: the experiment's own, named after its error columns, and the
+    // error curves of the others, drawn after them.
+    QString scheme;
+    std::vector<PlotCurve> comparedErrors;
 };
 
 SeriesPlot ViewPlot(const RunAnalysis& analysis, AnalysisView view, const ViewOptions& options);

@@ -28,6 +28,8 @@ struct AnalysisCommands {
     // Takes x₀ as typed; the reason it cannot, empty when it could.
     std::function<QString(double)> choosePoint;
     std::function<void()> study;
+    // Adds the error curves of the schemes compared, when there are any, to a view's options.
+    std::function<void(ViewOptions&)> compared;
 };
 
 class AnalysisWindow final : public QWidget {

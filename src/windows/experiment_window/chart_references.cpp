@@ -83,6 +83,14 @@ void ReferenceLegendItem::SetRows(std::vector<Row> rows, const QFont& font)
     update();
 }
 
+QStringList ReferenceLegendItem::Texts() const
+{
+    QStringList texts;
+    for (const Row& row : rows_)
+        texts.append(row.text);
+    return texts;
+}
+
 void ReferenceLegendItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (rows_.empty())

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -63,6 +64,7 @@ public:
 
     void SetRows(std::vector<Row> rows, const QFont& font);
     QSizeF Size() const { return size_; }
+    QStringList Texts() const;
 
     QRectF boundingRect() const override { return QRectF(QPointF(0, 0), size_); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
