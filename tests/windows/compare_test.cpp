@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(c.window->Chart().ComparedCount(), std::size_t{2});
         QCOMPARE(c.Ys(c.window->Chart().Compared(0)), c.Ys(c.window->Chart().Curve()));
         QCOMPARE(c.window->Chart().LegendTexts(),
-                 (QStringList{Name(0) + QStringLiteral(", u₀"), Name(0.5) + QStringLiteral(": max|u − u₀| = 0"),
-                              Name(1) + QStringLiteral(": max|u − u₀| = 0")}));
+                 (QStringList{Name(0) + QStringLiteral(", u₀"), Name(0.5) + QStringLiteral("\nmax|u − u₀| = 0"),
+                              Name(1) + QStringLiteral("\nmax|u − u₀| = 0")}));
 
         c.Start();
         QCOMPARE(c.window->DemoState, teplo::kDemoRunning);
@@ -162,7 +162,7 @@ private slots:
             for (std::size_t i = 0; i < own.size(); ++i)
                 most = std::max(most, std::abs(other[i] - own[i]));
             QVERIFY(most > 0);
-            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral(": max|u − u₀| = ") + teplo::PowerForm(most, ',');
+            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral("\nmax|u − u₀| = ") + teplo::PowerForm(most, ',');
         }
         QCOMPARE(c.window->Chart().LegendTexts(), legend);
         QVERIFY(c.s.messages.messages.isEmpty());
@@ -193,7 +193,7 @@ private slots:
         QStringList legend;
         for (const char* sigma : {"0", "0,5", "1"}) {
             const teplo::LayerError error = teplo::ErrorAgainst(x, c.Alone(sigma), U, c.window->Experiment().h());
-            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral(": max|u − U| = ") + teplo::PowerForm(error.max, ',');
+            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral("\nmax|u − U| = ") + teplo::PowerForm(error.max, ',');
         }
         // U dashed after them; the title gives the layer alone.
         legend << QStringLiteral("U(x,t), точное");

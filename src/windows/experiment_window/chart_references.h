@@ -52,7 +52,7 @@ private:
     bool forPicture_ = false;
 };
 
-// A box of rows, each a short line in a pen and a name.
+// A box of rows, each a short line in a pen and a name, which may take several lines.
 class ReferenceLegendItem final : public QGraphicsItem {
 public:
     struct Row {

@@ -80,8 +80,8 @@ SchemeErrors DemoAnalysis::ErrorsOfLayer(const Layer& layer, const std::vector<L
     return ErrorsOfSchemes(layer.x, curves, exact_, sources_.experiment.h());
 }
 
-// «явная (σ = 0): max|u − U| = 1,2·10⁻³»; without U the experiment's curve is u₀, and each
-// compared one says its max|u − u₀|.
+// «явная (σ = 0)» and under it «max|u − U| = 1,2·10⁻³»; without U the experiment's curve is u₀,
+// and each compared one says its max|u − u₀|. Two lines, so that the legend leaves the plot room.
 void DemoAnalysis::NameCompared(const Layer& layer)
 {
     const std::vector<Layer>& compared = sources_.comparison.Layers();
@@ -95,7 +95,7 @@ void DemoAnalysis::NameCompared(const Layer& layer)
         QString name = QString::fromStdString(SchemeName(sigma));
         if (!error)
             return name + QStringLiteral(", u₀");
-        return name + (errors.againstExact ? QStringLiteral(": max|u − U| = ") : QStringLiteral(": max|u − u₀| = ")) +
+        return name + (errors.againstExact ? QStringLiteral("\nmax|u − U| = ") : QStringLiteral("\nmax|u − u₀| = ")) +
                PowerForm(error->max, separator);
     };
     std::vector<QString> names;
