@@ -402,8 +402,8 @@ int Compared(const RunOptions& options, const EntryBoxes& boxes, const ParamTabl
             PrintMessage(err, kCaptionError, refused.what(), "--compare " + options.compare[refused.scheme()].text);
             return kExitConvergence;
         }
-        err << kProgram << "--compare: записи эксперимента отклонены, схемы не сравниваются: " << refused.what()
-            << '\n';
+        // Their messages are the experiment's own, said above.
+        err << kProgram << "--compare: записи эксперимента отклонены, схемы не сравниваются\n";
         return kExitRejected;
     }
     return kExitOk;

@@ -119,6 +119,11 @@ TEST_P(RunnerCompare, WhereItMakesNoSenseItIsRefusedByName)
         EXPECT_EQ(refused.out, "");
         EXPECT_EQ(test::Split(refused.err).at(0), std::string("teplo-run: ") + c.error);
     }
+    // Kept going with entries rejected, the models would not be the experiment's.
+    const ProcessResult rejected = RunFile(SineFile(), {"--steps", "2", "--keep-going", "--set", "aa=x", "--compare", "1"});
+    EXPECT_EQ(rejected.status, 6);
+    EXPECT_EQ(rejected.out, "");
+    EXPECT_EQ(test::Split(rejected.err).back(), "teplo-run: --compare: записи эксперимента отклонены, схемы не сравниваются");
 }
 
 // r = 0,6: the explicit scheme compared beside the implicit one.
