@@ -8,7 +8,8 @@
 // took a tick (all its threads, the model's included) and in all.
 // The last cases again with the chart's extras: u(x,0) and eight pinned curves beside the curve,
 // the map of the run open (its redraws timed too); then one window with an exact solution U, drawn
-// dashed beside the curve at every tick with the layer's error in the title.
+// dashed beside the curve at every tick with the layer's error in the title; then one window
+// comparing three schemes (σ = 0 beside ½ and 1, «Сравнить схемы»), its tick stepping all three.
 // Budget: a tick well under 5 ms at n = 50; at n = 2000 with four windows running, their four
 // ticks within the 5 ms in which they are due; one window at n = 100000 at 150 ticks a second,
 // four at n = 20000 at 100 each.
@@ -119,6 +120,7 @@ struct Case {
     int ticks;       // by hand, per window
     bool extras = false;  // u(x,0), eight pinned curves and the map
     bool exact = false;   // an exact solution U, dashed beside the curve with its error in the title
+    bool compare = false; // σ = ½ and 1 compared beside σ = 0
 };
 
 constexpr Case kCases[] = {
@@ -135,6 +137,8 @@ constexpr Case kCases[] = {
     {1, 2000, "0,00001", 300, false, true},
     {1, 20000, "0,0000001", 150, false, true},
     {1, 100000, "0,000000004", 100, false, true},
+    {1, 2000, "0,00001", 300, false, false, true},
+    {1, 20000, "0,0000001", 150, false, false, true},
 };
 constexpr int kPinned = 8;
 constexpr int kWarmUp = 20;
@@ -168,6 +172,8 @@ TFormLaba* NewWindow(TMainForm& form, const Case& c)
         std::replace(exact.begin(), exact.end(), ',', DecimalSeparator());
         window->Entries().SetText(Box::cmbU, exact);
     }
+    if (c.compare)
+        window->Entries().SetComparison({true, {RealForm(0.5), "1"}});
     window->EditaaKeyPress(Sender::None());
     auto* pace = window->findChild<QSlider*>(QStringLiteral("TrackBarScore"));
     pace->setValue(1);
@@ -216,9 +222,14 @@ void TimeByHand(const Case& c, const QList<TFormLaba*>& windows, std::vector<Win
             const std::size_t painted = own[static_cast<std::size_t>(i)].paints.Count();
             const Clock::time_point start = Clock::now();
             int code = 0;
-            window.Experiment().NextLayer(code);
+            // Compared, the step is the whole of a tick of one layer: every scheme's and the redraw.
+            if (c.compare)
+                window.StepLayer();
+            else
+                window.Experiment().NextLayer(code);
             const double stepMs = MsSince(start);
-            window.DrawCurrentLayer();
+            if (!c.compare)
+                window.DrawCurrentLayer();
             SettlePaint(window, own[static_cast<std::size_t>(i)].paints, painted);
             const double tickMs = MsSince(start);
             if (code != 0)
@@ -234,7 +245,7 @@ void TimeByHand(const Case& c, const QList<TFormLaba*>& windows, std::vector<Win
             round.Add(roundMs);
     }
     std::printf("  by hand, %d ticks per window:\n", c.ticks);
-    step.Print("step (NextLayer)");
+    step.Print(c.compare ? "step of 3 (StepLayer)" : "step (NextLayer)");
     redraw.Print("redraw");
     tick.Print("tick");
     if (windows.size() > 1)
@@ -279,8 +290,9 @@ void TimeRunning(const Case& c, TMainForm& form, const QList<TFormLaba*>& window
     const double perTick = ticks.Count() > 0 ? cpuMs / static_cast<double>(ticks.Count()) : 0;
     std::printf("    processor time         %.3f ms a tick, %.0f %% of one core in all\n", perTick,
                 100 * cpuMs / wallMs);
-    // The third column: 0 the curve alone, 1 with the extras, 2 with U.
-    std::printf("  summary\t%d\t%d\t%d\t%.3f\t%.3f\t%.1f\t%.3f\t%.3f\n", c.windows, c.n, c.extras ? 1 : c.exact ? 2 : 0,
+    // The third column: 0 the curve alone, 1 with the extras, 2 with U, 3 three schemes compared.
+    std::printf("  summary\t%d\t%d\t%d\t%.3f\t%.3f\t%.1f\t%.3f\t%.3f\n", c.windows, c.n,
+                c.extras ? 1 : c.exact ? 2 : c.compare ? 3 : 0,
                 ticks.Mean(), paints.Mean(),
                 ticks.Count() * 1000.0 / kTimedRunMs / static_cast<double>(own.size()), perTick,
                 mapPaints.Count() > 0 ? mapPaints.Mean() : 0.0);
@@ -306,7 +318,10 @@ void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
     const QSize chart = windows.front()->Chart().viewport()->size();
     std::printf("%d window%s, n = %d, r = %s, chart %dx%d pixels%s\n", c.windows, c.windows > 1 ? "s" : "", c.n,
                 RealForm(windows.front()->Experiment().GetR()).c_str(), chart.width(), chart.height(),
-                c.extras ? ", u(x,0), 8 pinned curves and the map (640x480)" : c.exact ? ", U dashed beside it" : "");
+                c.extras  ? ", u(x,0), 8 pinned curves and the map (640x480)"
+                : c.exact ? ", U dashed beside it"
+                : c.compare ? ", σ = ½ and 1 compared beside σ = 0"
+                            : "");
     TimeByHand(c, windows, own);
     TimeRunning(c, form, windows, own, app);
     app.Forget();

@@ -28,6 +28,15 @@ enum class End { Left, Right };
 enum class Check { Unstable, StopAtT };
 inline constexpr int kCheckCount = 2;
 
+// «Сравнить схемы»: ticked or not, and the texts of the weights compared beside the experiment's
+// own, each as typed, an empty one comparing none.
+inline constexpr std::size_t kComparedWeightBoxes = 2;
+struct ComparisonEntries {
+    bool on = false;
+    std::array<std::string, kComparedWeightBoxes> sigmas{};
+    bool operator==(const ComparisonEntries&) const = default;
+};
+
 // What an experiment window shows for entry: the texts of its boxes, the history lists of the
 // function boxes, the kind chosen at each end and the time-step mode. The window implements it
 // over its controls; PlainEntryBoxes serves the runner and the tests.
@@ -53,6 +62,9 @@ public:
     // The check boxes the file keeps.
     virtual bool Checked(Check check) const = 0;
     virtual void SetChecked(Check check, bool checked) = 0;
+
+    virtual ComparisonEntries Comparison() const = 0;
+    virtual void SetComparison(const ComparisonEntries& comparison) = 0;
 };
 
 class PlainEntryBoxes : public EntryBoxes {
@@ -71,6 +83,8 @@ public:
     void SetDeltaTMode(bool deltaT) override { deltaT_ = deltaT; }
     bool Checked(Check check) const override { return checks_[static_cast<std::size_t>(check)]; }
     void SetChecked(Check check, bool checked) override { checks_[static_cast<std::size_t>(check)] = checked; }
+    ComparisonEntries Comparison() const override { return comparison_; }
+    void SetComparison(const ComparisonEntries& comparison) override { comparison_ = comparison; }
 
 private:
     static std::size_t Index(Box box) { return static_cast<std::size_t>(box); }
@@ -80,6 +94,7 @@ private:
     std::array<int, 2> kinds_{0, 0};
     bool deltaT_ = true;
     std::array<bool, kCheckCount> checks_{};
+    ComparisonEntries comparison_;
 };
 
 }  // namespace teplo

@@ -62,11 +62,22 @@ bool AnyFinite(const ThinnedSeries& series, std::size_t column)
     return false;
 }
 
+bool AnyFinitePoint(const PlotCurve& curve)
+{
+    return std::any_of(curve.points.begin(), curve.points.end(),
+                       [](const QPointF& p) { return std::isfinite(p.y()); });
+}
+
 }  // namespace
+
+QString ErrorFigure(double error, char separator)
+{
+    return QString::fromStdString(FigureText(error, separator, kErrorDigits));
+}
 
 QString LayerErrorText(const LayerError& error, char separator)
 {
-    return QStringLiteral("max|u − U| = ") + QString::fromStdString(FigureText(error.max, separator, kErrorDigits)) +
+    return QStringLiteral("max|u − U| = ") + ErrorFigure(error.max, separator) +
            QStringLiteral(" при x = ") + QString::fromStdString(FigureText(error.at, separator));
 }
 
@@ -93,11 +104,18 @@ SeriesPlot ViewPlot(const RunAnalysis& analysis, AnalysisView view, const ViewOp
         // A value never had, U where none is given, makes no curve of its own.
         if (!AnyFinite(series, column.column))
             continue;
-        PlotCurve curve{QString::fromUtf8(column.name), QColor(kCurveColours[colour++]), column.style, false, {}};
+        QString name = QString::fromUtf8(column.name);
+        if (view == AnalysisView::Error && !options.scheme.isEmpty())
+            name += QStringLiteral(", ") + options.scheme;
+        PlotCurve curve{name, QColor(kCurveColours[colour++]), column.style, false, {}};
         for (std::size_t k = 0; k < series.Size(); ++k)
             curve.points.emplace_back(series.T(k), series.Value(k, column.column));
         plot.curves.push_back(std::move(curve));
     }
+    if (view == AnalysisView::Error)
+        for (const PlotCurve& curve : options.comparedErrors)
+            if (AnyFinitePoint(curve))
+                plot.curves.push_back(curve);
     return plot;
 }
 

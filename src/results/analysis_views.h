@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace teplo {
 
@@ -20,12 +21,18 @@ inline constexpr std::array<AnalysisView, 3> kAnalysisViews{AnalysisView::Error,
 QString ViewTitle(AnalysisView view);
 
 // The error of the layer drawn, for the chart's title: "max|u − U| = 1,23E-4 при x = 4,2".
+// An error as the views show it: three digits, the additions' one form.
+QString ErrorFigure(double error, char separator);
 QString LayerErrorText(const LayerError& error, char separator);
 
 struct ViewOptions {
     bool logError = false;  // the error on a logarithmic axis, its zero of t = 0 left out
     char separator = ',';
     QString note;           // said in the plot while it has nothing to draw
+    // While schemes are compared: the experiment's own, named after its error columns, and the
+    // error curves of the others, drawn after them.
+    QString scheme;
+    std::vector<PlotCurve> comparedErrors;
 };
 
 SeriesPlot ViewPlot(const RunAnalysis& analysis, AnalysisView view, const ViewOptions& options);

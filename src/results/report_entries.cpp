@@ -1,9 +1,11 @@
 #include "results/report_entries.h"
 
+#include "analysis/scheme_comparison.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "form/entry_boxes.h"
 #include "experiment/experiment.h"
+#include "experiment/scheme_registry.h"
 #include "results/number_text.h"
 #include "results/report_bounds.h"
 
@@ -72,6 +74,14 @@ void AddScheme(std::vector<ReportRow>& rows, const TExperiment& experiment, cons
     rows.push_back({"Порог устойчивости r*", std::isinf(threshold) ? "нет (устойчива при любом r)" : RealForm(threshold)});
     if (boxes.Checked(Check::Unstable))
         rows.push_back({"Неустойчивый расчёт", "разрешён"});
+    const ComparisonEntries comparison = boxes.Comparison();
+    if (!comparison.on)
+        return;
+    std::string schemes;
+    for (const ComparedWeight& weight : ReadComparedWeights(comparison.sigmas, DecimalSeparator()).weights)
+        schemes += (schemes.empty() ? "" : ", ") + SchemeOf(weight.sigma)->Name();
+    if (!schemes.empty())
+        rows.push_back({"Сравнение схем", schemes});
 }
 
 }  // namespace

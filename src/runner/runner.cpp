@@ -5,6 +5,7 @@
 #include "engine/param_table.h"
 #include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
+#include "analysis/scheme_comparison.h"
 #include "experiment/layer_run.h"
 #include "form/experiment_file.h"
 #include "form/experiment_session.h"
@@ -271,16 +272,36 @@ void ReportStepFailure(std::ostream& err, long long step, const std::optional<TE
             err << *line << '\n';
 }
 
+// The CSV's names of the weights compared: as typed, a comma written as a point, so that the
+// header stays one field a column.
+std::vector<std::string> ComparedNames(const RunOptions& options)
+{
+    std::vector<std::string> names;
+    for (const ComparedWeight& weight : options.compare) {
+        std::string name = weight.text;
+        std::replace(name.begin(), name.end(), ',', '.');
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 // Every layer computed, the printed ones written as CSV, until the stop rule, an evaluation
 // code, a failure or a signal ends the run; the layers printed before the end are written whole.
-// An unstable run allowed ends, with its last layer printed, once it grows past the guard.
+// An unstable run allowed ends, with its last layer printed, once it grows past the guard. The
+// schemes compared, when there are any, go with it layer for layer.
 class Computation {
 public:
-    Computation(const RunOptions& options, const LayerStops& stops, TExperiment& experiment, std::ostream& out,
-                std::ostream& err, RunResults* results)
-        : options_(options), experiment_(experiment), run_(experiment, stops, &StopRequested()),
-          csv_(out, experiment.HasExact()), exact_(experiment, err), err_(err), results_(results)
+    Computation(const RunOptions& options, const LayerStops& stops, TExperiment& experiment,
+                SchemeComparison* comparison, bool unstableAllowed, std::ostream& out, std::ostream& err,
+                RunResults* results)
+        : options_(options), stops_(stops), experiment_(experiment), comparison_(comparison),
+          unstableAllowed_(unstableAllowed), run_(experiment, stops, &StopRequested()),
+          csv_(out, experiment.HasExact(), ComparedNames(options)), exact_(experiment, err), err_(err),
+          results_(results)
     {
+        if (comparison_)
+            for (std::size_t k = 0; k < comparison_->Size(); ++k)
+                compared_.push_back(&comparison_->Model(k));
     }
 
     int Run()
@@ -299,13 +320,19 @@ private:
         try {
             int code = 0;
             experiment_.InitLayers(code);
+            if (comparison_)
+                KeepFirstCode(code, comparison_->InitLayers());
             if (ReportCode(err_, code))
                 return kExitCode;
         } catch (const std::exception& e) {
             err_ << e.what() << '\n';
             return kExitFailure;
         }
-        for (LayerVerdict verdict = run_.Start();; verdict = run_.Next()) {
+        ComparedVerdict next{run_.Start(), std::nullopt};
+        if (comparison_)
+            comparison_->Start(stops_, unstableAllowed_);
+        for (;; next = Next()) {
+            const LayerVerdict& verdict = next.verdict;
             const long long step = run_.layer();
             switch (verdict.kind) {
             case LayerVerdict::Kind::Failed:
@@ -320,7 +347,7 @@ private:
             if (const int status = Computed(step, step % options_.every == 0 || !verdict.Goes()); status != kExitOk)
                 return status;
             if (verdict.kind == LayerVerdict::Kind::Grown) {
-                PrintMessage(err_, kGrowthCaption, GrowthMessage(experiment_.GetR()));
+                PrintMessage(err_, kGrowthCaption, GrownMessage(next.scheme));
                 return kExitUnstable;
             }
             if (verdict.kind == LayerVerdict::Kind::Reached)
@@ -328,11 +355,21 @@ private:
         }
     }
 
+    ComparedVerdict Next() { return comparison_ ? comparison_->Next(run_) : ComparedVerdict{run_.Next(), std::nullopt}; }
+
+    std::string GrownMessage(std::optional<std::size_t> scheme) const
+    {
+        if (!scheme)
+            return GrowthMessage(experiment_.GetR());
+        const TExperiment& model = comparison_->Model(*scheme);
+        return ComparedGrowthMessage(model.sigma(), model.GetR());
+    }
+
     // The layer written when printed and told to the results; a signal ends the run after it.
     int Computed(long long step, bool printed)
     {
         const std::span<const double> exact = printed ? exact_.Now(step) : std::span<const double>();
-        if (printed && OutputFailed(csv_.Layer(step, experiment_, exact), err_))
+        if (printed && OutputFailed(csv_.Layer(step, experiment_, exact, compared_), err_))
             return kExitUsage;
         if (results_)
             results_->Layer(step, experiment_, printed, exact);
@@ -346,13 +383,39 @@ private:
     }
 
     const RunOptions& options_;
+    LayerStops stops_;
     TExperiment& experiment_;
+    SchemeComparison* comparison_;
+    bool unstableAllowed_;
+    std::vector<const TExperiment*> compared_;
     LayerRun run_;
     LayerCsv csv_;
     ExactColumns exact_;
     std::ostream& err_;
     RunResults* results_;
 };
+
+// The models of --compare, refused when a scheme is unstable at this r (unless allowed) as the
+// experiment's own is, or when the entries they are made of were rejected.
+int Compared(const RunOptions& options, const EntryBoxes& boxes, const ParamTable& params,
+             std::unique_ptr<SchemeComparison>& comparison, std::ostream& err)
+{
+    if (options.compare.empty())
+        return kExitOk;
+    try {
+        comparison = std::make_unique<SchemeComparison>(SourceOf(boxes, params), options.compare);
+        comparison->CheckStable(boxes.Checked(Check::Unstable));
+    } catch (const ComparisonRefused& refused) {
+        if (refused.kind() == ComparisonRefused::Kind::Unstable) {
+            PrintMessage(err, kCaptionError, refused.what(), "--compare " + options.compare[refused.scheme()].text);
+            return kExitConvergence;
+        }
+        // Their messages are the experiment's own, said above.
+        err << kProgram << "--compare: записи эксперимента отклонены, схемы не сравниваются\n";
+        return kExitRejected;
+    }
+    return kExitOk;
+}
 
 std::string ResultFiles(const RunOptions& options)
 {
@@ -365,11 +428,12 @@ std::string ResultFiles(const RunOptions& options)
 
 // The pictures and the report, when asked for, of a run that ends well.
 int ComputeWithResults(const RunOptions& options, const LayerStops& stops, TExperiment& experiment,
-                       const EntryBoxes& boxes, const ParamTable& params, std::ostream& out, std::ostream& err,
-                       const MakeRunResults& makeResults)
+                       SchemeComparison* comparison, const EntryBoxes& boxes, const ParamTable& params,
+                       std::ostream& out, std::ostream& err, const MakeRunResults& makeResults)
 {
+    const bool allowed = boxes.Checked(Check::Unstable);
     if (!options.WantsResults())
-        return Computation(options, stops, experiment, out, err, nullptr).Run();
+        return Computation(options, stops, experiment, comparison, allowed, out, err, nullptr).Run();
     const std::unique_ptr<RunResults> results = makeResults ? makeResults(options) : nullptr;
     if (!results) {
         err << kProgram << "эта сборка не записывает картинки и отчёт: " << ResultFiles(options) << '\n';
@@ -377,7 +441,7 @@ int ComputeWithResults(const RunOptions& options, const LayerStops& stops, TExpe
     }
     if (!results->Prepare(err))
         return kExitUsage;
-    int status = Computation(options, stops, experiment, out, err, results.get()).Run();
+    int status = Computation(options, stops, experiment, comparison, allowed, out, err, results.get()).Run();
     if (status == kExitOk && StopSignal())
         status = kExitSignal + StopSignal();
     if (status != kExitOk) {
@@ -423,8 +487,11 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
         PrintMessage(err, kCaptionError, ConvergenceMessage(experiment.RThreshold()));
         return kExitConvergence;
     }
+    std::unique_ptr<SchemeComparison> comparison;
+    if (const int status = Compared(options, boxes, params, comparison, err); status != kExitOk)
+        return status;
     const LayerStops stops = StopsOf(options, boxes, experiment, err);
-    return ComputeWithResults(options, stops, experiment, boxes, params, out, err, makeResults);
+    return ComputeWithResults(options, stops, experiment, comparison.get(), boxes, params, out, err, makeResults);
 }
 
 int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err,

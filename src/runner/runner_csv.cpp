@@ -15,8 +15,9 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 // Small layers wait for others to share a write, up to this much.
 constexpr std::size_t kBatchSize = std::size_t{64} << 10;
 constexpr std::size_t kIntegerSize = 24;
-// Two integers, five doubles, seven separators.
+// Two integers, five doubles, seven separators; two doubles and separators more a scheme compared.
 constexpr std::size_t kRowSize = 2 * kIntegerSize + 5 * kShortestFormSize + 7;
+constexpr std::size_t kComparedSize = 2 * kShortestFormSize + 2;
 
 char* WriteInteger(char* out, long long value)
 {
@@ -30,17 +31,27 @@ char* WriteReal(char* out, double value)
 
 }  // namespace
 
-LayerCsv::LayerCsv(std::ostream& out, bool exact) : out_(out), exact_(exact), buffer_(kBufferSize) {}
+LayerCsv::LayerCsv(std::ostream& out, bool exact, std::vector<std::string> compared)
+    : out_(out), exact_(exact), compared_(std::move(compared)), rowSize_(kRowSize + compared_.size() * kComparedSize),
+      buffer_(kBufferSize)
+{
+}
 
 bool LayerCsv::Header()
 {
-    const std::string_view header = exact_ ? "step,t,i,x,u,U,err\n" : "step,t,i,x,u\n";
-    std::memcpy(buffer_.data() + used_, header.data(), header.size());
-    used_ += header.size();
-    return Flush();
+    std::string header = exact_ ? "step,t,i,x,u,U,err" : "step,t,i,x,u";
+    for (const std::string& name : compared_)
+        header += ",u@" + name + (exact_ ? ",err@" + name : std::string());
+    header += '\n';
+    // In one write, straight: the names compared are as long as they were typed.
+    if (used_ > 0 && !Flush())
+        return false;
+    out_.write(header.data(), static_cast<std::streamsize>(header.size()));
+    return static_cast<bool>(out_);
 }
 
-bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<const double> exactValues)
+bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<const double> exactValues,
+                     std::span<const TExperiment* const> compared)
 {
     // The row's start, step and t, is the same for every node of the layer.
     char head[kIntegerSize + kShortestFormSize + 2];
@@ -53,9 +64,9 @@ bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<co
     const double h = experiment.h();
     const std::int64_t count = experiment.GetCount();
     // A layer that would not fit behind the waiting ones goes out after them.
-    if (used_ > 0 && static_cast<std::uint64_t>(count) * kRowSize > buffer_.size() - used_ && !Flush())
+    if (used_ > 0 && static_cast<std::uint64_t>(count) * rowSize_ > buffer_.size() - used_ && !Flush())
         return false;
-    char* const limit = buffer_.data() + buffer_.size() - kRowSize;
+    char* const limit = buffer_.data() + buffer_.size() - rowSize_;
     char* p = buffer_.data() + used_;
     for (std::int32_t i = 0; i < count; ++i) {
         if (p > limit) {
@@ -78,6 +89,16 @@ bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<co
                 p = WriteReal(p, experiment.GetCur(i) - exactValues[static_cast<std::size_t>(i)]);
             } else {
                 *p++ = ',';
+            }
+        }
+        for (const TExperiment* other : compared) {
+            *p++ = ',';
+            const double u = other->GetCur(i);
+            p = WriteReal(p, u);
+            if (exact_) {
+                *p++ = ',';
+                if (static_cast<std::size_t>(i) < exactValues.size())
+                    p = WriteReal(p, u - exactValues[static_cast<std::size_t>(i)]);
             }
         }
         *p++ = '\n';

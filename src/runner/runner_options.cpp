@@ -124,6 +124,16 @@ bool TakeUnstable(std::string_view, RunOptions& options)
     return true;
 }
 
+// A weight reads with either separator, whatever the locale, as a time does.
+bool TakeCompare(std::string_view value, RunOptions& options)
+{
+    const std::optional<double> sigma = ParseReal(value, {.anySeparator = true});
+    if (!sigma || !(*sigma >= 0 && *sigma <= 1))
+        return false;
+    options.compare.push_back({*sigma, std::string(value)});
+    return true;
+}
+
 bool TakeHelp(std::string_view, RunOptions& options)
 {
     options.request = RunOptions::Request::Help;
@@ -136,7 +146,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 15> kOptions{{
+const std::array<RunOption, 16> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -175,6 +185,10 @@ const std::array<RunOption, 15> kOptions{{
      "считать и тогда, когда r >= r* схемы (без него код 3 и ничего не вычислено), как с флажком «Разрешить "
      "неустойчивый расчёт»; как только max |u| слоя превысит 10^6 max |u| начального слоя, вычисление "
      "кончается этим слоем с кодом 7"},
+    {"--compare", "", "σ", "число от 0 до 1 (с точкой или запятой)", true, true, TakeCompare,
+     "вычислять рядом со схемой эксперимента схему с весом σ из тех же записей, слой в слой, и печатать в CSV "
+     "столбец u@σ (и err@σ с точным решением), σ — как задан, запятая как точка; можно задать один или два раза. "
+     "Неустойчивая при этом r схема отклоняется (код 3), с --unstable считается под своим ограничителем роста"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};
@@ -216,6 +230,8 @@ public:
         if (options_.steps && options_.until)
             return "--until и --steps вместе не задаются: нужно одно из двух";
         if (std::optional<std::string> error = StudyConflict())
+            return error;
+        if (std::optional<std::string> error = CompareConflict())
             return error;
         if (options_.file.empty())
             return "не задан файл эксперимента ФАЙЛ.etp";
@@ -268,6 +284,22 @@ private:
                                            "уровней, а не слои";
         if (options_.until && !(*options_.until > 0))
             return std::string("--until: для --convergence нужно время T* больше 0");
+        return std::nullopt;
+    }
+
+    // Two weights at most, each once, and no comparison in a study of grids.
+    std::optional<std::string> CompareConflict() const
+    {
+        const std::vector<ComparedWeight>& weights = options_.compare;
+        if (weights.empty())
+            return std::nullopt;
+        if (options_.convergence)
+            return std::string("--compare не задаётся вместе с --convergence: исследование сравнивает сетки одной "
+                               "схемы, а не схемы");
+        if (weights.size() > kMostComparedWeights)
+            return std::string("--compare: задаётся не больше двух раз");
+        if (weights.size() == 2 && weights[0].sigma == weights[1].sigma)
+            return "--compare: вес " + weights[1].text + " задан дважды (" + weights[0].text + ")";
         return std::nullopt;
     }
 

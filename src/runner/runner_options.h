@@ -2,6 +2,7 @@
 // The arguments of teplo-run: one table of options, which the parsing and the help both read.
 
 #include "analysis/convergence_study.h"
+#include "analysis/scheme_comparison.h"
 #include "runner/runner_settings.h"
 
 #include <optional>
@@ -29,6 +30,8 @@ struct RunOptions {
     std::optional<int> convergence;  // K: the convergence study on K grids, its table printed instead
     Refinement refine = Refinement::KeepR;
     bool unstable = false;  // «Разрешить неустойчивый расчёт» ticked
+    // --compare: the weights run beside the experiment's own, their texts as typed.
+    std::vector<ComparedWeight> compare;
     bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 

@@ -1,4 +1,4 @@
-// The file's sections beyond the seven: [Scheme] and [Demo], written only when they differ from
+// The file's sections beyond the seven: [Scheme], [Demo] and [Compare], written only when they differ from
 // their defaults, erased by Save before it writes, read back into the window's entries.
 
 #include "form/experiment_file.h"
@@ -94,6 +94,53 @@ TEST_F(SchemeSections, OpenReadsThemBack)
     ReadExperiment(IniDocument::Parse(Written(SavedModel{}, PlainEntryBoxes{})), fresh, params);
     EXPECT_EQ(fresh.Text(Box::Editsigma), "0");
     EXPECT_FALSE(fresh.Checked(Check::Unstable));
+}
+
+// «Сравнить схемы»: [Compare] only while ticked, its weights as the boxes hold them, the empty one
+// left out; one that does not read is noted and compares none.
+TEST_F(SchemeSections, TheComparisonHasASectionOfItsOwnWhileTicked)
+{
+    struct Case {
+        ComparisonEntries comparison;
+        const char* section;
+    };
+    const Case cases[] = {
+        {{false, {"0,5", "1"}}, ""},
+        {{true, {"0,5", "1"}}, "[Compare]\r\non=1\r\nsigma1=0,5\r\nsigma2=1\r\n"},
+        {{true, {"", "0,25"}}, "[Compare]\r\non=1\r\nsigma2=0,25\r\n"},
+    };
+    for (const Case& c : cases) {
+        PlainEntryBoxes boxes;
+        boxes.SetComparison(c.comparison);
+        const std::string text = Written(SavedModel{}, boxes);
+        const std::size_t at = text.find("[Compare]");
+        EXPECT_EQ(at == std::string::npos ? std::string() : text.substr(at), c.section) << text;
+        if (!*c.section) {
+            EXPECT_EQ(text, Written(SavedModel{}, PlainEntryBoxes{}));
+            continue;
+        }
+        PlainEntryBoxes opened;
+        PlainParamTable params = Table();
+        std::vector<UnreadValue> unread;
+        ReadExperiment(IniDocument::Parse(text), opened, params, &unread);
+        EXPECT_TRUE(unread.empty());
+        EXPECT_EQ(opened.Comparison(), c.comparison);
+    }
+    // Save erases it first.
+    EXPECT_EQ(Written(SavedModel{}, PlainEntryBoxes{}, "[Compare]\r\non=1\r\nsigma1=1\r\n").find("[Compare]"),
+              std::string::npos);
+
+    PlainEntryBoxes opened;
+    PlainParamTable params = Table();
+    std::vector<UnreadValue> unread;
+    ReadExperiment(IniDocument::Parse("[Compare]\r\non=2\r\nsigma1=1,5\r\nsigma2=0.5\r\n"), opened, params, &unread);
+    EXPECT_EQ(opened.Comparison(), ComparisonEntries{});
+    const std::vector<UnreadValue> expected{
+        {"Compare", "on", "2", "0", UnreadValue::Why::OutOfRange},
+        {"Compare", "sigma1", "1,5", "", UnreadValue::Why::OutOfRange},
+        {"Compare", "sigma2", "0.5", "", UnreadValue::Why::NotReal},
+    };
+    EXPECT_EQ(unread, expected);
 }
 
 }  // namespace

@@ -163,6 +163,8 @@ SeriesPlot AnalysisWindow::PlotOf(AnalysisView view) const
     options.logError = logError_->isChecked();
     options.separator = DecimalSeparator();
     options.note = view == AnalysisView::Error ? errorNote_ : QStringLiteral("Слоёв ещё нет.");
+    if (commands_.compared)
+        commands_.compared(options);
     return ViewPlot(analysis_, view, options);
 }
 

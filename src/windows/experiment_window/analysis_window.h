@@ -31,6 +31,8 @@ struct AnalysisCommands {
     // x₀ asked of a click on the chart, or no longer.
     std::function<void(bool)> askPoint;
     std::function<void()> study;
+    // Adds the error curves of the schemes compared, when there are any, to a view's options.
+    std::function<void(ViewOptions&)> compared;
 };
 
 class AnalysisWindow final : public QWidget {

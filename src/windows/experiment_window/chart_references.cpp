@@ -76,13 +76,25 @@ void ReferenceLegendItem::SetRows(std::vector<Row> rows, const QFont& font)
     font_ = font;
     const QFontMetricsF metrics(font_);
     double text = 0;
+    qsizetype lines = 0;
     for (const Row& row : rows_)
-        text = std::max(text, metrics.horizontalAdvance(row.text));
-    size_ = rows_.empty() ? QSizeF()
-                          : QSizeF(3 * kPadding + kSwatch + text, 2 * kPadding + rows_.size() * metrics.height());
+        for (const QString& line : row.text.split(QLatin1Char('\n'))) {
+            text = std::max(text, metrics.horizontalAdvance(line));
+            ++lines;
+        }
+    size_ = rows_.empty() ? QSizeF() : QSizeF(3 * kPadding + kSwatch + text, 2 * kPadding + lines * metrics.height());
     update();
 }
 
+QStringList ReferenceLegendItem::Texts() const
+{
+    QStringList texts;
+    for (const Row& row : rows_)
+        texts.append(row.text);
+    return texts;
+}
+
+// A row of several lines has its swatch beside the first.
 void ReferenceLegendItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (rows_.empty())
@@ -93,14 +105,17 @@ void ReferenceLegendItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
     painter->drawRect(boundingRect());
     painter->setFont(font_);
     const double line = QFontMetricsF(font_).height();
-    for (std::size_t k = 0; k < rows_.size(); ++k) {
-        const double top = kPadding + k * line;
+    double top = kPadding;
+    for (const Row& row : rows_) {
         const double middle = top + line / 2;
-        painter->setPen(rows_[k].pen);
+        painter->setPen(row.pen);
         painter->drawLine(QPointF(kPadding, middle), QPointF(kPadding + kSwatch, middle));
         painter->setPen(Qt::black);
-        painter->drawText(QRectF(2 * kPadding + kSwatch, top, size_.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                          rows_[k].text);
+        for (const QString& text : row.text.split(QLatin1Char('\n'))) {
+            painter->drawText(QRectF(2 * kPadding + kSwatch, top, size_.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                              text);
+            top += line;
+        }
     }
     painter->restore();
 }

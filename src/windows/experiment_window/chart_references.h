@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -51,7 +52,7 @@ private:
     bool forPicture_ = false;
 };
 
-// A box of rows, each a short line in a pen and a name.
+// A box of rows, each a short line in a pen and a name, which may take several lines.
 class ReferenceLegendItem final : public QGraphicsItem {
 public:
     struct Row {
@@ -63,6 +64,7 @@ public:
 
     void SetRows(std::vector<Row> rows, const QFont& font);
     QSizeF Size() const { return size_; }
+    QStringList Texts() const;
 
     QRectF boundingRect() const override { return QRectF(QPointF(0, 0), size_); }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

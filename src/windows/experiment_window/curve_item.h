@@ -31,6 +31,7 @@ public:
     void AxesChanged();
     // Drawn into a picture from now on, or onto the screen.
     void SetForPicture(bool picture) { forPicture_ = picture; }
+    const QPen& Pen() const { return pen_; }
 
     QRectF boundingRect() const override { return place_; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -8,7 +8,10 @@
 #include "results/study_pictures.h"
 #include "windows/experiment_window/analysis_window.h"
 #include "windows/experiment_window/convergence_dialog.h"
+#include "form/stability.h"
+#include "results/curve_colours.h"
 #include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_comparison.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"
 
@@ -51,6 +54,7 @@ ConvergenceDialog* DemoAnalysis::Dialog() const { return dialog_; }
 void DemoAnalysis::StartAfresh()
 {
     analysis_.StartAfresh();
+    compared_.StartAfresh(sources_.comparison.Active() ? sources_.comparison.Models().Size() : 0);
     exactNumber_ = -1;
     if (window_)
         window_->Changed();
@@ -65,6 +69,77 @@ void DemoAnalysis::LayerComputed(const Layer& layer)
     exact_ = EvaluateExact(sources_.experiment, layer.t, analysis_.Point());
     exactNumber_ = layer.number;
     analysis_.Record(layer.t, layer.x, layer.u, sources_.experiment.h(), exact_);
+    if (!sources_.comparison.Active() || compared_.Size() != sources_.comparison.Models().Size())
+        return;
+    computed_.resize(compared_.Size());
+    for (std::size_t k = 0; k < computed_.size(); ++k)
+        CurrentLayer(sources_.comparison.Models().Model(k), layer.number, computed_[k]);
+    compared_.Record(layer.t, ErrorsOfLayer(layer, computed_));
+}
+
+SchemeErrors DemoAnalysis::ErrorsOfLayer(const Layer& layer, const std::vector<Layer>& compared) const
+{
+    std::vector<std::span<const double>> curves{layer.u};
+    for (const Layer& other : compared)
+        curves.emplace_back(other.u);
+    return ErrorsOfSchemes(layer.x, curves, exact_, sources_.experiment.h());
+}
+
+// «явная (σ = 0)» and under it «max|u − U| = 1,2·10⁻³»; without U the experiment's curve is u₀,
+// and each compared one says its max|u − u₀|. Two lines, so that the legend leaves the plot room.
+void DemoAnalysis::NameCompared(const Layer& layer)
+{
+    const std::vector<Layer>& compared = sources_.comparison.Layers();
+    if (!sources_.comparison.Active() || compared.empty()) {
+        sources_.chart.SetComparedNames({}, {});
+        return;
+    }
+    const SchemeErrors errors = ErrorsOfLayer(layer, compared);
+    const char separator = DecimalSeparator();
+    const auto named = [&](double sigma, const std::optional<LayerError>& error) {
+        QString name = QString::fromStdString(SchemeName(sigma));
+        if (!error)
+            return name + QStringLiteral(", u₀");
+        return name + (errors.againstExact ? QStringLiteral("\nmax|u − U| = ") : QStringLiteral("\nmax|u − u₀| = ")) +
+               ErrorFigure(error->max, separator);
+    };
+    std::vector<QString> names;
+    for (std::size_t k = 0; k < compared.size(); ++k)
+        names.push_back(named(sources_.comparison.Models().Weight(k).sigma, errors.errors[k + 1]));
+    sources_.chart.SetComparedNames(named(sources_.experiment.sigma(), errors.errors[0]), names);
+}
+
+std::vector<PlotCurve> DemoAnalysis::ComparedErrorCurves() const
+{
+    std::vector<PlotCurve> curves;
+    if (!sources_.comparison.Active())
+        return curves;
+    for (std::size_t k = 0; k < compared_.Size(); ++k) {
+        const ThinnedSeries& series = compared_.Of(k);
+        PlotCurve curve{(compared_.AgainstExact() ? QStringLiteral("max |u − U|, ") : QStringLiteral("max |u − u₀|, ")) +
+                            QString::fromStdString(SchemeName(sources_.comparison.Models().Weight(k).sigma)),
+                        QColor(kComparedColours[k % kComparedColours.size()]), Qt::SolidLine, false, {}};
+        for (std::size_t i = 0; i < series.Size(); ++i)
+            curve.points.emplace_back(series.T(i), series.Value(i, 0));
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
+ViewOptions DemoAnalysis::Options() const
+{
+    ViewOptions options;
+    options.separator = DecimalSeparator();
+    options.logError = window_ && window_->PlotOf(AnalysisView::Error).yLog;
+    AddCompared(options);
+    return options;
+}
+
+void DemoAnalysis::AddCompared(ViewOptions& options) const
+{
+    options.comparedErrors = ComparedErrorCurves();
+    if (!options.comparedErrors.empty())
+        options.scheme = QString::fromStdString(SchemeName(sources_.experiment.sigma()));
 }
 
 bool DemoAnalysis::LayerDrawn(const Layer& layer)
@@ -73,11 +148,13 @@ bool DemoAnalysis::LayerDrawn(const Layer& layer)
     if (exactNumber_ != layer.number)
         exact_ = EvaluateExact(sources_.experiment, layer.t, analysis_.Point());
     QString note;
-    if (exact_.Had())
+    // Compared, each scheme's error is in the legend.
+    if (exact_.Had() && !sources_.comparison.Active())
         note = LayerErrorText(ErrorAgainst(layer.x, layer.u, exact_.u, sources_.experiment.h()), DecimalSeparator());
-    else
+    else if (!exact_.Had())
         note = QString::fromStdString(exact_.failure);
     sources_.chart.SetTitleNote(note);
+    NameCompared(layer);
     if (window_) {
         window_->SetErrorNote(ErrorNote());
         window_->Changed();
@@ -157,7 +234,8 @@ void DemoAnalysis::ShowAnalysis()
                                       if (chart)
                                           chart->AskPoint(asked);
                                   },
-                                  [this] { StudyConvergence(); }};
+                                  [this] { StudyConvergence(); },
+                                  [this](ViewOptions& options) { AddCompared(options); }};
         window_ = new AnalysisWindow(analysis_, std::move(commands), &sources_.window);
         ShowTitles();
         window_->PlaceBeside(sources_.window);
@@ -225,9 +303,7 @@ void DemoAnalysis::ExportView(AnalysisView view)
 
 void DemoAnalysis::AddToReport(ReportInput& input) const
 {
-    ViewOptions options;
-    options.separator = DecimalSeparator();
-    options.logError = window_ && window_->PlotOf(AnalysisView::Error).yLog;
+    const ViewOptions options = Options();
     for (AnalysisView view : kAnalysisViews) {
         // The views not asked for leave the report of a run without U as it was.
         if (!window_ && view != AnalysisView::Error)

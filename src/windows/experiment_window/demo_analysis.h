@@ -7,6 +7,7 @@
 #include "analysis/convergence_study.h"
 #include "analysis/exact_layer.h"
 #include "analysis/run_analysis.h"
+#include "analysis/scheme_comparison.h"
 #include "results/analysis_views.h"
 #include "results/lab_report.h"
 #include "results/layer.h"
@@ -55,6 +56,10 @@ public:
     void ShowTitles();
 
     const RunAnalysis& Analysis() const { return analysis_; }
+    // The error of each compared scheme over the run, while schemes are compared.
+    const ComparedErrors& Compared() const { return compared_; }
+    // Their curves in the error view, each in its scheme's colour.
+    std::vector<PlotCurve> ComparedErrorCurves() const;
     const ExactLayer& Exact() const { return exact_; }
     AnalysisWindow* Window() const;
     ConvergenceDialog* Dialog() const;
@@ -68,6 +73,11 @@ private:
     void SaveView(AnalysisView view);
     void ExportView(AnalysisView view);
     void SavePlot(const SeriesPlot& plot, QSize size, const QString& proposal);
+    // What the legend says of every scheme of the layer drawn, and the error view of the run.
+    SchemeErrors ErrorsOfLayer(const Layer& layer, const std::vector<Layer>& compared) const;
+    void NameCompared(const Layer& layer);
+    ViewOptions Options() const;
+    void AddCompared(ViewOptions& options) const;
 
     DemoResults& results_;
     const DemoSources& sources_;
@@ -81,6 +91,8 @@ private:
     QPointer<AnalysisWindow> window_;
     QPointer<ConvergenceDialog> dialog_;
     std::optional<StudyResult> study_;
+    ComparedErrors compared_;
+    std::vector<Layer> computed_;  // the compared layers computed last, their memory kept
 };
 
 }  // namespace teplo

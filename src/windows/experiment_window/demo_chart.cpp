@@ -182,13 +182,19 @@ DemoChart::DemoChart(QWidget* parent) : QChartView(parent)
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
     curve_ = new CurveItem(chart, *axisX_, *axisY_, series3_->pen());
-    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) { curve_->SetPlotArea(plot); });
+    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+        curve_->SetPlotArea(plot);
+        for (ComparedLine& c : compared_)
+            c.item->SetPlotArea(plot);
+    });
     referenceLines_ = new ReferenceLinesItem(chart, *axisX_, *axisY_);
     legend_ = new ReferenceLegendItem(chart);
     legend_->hide();
     for (QValueAxis* axis : {axisX_, axisY_})
         connect(axis, &QValueAxis::rangeChanged, this, [this] {
             curve_->AxesChanged();
+            for (ComparedLine& c : compared_)
+                c.item->AxesChanged();
             referenceLines_->update();
         });
     series4_->attachAxis(axisX_);
@@ -329,24 +335,85 @@ void DemoChart::SetReferences(std::vector<ReferenceLine> lines)
 {
     references_ = std::move(lines);
     referenceLines_->SetLines(references_);
+    ShowLegend();
+}
+
+void DemoChart::SetCompared(const std::vector<ComparedCurve>& curves)
+{
+    while (compared_.size() > curves.size()) {
+        delete compared_.back().item;
+        compared_.pop_back();
+    }
+    QChart* chart = this->chart();
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        if (k == compared_.size()) {
+            QPen pen(curves[k].colour);
+            pen.setWidth(series3_->pen().width());
+            compared_.push_back({new CurveItem(chart, *axisX_, *axisY_, pen), {}, {1, 0}, {1, 0}});
+            // Under the current curve, over the references.
+            compared_.back().item->setZValue(curve_->zValue() - 0.25);
+            compared_.back().item->SetPlotArea(chart->plotArea());
+        }
+        ComparedLine& c = compared_[k];
+        // Written where the last points lay, once the item has let them go.
+        c.item->DropPoints();
+        const Layer& layer = *curves[k].layer;
+        c.points.resize(static_cast<qsizetype>(std::min(layer.x.size(), layer.u.size())));
+        QPointF* points = c.points.data();
+        Bounds bounds;
+        for (qsizetype i = 0; i < c.points.size(); ++i) {
+            points[i] = {layer.x[i], layer.u[i]};
+            bounds.Add(points[i]);
+        }
+        c.x = bounds.x;
+        c.y = bounds.y;
+        c.item->SetPoints(c.points, c.x, c.y);
+    }
+    if (curves.empty() && !comparedNames_.empty())
+        SetComparedNames({}, {});
+}
+
+QList<QPointF> DemoChart::Compared(std::size_t k) const { return compared_[k].points; }
+
+void DemoChart::SetComparedNames(const QString& current, const std::vector<QString>& compared)
+{
+    if (current == currentName_ && compared == comparedNames_)
+        return;
+    if (compared.empty())
+        legendRoom_ = 0;
+    currentName_ = current;
+    comparedNames_ = compared;
+    ShowLegend();
+}
+
+void DemoChart::ShowLegend()
+{
     std::vector<ReferenceLegendItem::Row> rows;
-    if (!references_.empty()) {
-        QPen current(kCurveColour);
-        current.setWidth(2);
-        rows.push_back({current, QString::fromUtf8(kCurrentCurveName)});
+    const bool comparing = !comparedNames_.empty();
+    if (!references_.empty() || comparing) {
+        rows.push_back({series3_->pen(), comparing ? currentName_ : QString::fromUtf8(kCurrentCurveName)});
+        for (std::size_t k = 0; k < comparedNames_.size() && k < compared_.size(); ++k)
+            rows.push_back({QPen(compared_[k].item->Pen()), comparedNames_[k]});
         for (const ReferenceLine& line : references_)
             rows.push_back({QPen(line.colour, 1, line.style), line.name});
     }
+    const bool shown = !rows.empty();
     legend_->SetRows(std::move(rows), axisX_->labelsFont());
-    legend_->setVisible(!references_.empty());
+    legend_->setVisible(shown);
     // The legend takes room at the right of the plot area, which the chart lays out anew.
     QMargins margins = margins_;
-    if (!references_.empty())
-        margins.setRight(margins.right() + static_cast<int>(std::ceil(legend_->Size().width())) + kTitleGap);
+    if (legend_->isVisible()) {
+        int room = static_cast<int>(std::ceil(legend_->Size().width())) + kTitleGap;
+        if (comparing)
+            room = legendRoom_ = std::max(legendRoom_, room);
+        margins.setRight(margins.right() + room);
+    }
     if (chart()->margins() != margins)
         chart()->setMargins(margins);
     PlaceReferences();
 }
+
+QStringList DemoChart::LegendTexts() const { return legend_->Texts(); }
 
 bool DemoChart::LegendShown() const { return legend_->isVisible(); }
 
@@ -360,11 +427,17 @@ void DemoChart::PlaceReferences()
 void DemoChart::Render(QPainter& painter, const QRectF& target)
 {
     // The lines as lines, not as the screen's pixels of them.
-    curve_->SetForPicture(true);
-    referenceLines_->SetForPicture(true);
+    SetForPicture(true);
     render(&painter, target, viewport()->rect(), Qt::IgnoreAspectRatio);
-    curve_->SetForPicture(false);
-    referenceLines_->SetForPicture(false);
+    SetForPicture(false);
+}
+
+void DemoChart::SetForPicture(bool picture)
+{
+    curve_->SetForPicture(picture);
+    for (ComparedLine& c : compared_)
+        c.item->SetForPicture(picture);
+    referenceLines_->SetForPicture(picture);
 }
 
 void DemoChart::RenderAt(QPainter& painter, const QSize& size)
@@ -406,6 +479,11 @@ void DemoChart::UpdateAxes(ValueRange x, ValueRange y)
 {
     Bounds all{x, y};
     all.Add(series4_->points());
+    for (const ComparedLine& c : compared_)
+        if (c.x.min <= c.x.max) {
+            all.Add(QPointF(c.x.min, c.y.min));
+            all.Add(QPointF(c.x.max, c.y.max));
+        }
     SetRangeAndTicks(*axisX_, DrawableRange(all.x.min, all.x.max), XTicks());
     if (!yManual_)
         SetRangeAndTicks(*axisY_, DrawableRange(all.y.min, all.y.max), YTicks());

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +49,12 @@ QLocale ChartNumberLocale();
 
 // The points (x, u) of a layer, as Series3 draws them.
 QList<QPointF> LayerPoints(const Layer& layer);
+
+// The curve of a scheme compared with the current one: drawn as it is, in a colour of its own.
+struct ComparedCurve {
+    const Layer* layer = nullptr;
+    QColor colour;
+};
 
 class DemoChart final : public QChartView {
     Q_OBJECT
@@ -90,6 +97,17 @@ public:
     void SetReferences(std::vector<ReferenceLine> lines);
     const std::vector<ReferenceLine>& References() const { return references_; }
     bool LegendShown() const;
+    // The legend's texts, in its order.
+    QStringList LegendTexts() const;
+
+    // The curves of the schemes compared, drawn as the current one is and counting for the
+    // ranges from the next SetCurve on; none: the current curve alone again.
+    void SetCompared(const std::vector<ComparedCurve>& curves);
+    QList<QPointF> Compared(std::size_t k) const;
+    std::size_t ComparedCount() const { return compared_.size(); }
+    // The legend's names of the current curve and of each compared one, while they are shown;
+    // the legend keeps the room it has taken while they are, so that a tick lays no chart out.
+    void SetComparedNames(const QString& current, const std::vector<QString>& compared);
 
     // The chart as shown, over target: a picture of it, in any resolution or as vectors.
     void Render(QPainter& painter, const QRectF& target);
@@ -121,6 +139,9 @@ private:
     void UpdateAxes(ValueRange x, ValueRange y);
     void PlaceTitle();
     void PlaceReferences();
+    void ShowLegend();
+    // The lines drawn into a picture from now on, or onto the screen.
+    void SetForPicture(bool picture);
     // The most ticks that fit along each axis at the chart's size.
     int XTicks() const;
     int YTicks() const;
@@ -135,6 +156,16 @@ private:
     ReferenceLinesItem* referenceLines_ = nullptr;
     ReferenceLegendItem* legend_ = nullptr;
     std::vector<ReferenceLine> references_;
+    // A compared curve: its item, its points (their memory kept from tick to tick), their bounds.
+    struct ComparedLine {
+        CurveItem* item = nullptr;
+        QList<QPointF> points;
+        ValueRange x{1, 0}, y{1, 0};
+    };
+    std::vector<ComparedLine> compared_;
+    QString currentName_;
+    std::vector<QString> comparedNames_;
+    int legendRoom_ = 0;  // the widest the legend of the compared curves has been
     QString time_;      // the title's time and layer
     QString note_;      // and what follows them
     QMargins margins_;  // without the legend

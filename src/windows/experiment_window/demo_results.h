@@ -32,6 +32,7 @@ class QWidget;
 namespace teplo {
 
 class DemoChart;
+class DemoComparison;
 class EntryBoxes;
 class LabaHost;
 class ParamTable;
@@ -46,6 +47,7 @@ struct DemoSources {
     TExperiment& experiment;  // evaluates U beside the layers
     const EntryBoxes& entries;
     const ParamTable& params;
+    const DemoComparison& comparison;  // the weights compared beside the experiment's own
 };
 
 class DemoResults final : public QObject {

@@ -7,6 +7,7 @@
 #include "form/experiment_session.h"
 #include "form/stability.h"
 #include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_comparison.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
 #include "windows/dialogs/input_exp_form.h"
@@ -109,7 +110,9 @@ void TFormLaba::FormCreate()
     setMinimumSize(size());
     experiment_ = std::make_unique<TExperiment>(*grid_);
     run_ = std::make_unique<LayerRun>(*experiment_);
-    results_ = std::make_unique<DemoResults>(DemoSources{*this, *chart_, host_, *experiment_, *entries_, *grid_});
+    comparison_ = std::make_unique<DemoComparison>(*entries_, *grid_);
+    results_ = std::make_unique<DemoResults>(
+        DemoSources{*this, *chart_, host_, *experiment_, *entries_, *grid_, *comparison_});
     stencil_ = new StencilProbe(*chart_, [this](std::int32_t node) { return NodeExplanation(node); });
     InitParametrs();
     chart_->SetAnchors(CreationAnchors(*experiment_));
@@ -334,6 +337,7 @@ void TFormLaba::SetParamPagesEnabled(bool enabled)
     for (int index : {kPageProblem, kPageFunction, kPageRaschet})
         pageControl_->widget(index)->setEnabled(enabled);
     pageControl_->widget(kPageDemo)->setEnabled(true);
+    SetComparisonEnabled(enabled);
 }
 
 void TFormLaba::EditaaExit(Box box) { EditaaKeyPress(Sender::Entry(box)); }

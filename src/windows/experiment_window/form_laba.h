@@ -32,6 +32,7 @@ namespace teplo {
 
 class AmplificationPlot;
 class DemoChart;
+class DemoComparison;
 class DemoResults;
 class FocusExitWatcher;
 class ParamGrid;
@@ -133,8 +134,14 @@ public:
     int LayersPerTick() const;
     // The number of the layer the chart shows.
     std::int64_t LayerNumber() const { return run_->layer(); }
-    // The three parameter pages take input or not; the chart page always does.
+    // The three parameter pages take input or not; the chart page always does, but for the
+    // choice «Сравнить схемы», which follows them.
     void SetParamPagesEnabled(bool enabled);
+    // Start's check of «Сравнить схемы»: a weight that does not read, entries not taken or a
+    // compared scheme unstable at this r (unless allowed) are said, and refuse the run.
+    bool CompareRefused();
+    // The weights compared, their models and curves.
+    DemoComparison& Comparison() { return *comparison_; }
 
     // Whether Save would now write other than it wrote last, or would have written right after
     // New or Open.
@@ -173,7 +180,14 @@ private:
     QWidget* CreatePageFunction(EntryControls& entries);
     QGroupBox* CreateExactGroup(QWidget* page, EntryControls& entries);
     QWidget* CreatePageRaschet(EntryControls& entries);
-    QWidget* CreatePageDemo();
+    QWidget* CreatePageDemo(EntryControls& entries);
+    // «Сравнить схемы», in form_laba_compare.cpp.
+    QWidget* CreateComparePanel(QWidget* page, EntryControls& entries);
+    void CompareClick();
+    void ComparedWeightEntry(std::size_t k);
+    void FocusComparedWeight(std::size_t k);
+    void ComparisonChanged();
+    void SetComparisonEnabled(bool enabled);
     // The frame «Разностная схема», in form_laba_scheme.cpp, with what it shows.
     QWidget* CreateSchemeFrame(QWidget* parent, EntryControls& entries);
     QCheckBox* CreateUnstableCheck(QWidget* parent, EntryControls& entries);
@@ -199,6 +213,7 @@ private:
     void TimerTimer();
     // Up to `layers` layers, each checked by the per-layer rules, then the last one drawn.
     void Tick(int layers);
+    std::string GrownMessage(std::optional<std::size_t> scheme) const;
     void TrackBarScoreChange(int position);
     void TrackBarZoomChange(int position);
 
@@ -230,11 +245,13 @@ private:
     AmplificationPlot* amplification_ = nullptr;
     QButtonGroup* schemeChoices_ = nullptr;
     QComboBox* layersPerTick_ = nullptr;
+    QCheckBox* compare_ = nullptr;
     StencilProbe* stencil_ = nullptr;
     QTimer timer_;
     FocusExitWatcher* focusWatcher_ = nullptr;
     std::unique_ptr<WidgetEntryBoxes> entries_;
     std::unique_ptr<TExperiment> experiment_;
+    std::unique_ptr<DemoComparison> comparison_;
     std::unique_ptr<DemoResults> results_;
     // The demonstration's layers; its number is that of the layer drawn.
     std::unique_ptr<LayerRun> run_;

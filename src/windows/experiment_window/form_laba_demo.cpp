@@ -6,6 +6,7 @@
 #include "form/stability.h"
 #include "form/stencil.h"
 #include "windows/experiment_window/demo_chart.h"
+#include "windows/experiment_window/demo_comparison.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/form_laba.h"
 #include "windows/experiment_window/widget_entry_boxes.h"
@@ -42,10 +43,13 @@ void TFormLaba::Tick(int layers)
         ParamsChanged = false;
         return;
     }
-    run_->SetStops(DemoStops(*experiment_, *entries_));
+    const LayerStops stops = DemoStops(*experiment_, *entries_);
+    run_->SetStops(stops);
+    comparison_->SetStops(stops);
     std::optional<QString> paused;
     for (int k = 0; k < layers; ++k) {
-        const LayerVerdict verdict = run_->Next();
+        const ComparedVerdict step = comparison_->Next(*run_);
+        const LayerVerdict& verdict = step.verdict;
         if (verdict.code != 0)
             timer_.stop();
         if (ShowMessageWrongFuncWhenStart(verdict.code)) {
@@ -63,7 +67,7 @@ void TFormLaba::Tick(int layers)
             break;  // a code without a message: the timer is off, the layer still drawn
         host_.PauseDemo(*this);
         if (verdict.kind == LayerVerdict::Kind::Grown)
-            paused = QString::fromStdString(GrowthMessage(experiment_->GetR()));
+            paused = QString::fromStdString(GrownMessage(step.scheme));
         break;
     }
     DrawCurrentLayer();
@@ -78,6 +82,7 @@ bool TFormLaba::ComputeInitialLayer()
     if (ShowMessageWrongFuncWhenStart(code))
         return false;
     run_->Start();
+    comparison_->Reset(DemoStops(*experiment_, *entries_));
     return true;
 }
 
@@ -96,9 +101,20 @@ bool TFormLaba::ResetDemonstration()
 void TFormLaba::DrawCurrentLayer()
 {
     Layer layer = results_->LayerToDraw(*experiment_, run_->layer());
+    // The compared curves first, so that the ranges are fitted to all of them at once.
+    chart_->SetCompared(comparison_->Curves(run_->layer()));
     chart_->SetCurve(layer);
     chart_->ShowTime(layer.t, layer.number);
     results_->LayerDrawn(std::move(layer));
+}
+
+// The guard's message names the compared scheme that grew.
+std::string TFormLaba::GrownMessage(std::optional<std::size_t> scheme) const
+{
+    if (!scheme)
+        return GrowthMessage(experiment_->GetR());
+    const TExperiment& model = comparison_->Models().Model(*scheme);
+    return ComparedGrowthMessage(model.sigma(), model.GetR());
 }
 
 void TFormLaba::TrackBarScoreChange(int position) { timer_.setInterval(10 * position + 5); }

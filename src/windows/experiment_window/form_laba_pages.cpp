@@ -152,7 +152,7 @@ void TFormLaba::CreateControls(EntryControls& entries)
     pageControl_->addTab(CreatePageProblem(entries), QStringLiteral("Параметры задачи"));
     pageControl_->addTab(CreatePageFunction(entries), QStringLiteral("Параметры функций"));
     pageControl_->addTab(CreatePageRaschet(entries), QStringLiteral("Параметры расчета"));
-    pageControl_->addTab(CreatePageDemo(), QStringLiteral("Расчет"));
+    pageControl_->addTab(CreatePageDemo(entries), QStringLiteral("Расчет"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pageControl_);
@@ -430,7 +430,7 @@ QWidget* TFormLaba::CreatePageRaschet(EntryControls& entries)
     return page;
 }
 
-QWidget* TFormLaba::CreatePageDemo()
+QWidget* TFormLaba::CreatePageDemo(EntryControls& entries)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetRaschet"));
@@ -473,6 +473,7 @@ QWidget* TFormLaba::CreatePageDemo()
     layout->addWidget(chart_, 0, 0);
     layout->addWidget(zoomPanel, 0, 1);
     layout->addWidget(speed, 1, 0, 1, 2);
+    layout->addWidget(CreateComparePanel(page, entries), 2, 0, 1, 2);
     return page;
 }
 

@@ -88,4 +88,20 @@ void WidgetEntryBoxes::SetChecked(Check check, bool checked)
     controls_.checks[static_cast<std::size_t>(check)]->setChecked(checked);
 }
 
+ComparisonEntries WidgetEntryBoxes::Comparison() const
+{
+    ComparisonEntries comparison;
+    comparison.on = controls_.compare->isChecked();
+    for (std::size_t k = 0; k < comparison.sigmas.size(); ++k)
+        comparison.sigmas[k] = controls_.comparedWeights[k]->text().toStdString();
+    return comparison;
+}
+
+void WidgetEntryBoxes::SetComparison(const ComparisonEntries& comparison)
+{
+    controls_.compare->setChecked(comparison.on);
+    for (std::size_t k = 0; k < comparison.sigmas.size(); ++k)
+        controls_.comparedWeights[k]->setText(QString::fromStdString(comparison.sigmas[k]));
+}
+
 }  // namespace teplo

@@ -21,6 +21,8 @@ struct EntryControls {
     QRadioButton* deltaT = nullptr;  // RadioButton1
     QRadioButton* tAndM = nullptr;   // RadioButton2
     std::array<QCheckBox*, kCheckCount> checks{};  // by Check
+    QCheckBox* compare = nullptr;                  // «Сравнить схемы»
+    std::array<QLineEdit*, kComparedWeightBoxes> comparedWeights{};
 };
 
 class WidgetEntryBoxes final : public EntryBoxes {
@@ -38,6 +40,8 @@ public:
     void SetDeltaTMode(bool deltaT) override;
     bool Checked(Check check) const override;
     void SetChecked(Check check, bool checked) override;
+    ComparisonEntries Comparison() const override;
+    void SetComparison(const ComparisonEntries& comparison) override;
 
     QWidget* Control(Box box) const;
 

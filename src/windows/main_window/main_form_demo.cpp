@@ -43,6 +43,8 @@ bool TMainForm::PrepareStart(TFormLaba& window)
         window.BtnUpdateRaschetParamsClick();
         return false;
     }
+    if (window.CompareRefused())
+        return false;
     // The demonstration is seen where it runs, and the page reaction there takes the
     // entries just validated as drawn: they are no changes for the first tick to report.
     window.ShowPage(kPageDemo);
