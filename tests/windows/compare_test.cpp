@@ -12,6 +12,7 @@
 #include "form/stability.h"
 #include "results/analysis_views.h"
 #include "results/report_entries.h"
+#include "windows/experiment_window/amplification_plot.h"
 #include "windows/experiment_window/analysis_window.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_comparison.h"
@@ -220,6 +221,30 @@ private slots:
         for (const teplo::ReportRow& row : teplo::ExperimentEntries(c.window->Experiment(), c.window->Entries()))
             named = named || (row.name == "Сравнение схем" && row.value == teplo::SchemeName(0.5) + ", " + teplo::SchemeName(1));
         QVERIFY(named);
+    }
+
+    void theAmplificationPlotDrawsTheGOfEachComparedScheme()
+    {
+        Session c;
+        const auto* plot = Find<teplo::AmplificationPlot>(c.window, "AmplificationPlot");
+        QCOMPARE(plot->Curves().size(), std::size_t{1});
+        QTest::mouseClick(c.CompareBox(), Qt::LeftButton, {}, QPoint(4, c.CompareBox()->height() / 2));
+        QCOMPARE(plot->Curves().size(), std::size_t{3});
+        // Each curve is its weight's G at the experiment's r; the verdict stays the scheme's own.
+        const double r = c.window->Experiment().GetR(), bDt = c.window->Experiment().b() * c.window->Experiment().dt();
+        const double weights[] = {0, 0.5, 1};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const teplo::FactorPoint& last = plot->Curves()[k].back();
+            QCOMPARE(last.g, teplo::AmplificationFactor(r, weights[k], bDt, last.phi));
+        }
+        // A weight typed anew, as the window writes it, and one emptied: the plot and the chart follow.
+        c.TypeWeight(2, QStringLiteral("0,3"));
+        QCOMPARE(plot->Curves()[2].back().g, teplo::AmplificationFactor(r, 0.3, bDt, plot->Curves()[2].back().phi));
+        c.TypeWeight(2, QString());
+        QCOMPARE(plot->Curves().size(), std::size_t{2});
+        QCOMPARE(c.window->Chart().ComparedCount(), std::size_t{1});
+        QTest::mouseClick(c.CompareBox(), Qt::LeftButton, {}, QPoint(4, c.CompareBox()->height() / 2));
+        QCOMPARE(plot->Curves().size(), std::size_t{1});
     }
 
     void pauseStepStopTheLayersPerTickAndTheStopAtTActOnAll()

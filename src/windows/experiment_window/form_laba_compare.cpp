@@ -89,10 +89,11 @@ void TFormLaba::ComparedWeightEntry(std::size_t k)
         return;
     }
     const std::string shown = read.weights.empty() ? std::string() : RealForm(read.weights.front().sigma);
-    if (shown == text)
-        return;
-    text = shown;
-    entries_->SetComparison(choice);
+    if (shown != text) {
+        text = shown;
+        entries_->SetComparison(choice);
+    }
+    // Typed as the window shows it, the weight is new all the same.
     ComparisonChanged();
 }
 
@@ -105,10 +106,11 @@ void TFormLaba::FocusComparedWeight(std::size_t k)
     edit->selectAll();
 }
 
-// A stopped demonstration shows the comparison at once; a running or paused one keeps the
-// controls disabled.
+// The amplification plot draws the compared schemes' G; a stopped demonstration shows the
+// comparison at once, a running or paused one keeps the controls disabled.
 void TFormLaba::ComparisonChanged()
 {
+    ShowScheme();
     if (DemoState == kDemoStopped && pageControl_->currentIndex() == kPageDemo)
         host_.StopDemo(*this);
 }

@@ -3,6 +3,7 @@
 // refusal by r* tells otherwise, a line that says so; and the tick that allows an unstable run,
 // under «Применить», whose refusal it lifts.
 
+#include "analysis/scheme_comparison.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "form/amplification.h"
@@ -108,7 +109,16 @@ void TFormLaba::ShowScheme()
 
     labStability_->setText(QString::fromStdString(StabilityLine(e.RThreshold())));
     const double bDt = e.b() * e.dt();
-    amplification_->SetSchemes(e.GetR(), bDt, {{sigma, QStringLiteral("G(φ) схемы"), QColor(kCurveColours[0])}});
+    std::vector<SchemeCurve> curves{{sigma, QStringLiteral("G(φ) схемы"), QColor(kCurveColours[0])}};
+    // The compared schemes' G beside it, in their curves' colours; the verdict stays the scheme's own.
+    const ComparisonEntries comparison = entries_->Comparison();
+    if (comparison.on) {
+        const ComparedWeightsRead read = ReadComparedWeights(comparison.sigmas, DecimalSeparator());
+        for (std::size_t k = 0; k < read.weights.size(); ++k)
+            curves.push_back({read.weights[k].sigma, QStringLiteral("σ = ") + QString::fromStdString(read.weights[k].text),
+                              QColor(kComparedColours[k % kComparedColours.size()])});
+    }
+    amplification_->SetSchemes(e.GetR(), bDt, std::move(curves));
     const GrowthVerdict& verdict = amplification_->Verdict();
     labAmplification_->setText(QString::fromStdString(GrowthVerdictText(verdict)));
     const std::string note =
