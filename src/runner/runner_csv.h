@@ -20,7 +20,8 @@ public:
 
     // Each returns false once the stream has failed. The header is written at once.
     bool Header();
-    // exactValues: U at the nodes; without them a layer's U and err are left empty.
+    // exactValues: U at the nodes; where there is none, or it is NaN, a node's U and err are left
+    // empty.
     bool Layer(long long step, const TExperiment& experiment, std::span<const double> exactValues = {});
     // Writes the layers still waiting.
     bool Finish();
