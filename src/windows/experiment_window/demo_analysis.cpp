@@ -1,6 +1,7 @@
 #include "windows/experiment_window/demo_analysis.h"
 
 #include "analysis/convergence_study.h"
+#include "analysis/study_basis.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "results/output_file.h"
@@ -165,7 +166,7 @@ void DemoAnalysis::StudyConvergence()
                              sources_.entries,
                              sources_.params,
                              [this] { return DemoRun{last_.number, last_.t}; },
-                             [this](const StudyResult& study) { study_ = study; },
+                             [this](const std::optional<StudyResult>& study) { study_ = study; },
                              [this](const SeriesPlot& plot, QSize size) {
                                  SavePlot(plot, size, sources_.window.windowTitle() + QStringLiteral(", сходимость"));
                              }};
@@ -220,10 +221,11 @@ void DemoAnalysis::AddToReport(ReportInput& input) const
             input.pictures.push_back({QStringLiteral("Анализ решения: ") + ViewTitle(view),
                                       SeriesPlotImage(plot, kReportPictureSize, options.separator, kLeastPictureRatio)});
     }
-    if (study_) {
+    // A study computed for earlier entries would stand beside a problem it was not computed for.
+    if (study_ && ChangedEntries(study_->source, SourceOf(sources_.entries, sources_.params)).empty()) {
         input.pictures.push_back({QStringLiteral("График сходимости"),
-                                  SeriesPlotImage(StudyPlot(*study_), kReportPictureSize, options.separator,
-                                                  kLeastPictureRatio)});
+                                  SeriesPlotImage(StudyPlot(*study_, options.separator), kReportPictureSize,
+                                                  options.separator, kLeastPictureRatio)});
         input.tables.push_back({QStringLiteral("Таблица сходимости"), StudyNote(*study_, options.separator),
                                 StudyTable(*study_, options.separator)});
     }
