@@ -5,9 +5,11 @@
 #include "form/validation.h"
 #include "runner/stop_signals.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace teplo {
 namespace {
@@ -72,8 +74,9 @@ int RunConvergence(const RunOptions& options, const TExperiment& experiment, con
     plan.until = options.until.value_or(DefaultStudyTime(boxes, experiment, none));
     const std::optional<std::int64_t> firstSteps = FirstLevelSteps(plan.until, boxes, experiment, none);
     if (!firstSteps) {
-        err << "teplo-run: " << (options.until ? "--until" : "--convergence") << ": "
-            << UncountableTimeMessage(plan.until, experiment) << '\n';
+        std::string message = UncountableTimeMessage(plan.until, experiment);
+        std::replace(message.begin(), message.end(), '\n', ' ');  // a line of its own
+        err << "teplo-run: " << (options.until ? "--until" : "--convergence") << ": " << message << '\n';
         return kExitUsage;
     }
     plan.firstSteps = *firstSteps;

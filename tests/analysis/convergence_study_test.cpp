@@ -29,6 +29,12 @@ StudyResult Study(const Entries& entries, Refinement rule, int levels = 4, const
     return RunStudy(SourceFrom(entries), {levels, rule, kUntil, firstSteps}, progress);
 }
 
+Entries WithSigma(Entries entries, const char* sigma)
+{
+    entries.texts.push_back({Box::Editsigma, sigma});
+    return entries;
+}
+
 double LastOrder(const StudyResult& result)
 {
     EXPECT_TRUE(result.rows.back().order.has_value());
@@ -40,6 +46,7 @@ struct OrderCase {
     Entries (*entries)(bool withExact);
     Refinement rule;
     double order;
+    const char* sigma = "0";
 };
 
 class StudyOrders : public ::testing::TestWithParam<OrderCase> {};
@@ -47,8 +54,8 @@ class StudyOrders : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(StudyOrders, AgainstTheExactSolutionAndByRichardsonAlike)
 {
     const OrderCase& c = GetParam();
-    const StudyResult exact = Study(c.entries(true), c.rule);
-    const StudyResult richardson = Study(c.entries(false), c.rule);
+    const StudyResult exact = Study(WithSigma(c.entries(true), c.sigma), c.rule);
+    const StudyResult richardson = Study(WithSigma(c.entries(false), c.sigma), c.rule);
 
     // «только Δt» always takes successive differences: against U its errors would tend to the
     // fixed error in space.
@@ -71,7 +78,18 @@ INSTANTIATE_TEST_SUITE_P(ExactCases, StudyOrders,
                                            OrderCase{"FluxEndInH", &InsulatedEnd, Refinement::KeepR, 1},
                                            OrderCase{"ExchangeEndInH", &ExchangingEnd, Refinement::KeepR, 1},
                                            OrderCase{"TemperatureEndsInDt", &DecayingSine, Refinement::DtOnly, 1},
-                                           OrderCase{"FluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1}),
+                                           OrderCase{"FluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1},
+                                           // Crank–Nicolson: second order in Δt between given
+                                           // temperatures, first at a flux or exchange end whose
+                                           // row layer 0 does not satisfy.
+                                           OrderCase{"CrankNicolsonTemperatureEndsInDt", &DecayingSine,
+                                                     Refinement::DtOnly, 2, "0.5"},
+                                           OrderCase{"CrankNicolsonFluxEndInDt", &InsulatedEnd, Refinement::DtOnly,
+                                                     1, "0.5"},
+                                           OrderCase{"CrankNicolsonExchangeEndInDt", &ExchangingEnd,
+                                                     Refinement::DtOnly, 1, "0.5"},
+                                           OrderCase{"CrankNicolsonTemperatureEndsDtWithH", &DecayingSine,
+                                                     Refinement::DtWithH, 2, "0.5"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LevelCase {

@@ -157,7 +157,7 @@ TEST_P(RunnerStudy, RefusesWhatDoesNotGoWithItAndNamesTheLevelItStopsAt)
                "схемы по h и по Δt меняет знак при удвоении r, и порядки ничего не говорят.")},
         {{"--convergence", "3", "--until", "1e300"},
          Local("--until: При T* = 1E300 и Δt = 0#001 первый уровень занял бы больше 2147483647 слоёв: столько не "
-               "сосчитать.")},
+               "сосчитать. Уменьшите T*, пожалуйста.")},
     };
     for (const std::string option : {"--steps", "--every", "--map"}) {
         const std::string value = option == "--map" ? "map.png" : "2";
