@@ -207,6 +207,19 @@ private slots:
         QVERIFY(c.s.messages.messages.isEmpty());
     }
 
+    // A U without a value at x = 0 alone is drawn and measured at the other nodes, and says how
+    // many it left out.
+    void aUWithoutAValueAtSomeNodesIsKeptAtTheOthers()
+    {
+        Session c({{Box::cmbU, QStringLiteral("x/x")}});
+        c.Ticks(2);
+        QVERIFY(c.s.messages.messages.isEmpty());
+        QVERIFY2(c.Chart().Title().contains(QStringLiteral("max|u − U| = ")), qPrintable(c.Chart().Title()));
+        QVERIFY2(c.Chart().Title().endsWith(QStringLiteral(", узлов без U: 1 из 51")), qPrintable(c.Chart().Title()));
+        QVERIFY(c.ExactLine());
+        QVERIFY(!c.Views().Errors().Empty());
+    }
+
     void theThreeViewsFollowTheRunAndStartAfreshOnStop()
     {
         Session c({{Box::cmbU, kHighExact}});

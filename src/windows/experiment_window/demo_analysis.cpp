@@ -69,9 +69,12 @@ bool DemoAnalysis::LayerDrawn(const Layer& layer)
     if (exactNumber_ != layer.number)
         exact_ = EvaluateExact(sources_.experiment, layer.t, analysis_.Point());
     QString note;
-    if (exact_.Had())
+    if (exact_.Had()) {
         note = LayerErrorText(ErrorAgainst(layer.x, layer.u, exact_.u, sources_.experiment.h()), DecimalSeparator());
-    else
+        // Measured over the nodes where U has a value: how many it left out is said.
+        if (exact_.missing > 0)
+            note += QStringLiteral(", узлов без U: %1 из %2").arg(exact_.missing).arg(exact_.u.size());
+    } else
         note = QString::fromStdString(exact_.failure);
     sources_.chart.SetTitleNote(note);
     if (window_) {

@@ -49,7 +49,7 @@ using testing::DecayingSine;
 using testing::SourceFrom;
 
 // What the models, their functions and the threads take besides the arrays counted.
-constexpr std::size_t kModelBytes = std::size_t{1} << 20;
+constexpr std::size_t kModelBytes = std::size_t{256} << 10;
 
 TEST(StudyMemory, IsOneLevelAtATimeAsTheCheckCountsIt)
 {
