@@ -2,6 +2,7 @@
 
 #include "analysis/exact_layer.h"
 #include "analysis/layer_measures.h"
+#include "analysis/study_memory.h"
 #include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
@@ -81,25 +82,10 @@ std::unique_ptr<LevelModel> MakeLevel(const StudySource& source, const StudyPlan
 std::vector<double> AtCoarseNodes(const TExperiment& e, std::int64_t coarseN, std::int64_t stride)
 {
     std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(coarseN) + 1);
     for (std::int64_t j = 0; j <= coarseN; ++j)
         values.push_back(e.GetCur(static_cast<std::int32_t>(j * stride)));
     return values;
-}
-
-std::vector<double> Nodes(const TExperiment& e)
-{
-    std::vector<double> x;
-    for (std::int32_t i = 0; i < e.GetCount(); ++i)
-        x.push_back(i * e.h());
-    return x;
-}
-
-std::vector<double> CurrentValues(const TExperiment& e)
-{
-    std::vector<double> u;
-    for (std::int32_t i = 0; i < e.GetCount(); ++i)
-        u.push_back(e.GetCur(i));
-    return u;
 }
 
 class Study {
@@ -111,40 +97,31 @@ public:
 
     StudyResult Run()
     {
-        // Every level is made, and its r checked, before the first layer is computed.
-        PlainParamTable params(source_.params);
-        PlainEntryBoxes boxes(source_.boxes);
-        TExperiment base(params);
-        ValidateEntries(boxes, base, Sender::None());
-        grids_ = PlanLevels(plan_, base);
-        std::vector<std::unique_ptr<LevelModel>> levels;
-        for (std::size_t k = 0; k < grids_.size(); ++k) {
-            const std::string where = Where(k);
-            if (grids_[k].n > kMost32 || grids_[k].steps > kMost32)
-                throw StudyFailure(StudyFailure::Kind::TooLarge,
-                                   "Сетка уровня слишком мелка: n и m должны быть не больше " +
-                                       std::to_string(kMost32) + ".",
-                                   where + ", m = " + std::to_string(grids_[k].steps));
-            levels.push_back(MakeLevel(source_, plan_, grids_[k], where));
-            grids_[k] = Grid(levels.back()->experiment, grids_[k].steps);
-            totalWork_ += Work(grids_[k]);
-        }
         StudyResult result;
         result.plan = plan_;
-        result.againstExact = levels.front()->experiment.HasExact() && plan_.rule != Refinement::DtOnly;
-        std::vector<std::vector<double>> coarse;
-        for (std::size_t k = 0; k < levels.size(); ++k) {
-            TExperiment& e = levels[k]->experiment;
-            Compute(e, k);
-            if (result.againstExact)
-                result.rows.push_back(AgainstExact(e, k));
-            else
-                coarse.push_back(AtCoarseNodes(e, grids_.front().n, grids_[k].n / grids_.front().n));
-            levels[k].reset();  // its memory back before the finer level
+        result.source = source_;
+        Plan(result);
+        // Every level's entries and r checked before the first layer, each model made and let go
+        // at once, so that no two levels' layers are held together.
+        for (std::size_t k = 0; k < grids_.size(); ++k) {
+            const std::unique_ptr<LevelModel> level = MakeLevel(source_, plan_, grids_[k], Where(k));
+            grids_[k] = Grid(level->experiment, grids_[k].steps);
+            totalWork_ += Work(grids_[k]);
         }
-        if (!result.againstExact)
-            for (std::size_t k = 0; k + 1 < coarse.size(); ++k)
-                result.rows.push_back(Successive(coarse[k], coarse[k + 1], k));
+        std::vector<double> coarser;  // the previous level's values at the coarsest nodes
+        for (std::size_t k = 0; k < grids_.size(); ++k) {
+            const std::unique_ptr<LevelModel> level = MakeLevel(source_, plan_, grids_[k], Where(k));
+            TExperiment& e = level->experiment;
+            Compute(e, k);
+            if (result.againstExact) {
+                result.rows.push_back(AgainstExact(e, k));
+                continue;
+            }
+            std::vector<double> finer = AtCoarseNodes(e, grids_.front().n, grids_[k].n / grids_.front().n);
+            if (k > 0)
+                result.rows.push_back(Successive(coarser, finer, k - 1));
+            coarser = std::move(finer);
+        }
         Ratios(result.rows);
         // Cancelled after its last layer, the study gives no table either.
         if (progress_.cancel && progress_.cancel->load(std::memory_order_relaxed))
@@ -153,6 +130,29 @@ public:
     }
 
 private:
+    // The grids of the plan, the weight and how the errors are measured, from the entries as the
+    // first level takes them, and whether the levels can be counted and held; its model let go
+    // before any level is made.
+    void Plan(StudyResult& result)
+    {
+        PlainParamTable params(source_.params);
+        PlainEntryBoxes boxes(source_.boxes);
+        TExperiment base(params);
+        ValidateEntries(boxes, base, Sender::None());
+        grids_ = PlanLevels(plan_, base);
+        result.sigma = base.sigma();
+        result.againstExact = base.HasExact() && plan_.rule != Refinement::DtOnly;
+        for (std::size_t k = 0; k < grids_.size(); ++k)
+            if (grids_[k].n > kMost32 || grids_[k].steps > kMost32)
+                throw StudyFailure(StudyFailure::Kind::TooLarge,
+                                   "Сетка уровня слишком мелка: n и m должны быть не больше " +
+                                       std::to_string(kMost32) + ".",
+                                   Where(k) + ", m = " + std::to_string(grids_[k].steps));
+        if (const std::optional<std::string> refusal = StudyMemoryRefusal(grids_, base, result.againstExact))
+            throw StudyFailure(StudyFailure::Kind::Memory, *refusal,
+                               "самый мелкий уровень: n = " + std::to_string(grids_.back().n));
+    }
+
     static StudyLevel Grid(const TExperiment& e, std::int64_t steps)
     {
         return {e.n(), steps, e.h(), e.dt(), e.GetR()};
@@ -199,24 +199,31 @@ private:
         return StudyFailure(StudyFailure::Kind::Cancelled, "Исследование сходимости прервано.", Where(k), layer);
     }
 
+    // Over the nodes where U has a value, read off the level's layer in place.
     StudyRow AgainstExact(TExperiment& e, std::size_t k) const
     {
         const ExactLayer exact = EvaluateExact(e, e.t());
         if (!exact.Had())
             throw StudyFailure(StudyFailure::Kind::Code, exact.failure, Where(k) + ", t = " + RealForm(e.t()));
-        const LayerError error = ErrorAgainst(Nodes(e), CurrentValues(e), exact.u, e.h());
-        return {static_cast<int>(k) + 1, grids_[k], error.max, error.l2, {}, {}};
+        LayerErrorSum sum(e.h(), exact.u.size());
+        for (std::size_t i = 0; i < exact.u.size(); ++i)
+            sum.Add(i, static_cast<double>(i) * e.h(), e.GetCur(static_cast<std::int32_t>(i)), exact.u[i]);
+        return Row(k, sum.Result());
     }
 
-    // eₖ = ‖uₖ − uₖ₊₁‖ at the coarsest grid's nodes, the L2 norm weighed with the coarsest h.
+    // eₖ = ‖uₖ − uₖ₊₁‖ at the coarsest grid's nodes, weighed with the coarsest h.
     StudyRow Successive(const std::vector<double>& coarser, const std::vector<double>& finer, std::size_t k) const
     {
-        const StudyLevel& first = grids_.front();
-        std::vector<double> x;
-        for (std::int64_t j = 0; j <= first.n; ++j)
-            x.push_back(static_cast<double>(j) * first.h);
-        const LayerError error = ErrorAgainst(x, coarser, finer, first.h);
-        return {static_cast<int>(k) + 1, grids_[k], error.max, error.l2, {}, {}};
+        const double h = grids_.front().h;
+        LayerErrorSum sum(h, coarser.size());
+        for (std::size_t j = 0; j < coarser.size(); ++j)
+            sum.Add(j, static_cast<double>(j) * h, coarser[j], finer[j]);
+        return Row(k, sum.Result());
+    }
+
+    StudyRow Row(std::size_t k, const LayerError& error) const
+    {
+        return {static_cast<int>(k) + 1, grids_[k], error.max, error.l2, {}, {}, error.leftOut};
     }
 
     static void Ratios(std::vector<StudyRow>& rows)
@@ -250,6 +257,18 @@ std::string RefinementName(Refinement rule)
     return {};
 }
 
+bool RuleOffered(Refinement rule, double sigma)
+{
+    return rule != Refinement::DtWithH || sigma >= 0.5;
+}
+
+std::string RuleRefusal(Refinement rule, double sigma)
+{
+    return "«" + RefinementName(rule) + "» имеет смысл только для схем с σ ≥ " + RealForm(0.5) + ", а σ = " +
+           RealForm(sigma) + ": ниже погрешность схемы по h и по Δt меняет знак при удвоении r, и порядки "
+                             "ничего не говорят.";
+}
+
 StudyFailure::StudyFailure(Kind kind, std::string message, std::string where, std::int64_t layer)
     : std::runtime_error(where.empty() ? message : message + " (" + where + ")"), kind_(kind),
       message_(std::move(message)), where_(std::move(where)), layer_(layer)
@@ -263,17 +282,24 @@ double DefaultStudyTime(const EntryBoxes& boxes, const TExperiment& experiment, 
     return run.layers > 0 ? run.t : 1.0;
 }
 
-std::int64_t FirstLevelSteps(double until, const EntryBoxes& boxes, const TExperiment& experiment,
-                             const DemoRun& run)
+std::optional<std::int64_t> FirstLevelSteps(double until, const EntryBoxes& boxes, const TExperiment& experiment,
+                                            const DemoRun& run)
 {
     if (!boxes.DeltaTMode() && Near(until, experiment.T()))
         return experiment.m();
     if (run.layers > 0 && Near(until, run.t))
-        return run.layers;
+        return run.layers <= kMost32 ? std::optional<std::int64_t>(run.layers) : std::nullopt;
     const double steps = std::round(until / experiment.dt());
-    if (!(steps < 9e18))
-        return std::numeric_limits<std::int64_t>::max();
+    if (!(steps <= static_cast<double>(kMost32)))
+        return std::nullopt;
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(steps));
+}
+
+std::string UncountableTimeMessage(double until, const TExperiment& experiment)
+{
+    return "При T* = " + RealForm(until) + " и Δt = " + RealForm(experiment.dt()) +
+           " первый уровень занял бы больше " + std::to_string(kMost32) +
+           " слоёв: столько не сосчитать.\nУменьшите T*, пожалуйста.";
 }
 
 std::vector<StudyLevel> PlanLevels(const StudyPlan& plan, const TExperiment& experiment)

@@ -29,6 +29,13 @@ enum class Refinement {
 // «r постоянно», «Δt ∝ h», «только Δt».
 std::string RefinementName(Refinement rule);
 
+// Whether the rule means something for the scheme of weight sigma: «Δt ∝ h» only from σ = ½ on,
+// where the scheme's error has no part in Δt that may cancel the part in h² (below it
+// h²(1/12 − r/2) changes sign as r doubles, and the orders tell nothing).
+bool RuleOffered(Refinement rule, double sigma);
+// Why the rule is not offered for sigma, for the user: "«Δt ∝ h» … σ = 0".
+std::string RuleRefusal(Refinement rule, double sigma);
+
 inline constexpr int kLeastStudyLevels = 3;
 inline constexpr int kMostStudyLevels = 6;
 inline constexpr int kDefaultStudyLevels = 4;
@@ -45,9 +52,11 @@ double DefaultStudyTime(const EntryBoxes& boxes, const TExperiment& experiment, 
 
 // The first level's m, so that its step is T*/m exactly: the mode's m when T* is its T, the
 // layers the demonstration has run when T* is its t, else T*/Δt to the nearest whole number, at
-// least 1.
-std::int64_t FirstLevelSteps(double until, const EntryBoxes& boxes, const TExperiment& experiment,
-                             const DemoRun& run);
+// least 1. None when that many layers cannot be counted (beyond the 32-bit range of m).
+std::optional<std::int64_t> FirstLevelSteps(double until, const EntryBoxes& boxes, const TExperiment& experiment,
+                                            const DemoRun& run);
+// Why a T* is refused whose first level's layers cannot be counted.
+std::string UncountableTimeMessage(double until, const TExperiment& experiment);
 
 struct StudyPlan {
     int levels = kDefaultStudyLevels;  // K
@@ -86,6 +95,7 @@ public:
         Code,       // an evaluation code, of the scheme or of U
         Failure,    // a failure raised by the initial layer
         TooLarge,   // a level's n or m beyond the 32-bit range
+        Memory,     // the study needs more memory than there is
         Cancelled,
     };
     StudyFailure(Kind kind, std::string message, std::string where, std::int64_t layer = 0);
@@ -110,12 +120,17 @@ struct StudyRow {
     double errMax = 0, errL2 = 0;
     // Of the max error, to the previous row's; none in the first row or without a finite value.
     std::optional<double> ratio, order;
+    std::size_t leftOut = 0;  // against U: the nodes where U has no value, left out of both
 };
 
 struct StudyResult {
     StudyPlan plan;
-    // Against U; otherwise Richardson's eₖ = ‖uₖ − uₖ₊₁‖ at the coarsest grid's nodes, its L2
-    // norm with the coarsest h, the finest level giving no row of its own.
+    // What it was computed from, and the weight of its scheme as the entries gave it.
+    StudySource source;
+    double sigma = 0;
+    // Against U; otherwise Richardson's estimate eₖ = ‖uₖ − uₖ₊₁‖ at the coarsest grid's nodes,
+    // the finest level giving no row of its own. Either norm weighs the nodes as the trapezoid
+    // rule does (LayerError).
     bool againstExact = false;
     std::vector<StudyRow> rows;
 };
@@ -127,7 +142,9 @@ struct StudyProgress {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-// Every level's entries and r are checked before anything is computed. Raises StudyFailure.
+// Every level's entries and r, and the memory of the whole study, are checked before anything is
+// computed; then one level at a time is computed, its layers freed before the next. Raises
+// StudyFailure.
 StudyResult RunStudy(const StudySource& source, const StudyPlan& plan, const StudyProgress& progress = {});
 
 // "уровень 2 из 4: n = 100, Δt = 0,000833333333333333".

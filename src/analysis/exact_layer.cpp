@@ -3,6 +3,7 @@
 #include "experiment/experiment.h"
 #include "form/validation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -32,22 +33,26 @@ ExactLayer EvaluateExact(TExperiment& experiment, double t, std::optional<double
     try {
         if (const int code = experiment.CalcExactNodes(t, values)) {
             exact.failure = ExactFailureText(CodeReason(code));
-            return exact;
+            exact.missing = static_cast<std::size_t>(
+                std::count_if(values.begin(), values.end(), [](double value) { return std::isnan(value); }));
         }
         if (x0) {
             int code = 0;
             const double atPoint = experiment.CalcU(*x0, t, code);
-            if (code != 0) {
+            if (code == 0)
+                exact.atPoint = atPoint;
+            else if (exact.failure.empty())
                 exact.failure = ExactFailureText(CodeReason(code));
-                return exact;
-            }
-            exact.atPoint = atPoint;
         }
     } catch (const std::exception& e) {
         exact.failure = ExactFailureText(e.what());
+        exact.missing = 0;
         return exact;
     }
-    exact.u = std::move(values);
+    if (exact.missing < values.size())
+        exact.u = std::move(values);
+    else
+        exact.missing = 0;
     return exact;
 }
 

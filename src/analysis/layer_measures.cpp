@@ -6,24 +6,38 @@
 
 namespace teplo {
 
+void LayerErrorSum::Add(std::size_t i, double x, double u, double exact)
+{
+    if (std::isnan(exact)) {
+        ++error_.leftOut;
+        return;
+    }
+    double d = std::abs(u - exact);
+    if (!std::isfinite(d))
+        d = std::numeric_limits<double>::infinity();
+    if (d > error_.max || !any_) {
+        error_.max = d;
+        error_.at = x;
+    }
+    any_ = true;
+    squares_ += (i == 0 || i == last_ ? h_ / 2 : h_) * d * d;
+}
+
+LayerError LayerErrorSum::Result() const
+{
+    LayerError error = error_;
+    error.l2 = std::sqrt(squares_);
+    return error;
+}
+
 LayerError ErrorAgainst(std::span<const double> x, std::span<const double> u, std::span<const double> exact,
                         double h)
 {
-    LayerError error;
     const std::size_t count = std::min({x.size(), u.size(), exact.size()});
-    double squares = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        double d = std::abs(u[i] - exact[i]);
-        if (!std::isfinite(d))
-            d = std::numeric_limits<double>::infinity();
-        if (d > error.max || i == 0) {
-            error.max = d;
-            error.at = x[i];
-        }
-        squares += d * d;
-    }
-    error.l2 = std::sqrt(h * squares);
-    return error;
+    LayerErrorSum sum(h, count);
+    for (std::size_t i = 0; i < count; ++i)
+        sum.Add(i, x[i], u[i], exact[i]);
+    return sum.Result();
 }
 
 double Interpolated(std::span<const double> x, std::span<const double> u, double x0)

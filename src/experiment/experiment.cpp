@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace teplo {
 
@@ -182,7 +183,7 @@ int TExperiment::CalcExactNodes(double t, std::span<double> values)
     int code = 0;
     const std::size_t count = std::min(values.size(), uCur_.size());
     EvalGridInBatches(BoundSlot(SlotId::U, t), Grid(), 0, count, [&](std::size_t i, double value, int nodeCode) {
-        values[i] = value;
+        values[i] = nodeCode == 0 ? value : std::numeric_limits<double>::quiet_NaN();
         KeepFirstCode(code, nodeCode);
     });
     return code;

@@ -121,8 +121,9 @@ public:
     double CalcQ0(double t, int& code) { return Calc(SlotId::Q0, 0, t, code); }
     double CalcQL(double t, int& code) { return Calc(SlotId::QL, 0, t, code); }
     double CalcU(double x, double t, int& code) { return Calc(SlotId::U, x, t, code); }
-    // U at time t at the nodes i·h of the grid, one per value (at most n + 1). Returns the first
-    // code that is not 0; raises what the evaluation raises, the values before it in place.
+    // U at time t at the nodes i·h of the grid, one per value (at most n + 1), NaN at a node
+    // whose evaluation gave a code. Returns the first code that is not 0; raises what the
+    // evaluation raises, the values before it in place.
     int CalcExactNodes(double t, std::span<double> values);
 
     // Every evaluation of the model, the layers' included, takes the textual reference

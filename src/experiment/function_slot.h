@@ -85,6 +85,8 @@ public:
     void NoteLastNode(double x);
     // Changes whenever the slot is compiled anew or changes road.
     std::uint64_t revision() const { return revision_; }
+    // The parts EvalGrid keeps per node of the grid (CompiledExpression::NodeInvariantCount).
+    int NodeInvariantCount() const { return compiled_.NodeInvariantCount(); }
 
 private:
     double EvalTextual(int& code);

@@ -148,8 +148,18 @@ void DrawSeriesPlot(QPainter& painter, const QRect& area, const SeriesPlot& plot
                         .xLog = plot.xLog,
                         .yLog = plot.yLog};
     const double legend = plot.curves.empty() ? 0 : LegendWidth(plot);
-    const ChartAxes axes(plan, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin),
-                         legend > 0 ? legend + kGap : 0);
+    QRectF inside = QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    if (!plot.title.isEmpty()) {
+        painter.save();
+        painter.setFont(ChartFont());
+        painter.setPen(Qt::black);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QRectF title = painter.boundingRect(inside, flags, plot.title);
+        painter.drawText(inside, flags, plot.title);
+        painter.restore();
+        inside.setTop(inside.top() + title.height() + kGap);
+    }
+    const ChartAxes axes(plan, inside, legend > 0 ? legend + kGap : 0);
     axes.Draw(painter);
 
     painter.save();

@@ -34,6 +34,8 @@ struct SeriesPlot {
     std::vector<PlotCurve> curves;
     // Said in the plot area when no curve has a point to draw.
     QString note;
+    // Above the axes, wrapped to the width, when not empty: what the curves were computed from.
+    QString title;
 };
 
 // Whether the point can be drawn on the plot's axes.

@@ -182,7 +182,7 @@ ReportInput RunFiles::ReportStart() const
 bool RunFiles::WriteStudy(const StudyResult& study, const TExperiment& experiment, const EntryBoxes& boxes,
                           const ParamTable& params, std::ostream& err)
 {
-    const SeriesPlot plot = StudyPlot(study);
+    const SeriesPlot plot = StudyPlot(study, DecimalSeparator());
     const DrawPicture drawing = [&plot](QPainter& painter, const QRect& area) {
         DrawSeriesPlot(painter, area, plot, DecimalSeparator());
     };

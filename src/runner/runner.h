@@ -25,6 +25,7 @@ inline constexpr int kExitCode = 4;         // an evaluation code met
 inline constexpr int kExitFailure = 5;      // a failure escaped the initial layer
 inline constexpr int kExitRejected = 6;     // the experiment's entries rejected: nothing computed
 inline constexpr int kExitUnstable = 7;     // an unstable run allowed grew past the growth guard
+inline constexpr int kExitMemory = 8;       // a convergence study would not fit in memory: nothing computed
 inline constexpr int kExitSignal = 128;     // + the number of the SIGINT or SIGTERM that ended the run
 
 // What a run leaves besides its CSV: the pictures and the report of --plot, --map and

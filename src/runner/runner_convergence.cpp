@@ -5,8 +5,11 @@
 #include "form/validation.h"
 #include "runner/stop_signals.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace teplo {
 namespace {
@@ -28,6 +31,9 @@ int FailureStatus(const StudyFailure& failure, std::ostream& err, const PrintRun
     case StudyFailure::Kind::Failure:
         err << "teplo-run: " << failure.what() << '\n';
         return kExitFailure;
+    case StudyFailure::Kind::Memory:
+        print(kCaptionError, failure.message(), failure.where());
+        return kExitMemory;
     case StudyFailure::Kind::Cancelled:
         if (const int signal = StopSignal()) {
             err << "teplo-run: " << StoppedBySignal(signal, failure.layer()) << " (" << failure.where() << ")\n";
@@ -57,12 +63,23 @@ int RunConvergence(const RunOptions& options, const TExperiment& experiment, con
         if (!results->Prepare(err))
             return kExitUsage;
     }
+    if (!RuleOffered(options.refine, experiment.sigma())) {
+        err << "teplo-run: --refine dt-h: " << RuleRefusal(options.refine, experiment.sigma()) << '\n';
+        return kExitUsage;
+    }
     const DemoRun none;
     StudyPlan plan;
     plan.levels = *options.convergence;
     plan.rule = options.refine;
     plan.until = options.until.value_or(DefaultStudyTime(boxes, experiment, none));
-    plan.firstSteps = FirstLevelSteps(plan.until, boxes, experiment, none);
+    const std::optional<std::int64_t> firstSteps = FirstLevelSteps(plan.until, boxes, experiment, none);
+    if (!firstSteps) {
+        std::string message = UncountableTimeMessage(plan.until, experiment);
+        std::replace(message.begin(), message.end(), '\n', ' ');  // a line of its own
+        err << "teplo-run: " << (options.until ? "--until" : "--convergence") << ": " << message << '\n';
+        return kExitUsage;
+    }
+    plan.firstSteps = *firstSteps;
     StudyResult result;
     try {
         result = RunStudy(SourceOf(boxes, params), plan, {{}, &StopRequested()});

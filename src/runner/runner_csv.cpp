@@ -4,6 +4,7 @@
 #include "experiment/experiment.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ostream>
 #include <string_view>
@@ -83,10 +84,11 @@ bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<co
         p = WriteReal(p, experiment.GetCur(i));
         if (exact_) {
             *p++ = ',';
-            if (static_cast<std::size_t>(i) < exactValues.size()) {
-                p = WriteReal(p, exactValues[static_cast<std::size_t>(i)]);
+            const std::size_t node = static_cast<std::size_t>(i);
+            if (node < exactValues.size() && !std::isnan(exactValues[node])) {
+                p = WriteReal(p, exactValues[node]);
                 *p++ = ',';
-                p = WriteReal(p, experiment.GetCur(i) - exactValues[static_cast<std::size_t>(i)]);
+                p = WriteReal(p, experiment.GetCur(i) - exactValues[node]);
             } else {
                 *p++ = ',';
             }

@@ -22,8 +22,8 @@ public:
 
     // Each returns false once the stream has failed. The header is written at once.
     bool Header();
-    // exactValues: U at the nodes; without them a layer's U and err are left empty. compared: the
-    // models of the weights compared, at the same layer, one per name.
+    // exactValues: U at the nodes; where there is none, or it is NaN, a node's U and err are left
+    // empty. compared: the models of the weights compared, at the same layer, one per name.
     bool Layer(long long step, const TExperiment& experiment, std::span<const double> exactValues = {},
                std::span<const TExperiment* const> compared = {});
     // Writes the layers still waiting.

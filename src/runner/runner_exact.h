@@ -1,6 +1,6 @@
 #pragma once
 // The exact solution beside the printed layers: U at their nodes when one is given. An
-// evaluation error of U stops nothing: it is said once on stderr, and the layers it meets have
+// evaluation error of U stops nothing: it is said once on stderr, and the nodes it meets have
 // their U and err left empty.
 
 #include "analysis/exact_layer.h"
@@ -16,7 +16,8 @@ class ExactColumns {
 public:
     ExactColumns(TExperiment& experiment, std::ostream& err) : experiment_(experiment), err_(err) {}
 
-    // U at the nodes of the current layer; empty when none is given or had.
+    // U at the nodes of the current layer, NaN where it has no value; empty when none is given
+    // or had.
     std::span<const double> Now(long long step);
 
 private:

@@ -177,10 +177,11 @@ const std::array<RunOption, 16> kOptions{{
      "(без него — разделитель локали)"},
     {"--convergence", "", "K", "целое число от 3 до 6", false, true, TakeConvergence,
      "вместо слоёв исследовать сходимость: вычислить эксперимент на K сетках до одного времени T* (--until) и "
-     "напечатать таблицу level,n,h,dt,layers,err_max,err_l2,ratio,order (см. ниже)"},
+     "напечатать строку «# вычислено для …» и таблицу level,n,h,dt,layers,err_max,err_l2,ratio,order "
+     "(по оценке Ричардсона — est_err_max,est_err_l2; см. ниже)"},
     {"--refine", "", "ПРАВИЛО", "r, dt-h или dt", false, true, TakeRefine,
      "как --convergence измельчает сетку от уровня к уровню: r — r постоянно (n вдвое, Δt вчетверо; по "
-     "умолчанию), dt-h — Δt ∝ h (n и Δt вдвое), dt — только Δt (n прежнее, Δt вдвое)"},
+     "умолчанию), dt-h — Δt ∝ h (n и Δt вдвое; только при σ >= 0,5), dt — только Δt (n прежнее, Δt вдвое)"},
     {"--unstable", "", "", "", false, true, TakeUnstable,
      "считать и тогда, когда r >= r* схемы (без него код 3 и ничего не вычислено), как с флажком «Разрешить "
      "неустойчивый расчёт»; как только max |u| слоя превысит 10^6 max |u| начального слоя, вычисление "
@@ -282,6 +283,13 @@ private:
             if (Seen(name))
                 return std::string(name) + " не задаётся вместе с --convergence: исследование печатает таблицу "
                                            "уровней, а не слои";
+        // A study's orders mean something only on stable levels of accepted entries.
+        if (options_.unstable)
+            return std::string("--unstable не задаётся вместе с --convergence: исследование считает только уровни "
+                               "с r < r*, неустойчивый уровень порядка не даёт");
+        if (options_.keepGoing)
+            return std::string("--keep-going не задаётся вместе с --convergence: исследование считает только "
+                               "принятые записи эксперимента");
         if (options_.until && !(*options_.until > 0))
             return std::string("--until: для --convergence нужно время T* больше 0");
         return std::nullopt;

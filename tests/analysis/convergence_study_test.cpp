@@ -1,6 +1,7 @@
 // The study's orders on problems with known solutions, Richardson's estimate beside them, the
 // levels it makes, and the levels it refuses or stops at.
 
+#include "analysis/study_memory.h"
 #include "study_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,12 @@ StudyResult Study(const Entries& entries, Refinement rule, int levels = 4, const
     return RunStudy(SourceFrom(entries), {levels, rule, kUntil, firstSteps}, progress);
 }
 
+Entries WithSigma(Entries entries, const char* sigma)
+{
+    entries.texts.push_back({Box::Editsigma, sigma});
+    return entries;
+}
+
 double LastOrder(const StudyResult& result)
 {
     EXPECT_TRUE(result.rows.back().order.has_value());
@@ -39,6 +46,7 @@ struct OrderCase {
     Entries (*entries)(bool withExact);
     Refinement rule;
     double order;
+    const char* sigma = "0";
 };
 
 class StudyOrders : public ::testing::TestWithParam<OrderCase> {};
@@ -46,8 +54,8 @@ class StudyOrders : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(StudyOrders, AgainstTheExactSolutionAndByRichardsonAlike)
 {
     const OrderCase& c = GetParam();
-    const StudyResult exact = Study(c.entries(true), c.rule);
-    const StudyResult richardson = Study(c.entries(false), c.rule);
+    const StudyResult exact = Study(WithSigma(c.entries(true), c.sigma), c.rule);
+    const StudyResult richardson = Study(WithSigma(c.entries(false), c.sigma), c.rule);
 
     // «только Δt» always takes successive differences: against U its errors would tend to the
     // fixed error in space.
@@ -70,7 +78,18 @@ INSTANTIATE_TEST_SUITE_P(ExactCases, StudyOrders,
                                            OrderCase{"FluxEndInH", &InsulatedEnd, Refinement::KeepR, 1},
                                            OrderCase{"ExchangeEndInH", &ExchangingEnd, Refinement::KeepR, 1},
                                            OrderCase{"TemperatureEndsInDt", &DecayingSine, Refinement::DtOnly, 1},
-                                           OrderCase{"FluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1}),
+                                           OrderCase{"FluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1},
+                                           // Crank–Nicolson: second order in Δt between given
+                                           // temperatures, first at a flux or exchange end whose
+                                           // row layer 0 does not satisfy.
+                                           OrderCase{"CrankNicolsonTemperatureEndsInDt", &DecayingSine,
+                                                     Refinement::DtOnly, 2, "0.5"},
+                                           OrderCase{"CrankNicolsonFluxEndInDt", &InsulatedEnd, Refinement::DtOnly,
+                                                     1, "0.5"},
+                                           OrderCase{"CrankNicolsonExchangeEndInDt", &ExchangingEnd,
+                                                     Refinement::DtOnly, 1, "0.5"},
+                                           OrderCase{"CrankNicolsonTemperatureEndsDtWithH", &DecayingSine,
+                                                     Refinement::DtWithH, 2, "0.5"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LevelCase {
@@ -201,6 +220,75 @@ TEST(StudyProgress, ACancelTellsTheLayersOfItsLevelEvenAfterTheLast)
         EXPECT_EQ(failure.layer(), c.layer) << c.name;
         EXPECT_EQ(failure.where().rfind(c.level, 0), 0u) << c.name << ": " << failure.where();
     }
+}
+
+// Below σ = ½ the error's parts in h² and in Δt may cancel as r doubles: «Δt ∝ h» means nothing there.
+TEST(StudyPlanOf, DeltaTForHOnlyFromHalfOn)
+{
+    SetDecimalSeparator(',');
+    for (double sigma : {0.0, 0.25, 0.4999})
+        EXPECT_FALSE(RuleOffered(Refinement::DtWithH, sigma)) << sigma;
+    for (double sigma : {0.5, 1.0})
+        EXPECT_TRUE(RuleOffered(Refinement::DtWithH, sigma)) << sigma;
+    for (Refinement rule : {Refinement::KeepR, Refinement::DtOnly})
+        EXPECT_TRUE(RuleOffered(rule, 0)) << RefinementName(rule);
+    EXPECT_EQ(RuleRefusal(Refinement::DtWithH, 0.25),
+              "«Δt ∝ h» имеет смысл только для схем с σ ≥ 0,5, а σ = 0,25: ниже погрешность схемы по h и по Δt "
+              "меняет знак при удвоении r, и порядки ничего не говорят.");
+}
+
+// A T* of more first-level layers than m counts is none to study, and says why.
+TEST(StudyTime, WhoseLayersCannotBeCountedIsNone)
+{
+    SetDecimalSeparator(',');
+    PlainParamTable params;
+    InitParamTable(params);
+    TExperiment experiment(params);
+    experiment.SetDt(0.001);
+    PlainEntryBoxes boxes;
+    for (double until : {1e300, 2147483.648, HUGE_VAL})
+        EXPECT_FALSE(FirstLevelSteps(until, boxes, experiment, {}).has_value()) << until;
+    EXPECT_EQ(FirstLevelSteps(2147483.647, boxes, experiment, {}), 2147483647);
+    EXPECT_EQ(UncountableTimeMessage(1e300, experiment),
+              "При T* = 1E300 и Δt = 0,001 первый уровень занял бы больше 2147483647 слоёв: столько не "
+              "сосчитать.\nУменьшите T*, пожалуйста.");
+}
+
+// U without a value at x = 0 on every level: each level is measured over the other nodes, as
+// far as the order.
+TEST(StudyAgainstU, WithoutAValueAtSomeNodesLeavesThemOut)
+{
+    Entries entries = DecayingSine(true);
+    entries.texts.push_back({Box::cmbU, "sin(" + testing::kPi + "*x)*exp(-" + testing::kPi + "^2*t)*x/x"});
+    const StudyResult partly = Study(entries, Refinement::KeepR);
+    const StudyResult whole = Study(DecayingSine(true), Refinement::KeepR);
+    ASSERT_EQ(partly.rows.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(partly.rows[k].leftOut, 1u);
+        EXPECT_EQ(whole.rows[k].leftOut, 0u);
+        // The error at x = 0 is 0 where U is had: the max is the same, the norm too, but for the
+        // rounding of x/x.
+        EXPECT_NEAR(partly.rows[k].errMax, whole.rows[k].errMax, 1e-8 * whole.rows[k].errMax);
+        EXPECT_NEAR(partly.rows[k].errL2, whole.rows[k].errL2, 1e-8 * whole.rows[k].errL2);
+    }
+    EXPECT_NEAR(LastOrder(partly), 2, 0.1);
+}
+
+// A study too large for the machine is told by its memory: the bytes it needs, the room there is.
+TEST(StudyMemoryCheck, SaysMemoryWithTheNeedAndTheRoom)
+{
+    SetDecimalSeparator(',');
+    EXPECT_EQ(MemoryRefusal(std::uint64_t{3} << 30, std::uint64_t{1} << 30),
+              "Недостаточно памяти для исследования сходимости: нужно 3 ГБ, а доступно 1 ГБ.\nУменьшите n или "
+              "число сеток K, пожалуйста.");
+    EXPECT_EQ(MemoryRefusal(std::uint64_t{1300} << 20, std::uint64_t{300} << 20),
+              "Недостаточно памяти для исследования сходимости: нужно 1,3 ГБ, а доступно 300 МБ.\nУменьшите n или "
+              "число сеток K, пожалуйста.");
+    EXPECT_FALSE(MemoryRefusal(std::uint64_t{1} << 30, std::uint64_t{1} << 30));
+    EXPECT_FALSE(MemoryRefusal(std::uint64_t{1} << 50, std::nullopt));  // the system told nothing
+    const std::optional<std::uint64_t> room = StudyRoom();
+    ASSERT_TRUE(room.has_value());
+    EXPECT_GT(*room, 0u);
 }
 
 TEST(StudyPlanOf, DeltaTForHOnlyWhereEveryLevelStaysStable)

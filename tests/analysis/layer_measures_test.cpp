@@ -23,7 +23,11 @@ TEST(LayerError, IsTheLargestDeviationWhereItIsAndTheDiscreteL2Norm)
     const LayerError error = ErrorAgainst(kX, kU, exact, 0.5);
     EXPECT_DOUBLE_EQ(error.max, 0.75);
     EXPECT_DOUBLE_EQ(error.at, 1);
-    EXPECT_DOUBLE_EQ(error.l2, std::sqrt(0.5 * (0.25 + 0.5625 + 0.25)));
+    // The trapezoid's weights: h inside, h/2 at the two ends.
+    EXPECT_DOUBLE_EQ(error.l2, std::sqrt(0.5 * (0.25 + 0.5625) + 0.25 * 0.25));
+    EXPECT_EQ(error.leftOut, 0u);
+    // Of a constant deviation it is the deviation times √L, as the integral's.
+    EXPECT_DOUBLE_EQ(ErrorAgainst(kX, kU, std::vector<double>{0, 2, 1, -1, -2}, 0.5).l2, std::sqrt(2.0));
 
     // The first of equal deviations, and none at all.
     EXPECT_DOUBLE_EQ(ErrorAgainst(kX, kU, std::vector<double>{1, 4, 3, 0, -1}, 0.5).at, 0.5);
@@ -33,14 +37,29 @@ TEST(LayerError, IsTheLargestDeviationWhereItIsAndTheDiscreteL2Norm)
     EXPECT_EQ(none.l2, 0);
 }
 
-TEST(LayerError, OfAValueThatIsNotFiniteIsInfinite)
+// A u that is not finite, or an infinite U, has an infinite error; a node where U has no value
+// (NaN) is left out of both norms and counted.
+TEST(LayerError, OfAValueThatIsNotFiniteIsInfiniteAndANodeWithoutUIsLeftOut)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const std::vector<double>& exact : {std::vector<double>{1, 3, nan, 0, -1}, {1, 3, HUGE_VAL, 0, -1}}) {
-        const LayerError error = ErrorAgainst(kX, kU, exact, 0.5);
-        EXPECT_EQ(error.max, HUGE_VAL);
-        EXPECT_EQ(error.at, 1);
-        EXPECT_EQ(error.l2, HUGE_VAL);
+    struct Case {
+        std::vector<double> u, exact;
+        double max, at, l2;
+        std::size_t leftOut;
+    };
+    const Case cases[] = {
+        {kU, {1, 3, HUGE_VAL, 0, -1}, HUGE_VAL, 1, HUGE_VAL, 0},
+        {{1, 3, nan, 0, -1}, kU, HUGE_VAL, 1, HUGE_VAL, 0},
+        // Deviations 0,5 at x = 0,5 and 1 at x = 2 but for the node without U.
+        {kU, {1, 2.5, nan, 0, 0}, 1, 2, std::sqrt(0.5 * 0.25 + 0.25 * 1), 1},
+        {kU, {nan, nan, nan, nan, 0}, 1, 2, std::sqrt(0.25 * 1), 4},
+    };
+    for (const Case& c : cases) {
+        const LayerError error = ErrorAgainst(kX, c.u, c.exact, 0.5);
+        EXPECT_EQ(error.max, c.max);
+        EXPECT_EQ(error.at, c.at);
+        EXPECT_DOUBLE_EQ(error.l2, c.l2);
+        EXPECT_EQ(error.leftOut, c.leftOut);
     }
 }
 
@@ -80,7 +99,7 @@ TEST(RunAnalysisViews, TakeEveryLayerAndStartAfresh)
     ASSERT_EQ(analysis.Errors().Size(), 1u);
     EXPECT_DOUBLE_EQ(analysis.Errors().Value(0, RunAnalysis::kErrorMax), 0.5);
     EXPECT_DOUBLE_EQ(analysis.Errors().Value(0, RunAnalysis::kErrorAt), 2);
-    EXPECT_DOUBLE_EQ(analysis.Errors().Value(0, RunAnalysis::kErrorL2), std::sqrt(0.5 * 0.25));
+    EXPECT_DOUBLE_EQ(analysis.Errors().Value(0, RunAnalysis::kErrorL2), std::sqrt(0.25 * 0.25));  // at an end
     ASSERT_EQ(analysis.Points().Size(), 2u);
     EXPECT_DOUBLE_EQ(analysis.Points().T(1), 0.1);
     EXPECT_DOUBLE_EQ(analysis.Points().Value(0, RunAnalysis::kPointU), 2);

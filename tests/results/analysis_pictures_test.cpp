@@ -95,7 +95,7 @@ TEST(StudyPicturesTest, TheTableAndItsTextForTheClipboard)
 {
     const TextTable table = StudyTable(SmallStudy(Refinement::KeepR), ',');
     EXPECT_EQ(table.titles.join(QLatin1Char('|')),
-              QStringLiteral("Уровень|n|h|Δt|Слоёв|max |e||L2-норма e|Отношение|Порядок p"));
+              QStringLiteral("Уровень|n|h|Δt|Слоёв|max |e||L2-норма e|Отношение|Порядок p по h"));
     ASSERT_EQ(table.rows.size(), 2u);
     EXPECT_EQ(table.rows[0].join(QLatin1Char('|')), QStringLiteral("1|10|0,1|0,05|10|0,004|0,003||"));
     EXPECT_EQ(table.rows[1].join(QLatin1Char('|')), QStringLiteral("2|20|0,05|0,0125|40|0,001|0,0007|4|2"));
@@ -107,7 +107,7 @@ TEST(StudyPicturesTest, TheTableAndItsTextForTheClipboard)
     const QString dt = StudyNote(SmallStudy(Refinement::DtOnly), ',');
     EXPECT_TRUE(dt.contains(QStringLiteral("оценка Ричардсона")));
     EXPECT_TRUE(dt.contains(QStringLiteral("порядок по Δt")));
-    EXPECT_TRUE(dt.contains(QStringLiteral("T* = 0,5.")));
+    EXPECT_TRUE(dt.contains(QStringLiteral("T* = 0,5;")));
 }
 
 TEST(StudyPicturesTest, ThePlotIsLogLogWithSlopesThroughTheFirstLevel)
@@ -127,6 +127,57 @@ TEST(StudyPicturesTest, ThePlotIsLogLogWithSlopesThroughTheFirstLevel)
     const SeriesPlot byDt = StudyPlot(SmallStudy(Refinement::DtOnly));
     EXPECT_EQ(byDt.xTitle, QStringLiteral("Δt"));
     EXPECT_DOUBLE_EQ(byDt.curves[0].points.back().x(), 0.0125);
+}
+
+// Each says what it was computed from; Richardson's columns are estimates, and say what they
+// understate; the order's column says what it is the order in.
+TEST(StudyPicturesTest, SayWhatTheyWereComputedFromAndWhatTheyMeasure)
+{
+    struct Case {
+        Refinement rule;
+        const char* maxTitle;
+        const char* orderTitle;
+        const char* inputs;
+    };
+    const Case cases[] = {
+        {Refinement::KeepR, "max |e|", "Порядок p по h",
+         "Вычислено для: σ = 0,5; правило «r постоянно»; T* = 0,5; K = 3; самая грубая сетка: n = 10, Δt = 0,05; "
+         "погрешность — отклонение от точного решения U(x,t)."},
+        {Refinement::DtWithH, "max |e|", "Порядок p (h и Δt вдвое)",
+         "Вычислено для: σ = 0,5; правило «Δt ∝ h»; T* = 0,5; K = 3; самая грубая сетка: n = 10, Δt = 0,05; "
+         "погрешность — отклонение от точного решения U(x,t)."},
+        {Refinement::DtOnly, "оценка max |e|", "Порядок p по Δt",
+         "Вычислено для: σ = 0,5; правило «только Δt»; T* = 0,5; K = 3; самая грубая сетка: n = 10, Δt = 0,05; "
+         "погрешность — оценка Ричардсона по соседним уровням."},
+    };
+    for (const Case& c : cases) {
+        StudyResult study = SmallStudy(c.rule);
+        study.sigma = 0.5;
+        const TextTable table = StudyTable(study, ',');
+        EXPECT_EQ(table.titles[5], QString::fromUtf8(c.maxTitle));
+        EXPECT_EQ(table.titles[8], QString::fromUtf8(c.orderTitle));
+        EXPECT_EQ(StudyInputs(study, ','), QString::fromUtf8(c.inputs));
+        EXPECT_TRUE(StudyNote(study, ',').startsWith(QString::fromUtf8(c.inputs)));
+        const SeriesPlot plot = StudyPlot(study, ',');
+        EXPECT_EQ(plot.title, QString::fromUtf8(c.inputs));
+        EXPECT_EQ(plot.curves[0].name, QString::fromUtf8(c.maxTitle));
+        EXPECT_EQ(StudyNote(study, ',').contains(QStringLiteral("1 − 2^(−p)")), c.rule == Refinement::DtOnly);
+        EXPECT_TRUE(StudyNote(study, ',').contains(QStringLiteral("h/2 на концах")));
+    }
+}
+
+// A logarithmic axis cannot show an error of 0: a study whose every level has it says so.
+TEST(StudyPicturesTest, APlotOfErrorsAllZeroSaysSo)
+{
+    StudyResult zero = SmallStudy(Refinement::KeepR);
+    for (StudyRow& row : zero.rows)
+        row.errMax = row.errL2 = 0;
+    const SeriesPlot plot = StudyPlot(zero, ',');
+    EXPECT_EQ(plot.note, QStringLiteral("Погрешность каждого уровня равна 0: на логарифмической шкале её не нарисовать."));
+    StudyResult none = SmallStudy(Refinement::KeepR);
+    none.rows.clear();
+    EXPECT_EQ(StudyPlot(none, ',').note, QStringLiteral("Нет уровней."));
+    EXPECT_EQ(StudyPlot(SmallStudy(Refinement::KeepR), ',').note, QStringLiteral("Нет уровней."));
 }
 
 // Two layers of u = 1 + x on [0; 1], the second with U off by 0,5 at the middle node.

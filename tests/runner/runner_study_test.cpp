@@ -91,13 +91,14 @@ TEST_P(RunnerStudy, TheStudyPrintsItsTableAndNothingElse)
         std::vector<std::string> args;
         std::vector<long long> n, layers;
         std::optional<double> order;  // of the last level
+        bool againstU = false;
     };
     const std::vector<Case> cases = {
-        {{"--convergence", "3", "--until", "0,1", "--set", Exact()}, {10, 20, 40}, {100, 400, 1600}, 2},
+        {{"--convergence", "3", "--until", "0,1", "--set", Exact()}, {10, 20, 40}, {100, 400, 1600}, 2, true},
         {{"--convergence", "3", "--until", "0.1"}, {10, 20}, {100, 400}, 2},  // Richardson's
         {{"--convergence", "4", "--until", "0.1", "--refine", "dt", "--set", Exact()}, {10, 10, 10}, {100, 200, 400}, 1},
-        // Δt·a²/2 and h²/12 of the scheme's error cancel near r = 1/6, which r passes here.
-        {{"--convergence=3", "--until=0.1", "--refine=dt-h"}, {10, 20}, {100, 200}, std::nullopt},
+        // Crank–Nicolson: second order in h and in Δt alike.
+        {{"--convergence=3", "--until=0.1", "--refine=dt-h", "--set", Local("sigma=0#5")}, {10, 20}, {100, 200}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -105,10 +106,17 @@ TEST_P(RunnerStudy, TheStudyPrintsItsTableAndNothingElse)
         ASSERT_EQ(study.status, 0) << study.err;
         EXPECT_EQ(study.err, "");
         const std::vector<std::string> lines = test::Split(study.out);
-        EXPECT_EQ(lines.front(), "level,n,h,dt,layers,err_max,err_l2,ratio,order");
-        ASSERT_EQ(lines.size(), c.n.size() + 1);
+        // What it was computed from, then the header, Richardson's estimates named as such.
+        const bool exact = c.againstU;
+        EXPECT_TRUE(lines.front().starts_with("# Вычислено для: σ = ")) << lines.front();
+        EXPECT_TRUE(lines.front().ends_with(exact ? "отклонение от точного решения U(x,t)"
+                                                  : "оценка Ричардсона по соседним уровням"))
+            << lines.front();
+        EXPECT_EQ(lines[1], exact ? "level,n,h,dt,layers,err_max,err_l2,ratio,order"
+                                  : "level,n,h,dt,layers,est_err_max,est_err_l2,ratio,order");
+        ASSERT_EQ(lines.size(), c.n.size() + 2);
         for (std::size_t k = 0; k < c.n.size(); ++k) {
-            const std::vector<std::string> f = Fields(lines[k + 1]);
+            const std::vector<std::string> f = Fields(lines[k + 2]);
             ASSERT_EQ(f.size(), 9u);
             EXPECT_EQ(f[0], std::to_string(k + 1));
             EXPECT_EQ(f[1], std::to_string(c.n[k]));
@@ -137,6 +145,19 @@ TEST_P(RunnerStudy, RefusesWhatDoesNotGoWithItAndNamesTheLevelItStopsAt)
         {{"--convergence", "4", "--refine", "h"}, "--refine: нужно r, dt-h или dt, задано h"},
         {{"--refine", "dt"}, "--refine задаётся только вместе с --convergence"},
         {{"--convergence", "4", "--until", "0"}, "--until: для --convergence нужно время T* больше 0"},
+        {{"--convergence", "3", "--unstable"},
+         "--unstable не задаётся вместе с --convergence: исследование считает только уровни с r < r*, "
+         "неустойчивый уровень порядка не даёт"},
+        {{"--convergence", "3", "--keep-going"},
+         "--keep-going не задаётся вместе с --convergence: исследование считает только принятые записи "
+         "эксперимента"},
+        // Below σ = ½ the orders of «Δt ∝ h» tell nothing; a T* of more layers than are counted.
+        {{"--convergence", "4", "--refine", "dt-h", "--set", Local("sigma=0#25")},
+         Local("--refine dt-h: «Δt ∝ h» имеет смысл только для схем с σ ≥ 0#5, а σ = 0#25: ниже погрешность "
+               "схемы по h и по Δt меняет знак при удвоении r, и порядки ничего не говорят.")},
+        {{"--convergence", "3", "--until", "1e300"},
+         Local("--until: При T* = 1E300 и Δt = 0#001 первый уровень занял бы больше 2147483647 слоёв: столько не "
+               "сосчитать. Уменьшите T*, пожалуйста.")},
     };
     for (const std::string option : {"--steps", "--every", "--map"}) {
         const std::string value = option == "--map" ? "map.png" : "2";
@@ -153,11 +174,12 @@ TEST_P(RunnerStudy, RefusesWhatDoesNotGoWithItAndNamesTheLevelItStopsAt)
         EXPECT_EQ(test::Split(result.err).front(), "teplo-run: " + error);
     }
 
-    // r = 0,1 doubles with every level of «Δt ∝ h»: the fourth's is refused before anything is computed.
-    const ProcessResult unstable = RunFile(SineFile(), {"--convergence", "4", "--refine", "dt-h", "--until", "0.1"});
+    // r = 0,6 kept on every level of «r постоянно»: the first is refused before anything is computed.
+    const ProcessResult unstable =
+        RunFile(SineFile(), {"--convergence", "4", "--until", "0.12", "--set", Local("dt=0#006")});
     EXPECT_EQ(unstable.status, 3);
     EXPECT_EQ(unstable.out, "");
-    EXPECT_TRUE(unstable.err.ends_with(Local("(уровень 4 из 4: n = 80, Δt = 0#000125, r = 0#8)\n"))) << unstable.err;
+    EXPECT_TRUE(unstable.err.ends_with(Local("(уровень 1 из 4: n = 10, Δt = 0#006, r = 0#6)\n"))) << unstable.err;
 
     const ProcessResult code =
         RunFile(Replaced(SineFile(), "mu(t)=0", Local("mu(t)=ln(0#05-t)")), {"--convergence", "3", "--until", "0.1"});
@@ -176,17 +198,89 @@ TEST_P(RunnerStudy, DrawsItsPlotAndPutsTableAndPlotInTheReport)
     const ProcessResult study =
         RunFile(SineFile(), {"--convergence", "3", "--until", "0.1", "--plot", plot, "--report", report, "--set", Exact()});
     ASSERT_EQ(study.status, 0) << study.err;
-    EXPECT_EQ(test::Split(study.out).size(), 4u);
+    EXPECT_EQ(test::Split(study.out).size(), 5u);
     EXPECT_TRUE(test::ReadFileBytes(plot).starts_with("\x89PNG"));
     EXPECT_TRUE(test::ReadFileBytes(report).starts_with("%PDF-"));
 
     // A study that stops writes neither.
     const std::string unwritten = folder.File("нет.png");
     const ProcessResult stopped =
-        RunFile(SineFile(), {"--convergence", "4", "--refine", "dt-h", "--until", "0.1", "--plot", unwritten});
+        RunFile(SineFile(), {"--convergence", "4", "--until", "0.12", "--set", Local("dt=0#006"), "--plot", unwritten});
     EXPECT_EQ(stopped.status, 3);
     EXPECT_TRUE(stopped.err.ends_with("teplo-run: исследование не завершено, картинка и отчёт не записаны\n"));
     EXPECT_FALSE(std::filesystem::exists(unwritten));
+}
+
+// A U without a value at x = 0 alone: the layers' U and err are empty there only, and the study
+// measures over the other nodes, saying how many it left out.
+TEST_P(RunnerStudy, AUThatFailsAtSomeNodesLeavesOnlyThemOut)
+{
+    const std::string exact = Local("exact=sin(3#14159265358979*x)*exp(-3#14159265358979^2*t)*x/x");
+    const ProcessResult run = RunFile(SineFile(), {"--steps", "2", "--set", exact});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "teplo-run: U не вычисляется: Ошибка: деление на ноль! (слой 0, узлов без значения U: 1 из 11; "
+                       "поля U и err этих узлов и других, где U не вычисляется, пусты)\n");
+    const std::vector<std::string> lines = test::Split(run.out);
+    ASSERT_EQ(lines.size(), 1 + 3 * 11u);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string> f = Fields(lines[k]);
+        ASSERT_EQ(f.size(), 7u) << lines[k];
+        EXPECT_EQ(f[5].empty(), f[2] == "0") << lines[k];
+        EXPECT_EQ(f[6].empty(), f[2] == "0") << lines[k];
+    }
+
+    const ProcessResult study = RunFile(SineFile(), {"--convergence", "3", "--until", "0.1", "--set", exact});
+    ASSERT_EQ(study.status, 0) << study.err;
+    const std::vector<std::string> table = test::Split(study.out);
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_TRUE(table[0].ends_with("; узлов, где U не вычисляется и которые не учтены, по уровням: 1, 1, 1")) << table[0];
+    EXPECT_NEAR(Number(Fields(table.back())[8]), 2, 0.1);
+}
+
+// U = x is exact for the scheme, and on grids of powers of 2 without a rounding: every level's
+// error is 0, which the plot says instead of «Нет уровней.».
+TEST_P(RunnerStudy, APlotOfErrorsAllZeroSaysSo)
+{
+    const std::string line = Replaced(Replaced(SineFile(), "nu(t)=0", "nu(t)=1"), Local("sin(3#14159265358979*x)"), "x");
+    const std::string plot = folder.File("нули.svg");
+    const ProcessResult study = RunFile(line, {"--convergence", "4", "--until", "0.0625", "--set", "exact=x", "--set",
+                                               "n=8", "--set", Local("dt=0#0009765625"), "--plot", plot});
+    ASSERT_EQ(study.status, 0) << study.err;
+    const std::vector<std::string> rows = test::Split(study.out);
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t k = 2; k < rows.size(); ++k)
+        EXPECT_EQ(Number(Fields(rows[k])[5]), 0) << rows[k];
+    const std::string svg = test::ReadFileBytes(plot);
+    EXPECT_NE(svg.find("Погрешность каждого уровня равна 0"), std::string::npos);
+    EXPECT_EQ(svg.find("Нет уровней."), std::string::npos);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceReserved = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceReserved = true;
+#else
+constexpr bool kAddressSpaceReserved = false;
+#endif
+#else
+constexpr bool kAddressSpaceReserved = false;
+#endif
+
+// A study of some 40 GB is refused for its memory before its first layer, with a status of its
+// own; under a limit of 6 GB, where each level alone would fit but not all of them together, the
+// same. (The sanitizer's shadow memory rules the limit out; the refusal comes first all the same.)
+TEST_P(RunnerStudy, AStudyBeyondTheMemoryIsRefusedBeforeItsFirstLayer)
+{
+    const std::string file = folder.File("большое.etp");
+    test::WriteFileBytes(file, SineFile());
+    const test::Launch launch{.cpuSeconds = 60, .addressSpace = kAddressSpaceReserved ? 0 : 6ull << 30};
+    const ProcessResult study = Run({file, "--convergence", "6", "--set", "n=30000000", "--set", Local("sigma=1")}, {},
+                                    TEPLO_RUN, launch);
+    EXPECT_EQ(study.status, 8);
+    EXPECT_EQ(study.out, "");
+    EXPECT_TRUE(study.err.starts_with("Ошибка: Недостаточно памяти для исследования сходимости: нужно ")) << study.err;
+    EXPECT_TRUE(study.err.ends_with("(самый мелкий уровень: n = 960000000)\n")) << study.err;
 }
 
 // The processor time a process has taken, its threads' included, in clock ticks.

@@ -6,6 +6,7 @@
 #include "main_form_fixture.h"
 
 #include "analysis/layer_measures.h"
+#include "analysis/study_memory.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "results/analysis_views.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -57,15 +59,20 @@ public:
     {
         window = s.New();
         window->resize(800, 560);
-        for (const auto& [box, text] : entries) {
-            QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(teplo::BoxName(box)));
-            window->PageControl().setCurrentWidget(PageOf(control));
-            control->setFocus(Qt::TabFocusReason);
-            window->Entries().SetText(box, "");
-            QTest::keyClicks(control, text);
-            QTest::keyClick(control, Qt::Key_Return);
-        }
+        for (const auto& [box, text] : entries)
+            Type(box, text);
         Start();
+    }
+
+    // Typed into its box and confirmed with Enter, its page brought to the front.
+    void Type(Box box, const QString& text)
+    {
+        QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(teplo::BoxName(box)));
+        window->PageControl().setCurrentWidget(PageOf(control));
+        control->setFocus(Qt::TabFocusReason);
+        window->Entries().SetText(box, "");
+        QTest::keyClicks(control, text);
+        QTest::keyClick(control, Qt::Key_Return);
     }
 
     QWidget* PageOf(QWidget* control) const
@@ -198,6 +205,19 @@ private slots:
         QVERIFY(!c.Views().Errors().Empty());
         QCOMPARE(c.window->DemoState, teplo::kDemoRunning);
         QVERIFY(c.s.messages.messages.isEmpty());
+    }
+
+    // A U without a value at x = 0 alone is drawn and measured at the other nodes, and says how
+    // many it left out.
+    void aUWithoutAValueAtSomeNodesIsKeptAtTheOthers()
+    {
+        Session c({{Box::cmbU, QStringLiteral("x/x")}});
+        c.Ticks(2);
+        QVERIFY(c.s.messages.messages.isEmpty());
+        QVERIFY2(c.Chart().Title().contains(QStringLiteral("max|u − U| = ")), qPrintable(c.Chart().Title()));
+        QVERIFY2(c.Chart().Title().endsWith(QStringLiteral(", узлов без U: 1 из 51")), qPrintable(c.Chart().Title()));
+        QVERIFY(c.ExactLine());
+        QVERIFY(!c.Views().Errors().Empty());
     }
 
     void theThreeViewsFollowTheRunAndStartAfreshOnStop()
@@ -341,13 +361,13 @@ private slots:
         c.Command("ItemConvergence")->trigger();
         teplo::ConvergenceDialog* dialog = c.Analysis().Dialog();
         QVERIFY(dialog && dialog->isVisible());
-        // Not run yet, the study goes up to 1; «Δt ∝ h» would take r = 0,0833 to 0,667 at K = 4.
+        // Not run yet, the study goes up to 1; «Δt ∝ h» is no rule for the explicit scheme.
         QCOMPARE(Find<QLineEdit>(dialog, "EditStudyTime")->text(), QStringLiteral("1"));
         auto* rules = Find<QComboBox>(dialog, "ComboRefine");
         const auto dtWithH = [&] { return qobject_cast<QStandardItemModel*>(rules->model())->item(1)->isEnabled(); };
         QVERIFY(!dtWithH());
         Find<QSpinBox>(dialog, "SpinLevels")->setValue(3);
-        QVERIFY(dtWithH());
+        QVERIFY(!dtWithH());
 
         Find<QPushButton>(dialog, "BtnStudyStart")->click();
         QVERIFY(dialog->Running());
@@ -366,8 +386,9 @@ private slots:
         QCOMPARE(Find<teplo::SeriesPlotView>(dialog, "StudyPlot")->Plot().curves.size(), std::size_t{4});
         QGuiApplication::clipboard()->clear();
         Find<QPushButton>(dialog, "BtnCopyStudyTable")->click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), teplo::TableText(expected));
-        QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Уровень\tn\th\tΔt\t")));
+        const QString inputs = teplo::StudyInputs(*dialog->Result(), ',');
+        QCOMPARE(QGuiApplication::clipboard()->text(), inputs + QLatin1Char('\n') + teplo::TableText(expected));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\nУровень\tn\th\tΔt\t")));
 
         // The study goes into the report, its plot and its table.
         teplo::ReportInput input;
@@ -420,6 +441,156 @@ private slots:
         QCOMPARE(c.s.messages.messages[1].caption, QStringLiteral("ошибка:"));
         QVERIFY2(c.s.messages.messages[1].text.startsWith(QStringLiteral("Неверный аргумент функции!\n(уровень 1 из 3: n = 50")),
                  qPrintable(c.s.messages.messages[1].text));
+    }
+
+    // The table, its note, its plot and its copy say what they were computed from; once an entry
+    // differs, the dialog marks the result, naming it, and the report leaves the study out.
+    void theStudySaysWhatItWasComputedFromAndWhenThatNoLongerHolds()
+    {
+        Session c;
+        c.Command("ItemConvergence")->trigger();
+        teplo::ConvergenceDialog* dialog = c.Analysis().Dialog();
+        Find<QSpinBox>(dialog, "SpinLevels")->setValue(3);
+        Find<QPushButton>(dialog, "BtnStudyStart")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Running(), 60000);
+        QVERIFY(dialog->Result());
+        const QString inputs = QStringLiteral("Вычислено для: σ = 0; правило «r постоянно»; T* = 1; K = 3; самая грубая "
+                                              "сетка: n = 50, Δt = 0,00333333333333333; погрешность — оценка "
+                                              "Ричардсона по соседним уровням.");
+        QVERIFY2(Find<QLabel>(dialog, "LabelStudyNote")->text().startsWith(inputs),
+                 qPrintable(Find<QLabel>(dialog, "LabelStudyNote")->text()));
+        QCOMPARE(Find<teplo::SeriesPlotView>(dialog, "StudyPlot")->Plot().title, inputs);
+        QGuiApplication::clipboard()->clear();
+        Find<QPushButton>(dialog, "BtnCopyStudyTable")->click();
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(inputs + QStringLiteral("\nУровень\t")));
+        auto* stale = Find<QLabel>(dialog, "LabelStudyStale");
+        QVERIFY(stale->isHidden());
+
+        // Crank–Nicolson chosen on the calculation page, the demonstration stopped.
+        c.s.form.ItemStopClick();
+        auto* crankNicolson = Find<QRadioButton>(c.window, "RadioSchemeCrankNicolson");
+        c.window->PageControl().setCurrentWidget(c.PageOf(crankNicolson));
+        QTest::mouseClick(crankNicolson, Qt::LeftButton);
+        QCOMPARE(c.Experiment().sigma(), 0.5);
+        QTRY_VERIFY(!stale->isHidden());
+        QCOMPARE(stale->text(), QStringLiteral("Результат получен для прежних значений: σ."));
+        teplo::ReportInput input;
+        c.Analysis().AddToReport(input);
+        QVERIFY(input.tables.empty());
+        QVERIFY(input.pictures.empty());
+        // Other choices here name themselves beside it.
+        Find<QSpinBox>(dialog, "SpinLevels")->setValue(4);
+        QTRY_COMPARE(stale->text(), QStringLiteral("Результат получен для прежних значений: K, σ."));
+        QVERIFY(c.s.messages.messages.isEmpty());
+    }
+
+    // A new study takes the place of the one shown at once: cancelled, it leaves none of its rows.
+    void aCancelledStudyLeavesNoRowsOfAnEarlierOne()
+    {
+        Session c;
+        c.Command("ItemConvergence")->trigger();
+        teplo::ConvergenceDialog* dialog = c.Analysis().Dialog();
+        Find<QSpinBox>(dialog, "SpinLevels")->setValue(3);
+        Find<QPushButton>(dialog, "BtnStudyStart")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Running(), 60000);
+        auto* table = Find<QTableWidget>(dialog, "StudyTable");
+        QCOMPARE(table->rowCount(), 2);
+
+        Find<QComboBox>(dialog, "ComboRefine")->setCurrentIndex(2);
+        Find<QSpinBox>(dialog, "SpinLevels")->setValue(6);
+        Find<QPushButton>(dialog, "BtnStudyStart")->click();
+        QVERIFY(dialog->Running());
+        Find<QPushButton>(dialog, "BtnStudyCancel")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Running(), 60000);
+        QCOMPARE(Find<QLabel>(dialog, "LabelStudyNote")->text(), QStringLiteral("Исследование прервано."));
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(!dialog->Result());
+        QVERIFY(!Find<QPushButton>(dialog, "BtnCopyStudyTable")->isEnabled());
+        QVERIFY(!Find<QPushButton>(dialog, "BtnSaveStudyPicture")->isEnabled());
+        QVERIFY(Find<teplo::SeriesPlotView>(dialog, "StudyPlot")->Plot().curves.empty());
+        teplo::ReportInput input;
+        c.Analysis().AddToReport(input);
+        QVERIFY(input.tables.empty());
+    }
+
+    // «Δt ∝ h» only from σ = ½ on, the reason said beside it until then.
+    void deltaTForHIsOfferedFromHalfOn()
+    {
+        Session c;
+        c.Command("ItemConvergence")->trigger();
+        teplo::ConvergenceDialog* dialog = c.Analysis().Dialog();
+        Find<QSpinBox>(dialog, "SpinLevels")->setValue(3);
+        auto* rules = Find<QComboBox>(dialog, "ComboRefine");
+        QStandardItem* item = qobject_cast<QStandardItemModel*>(rules->model())->item(1);
+        QVERIFY(!item->isEnabled());
+        QVERIFY2(item->toolTip().contains(QStringLiteral("σ ≥ 0,5, а σ = 0")), qPrintable(item->toolTip()));
+
+        c.s.form.ItemStopClick();
+        auto* crankNicolson = Find<QRadioButton>(c.window, "RadioSchemeCrankNicolson");
+        c.window->PageControl().setCurrentWidget(c.PageOf(crankNicolson));
+        QTest::mouseClick(crankNicolson, Qt::LeftButton);
+        QTRY_VERIFY(item->isEnabled());
+        QVERIFY(item->toolTip().isEmpty());
+        rules->setCurrentIndex(1);
+        Find<QPushButton>(dialog, "BtnStudyStart")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->Running(), 60000);
+        QVERIFY(dialog->Result());
+        QCOMPARE(dialog->Result()->plan.rule, teplo::Refinement::DtWithH);
+        QVERIFY(c.s.messages.messages.isEmpty());
+    }
+
+    // A refused T* replaces the status line and the preview, whatever they said before.
+    void eachRefusalReplacesWhatTheDialogShowed()
+    {
+        Session c;
+        c.Command("ItemConvergence")->trigger();
+        teplo::ConvergenceDialog* dialog = c.Analysis().Dialog();
+        auto* time = Find<QLineEdit>(dialog, "EditStudyTime");
+        auto* note = Find<QLabel>(dialog, "LabelStudyNote");
+        auto* finest = Find<QLabel>(dialog, "LabelStudyFinest");
+        QVERIFY(finest->text().startsWith(QStringLiteral("Самая мелкая сетка: n = 400")));
+        const QString uncountable = QStringLiteral("При T* = 1E300 и Δt = 0,00333333333333333 первый уровень занял бы "
+                                                   "больше 2147483647 слоёв: столько не сосчитать.\nУменьшите T*, "
+                                                   "пожалуйста.");
+        const QString notATime = QStringLiteral("Недопустимое значение времени T*: нужно число больше 0.\nИсправьте, "
+                                                "пожалуйста.");
+        const std::pair<QString, QString> refusals[] = {{QStringLiteral("1e300"), uncountable},
+                                                        {QStringLiteral("0"), notATime}};
+        for (const auto& [typed, refusal] : refusals) {
+            time->setText(typed);
+            QCOMPARE(finest->text(), refusal);
+            Find<QPushButton>(dialog, "BtnStudyStart")->click();
+            QVERIFY(!dialog->Running());
+            QCOMPARE(c.s.messages.messages.back().text, refusal);
+            QCOMPARE(note->text(), QStringLiteral("Исследование не начато: ") + refusal);
+        }
+        QCOMPARE(c.s.messages.messages.size(), 2);
+    }
+
+    // A study that would not fit in memory is refused before its worker, and says memory.
+    void aStudyBeyondTheMemoryIsRefusedBeforeItsWorker()
+    {
+        // Six levels from n = 3·10⁷ at σ = 1 take more than 40 GB.
+        if (!teplo::MemoryRefusal(40ull << 30, teplo::StudyRoom()))
+            QSKIP("the machine has room for a study of 40 GB");
+        MainFormSession s;
+        TFormLaba* window = s.New();
+        window->Entries().SetText(Box::Editn, "30000000");
+        window->EditaaKeyPress(teplo::Sender::Entry(Box::Editn));
+        window->Entries().SetText(Box::Editsigma, "1");
+        window->EditaaKeyPress(teplo::Sender::Entry(Box::Editsigma));
+        QCOMPARE(window->Experiment().n(), 30000000);
+        window->Results().Analysis().StudyConvergence();
+        teplo::ConvergenceDialog* dialog = window->Results().Analysis().Dialog();
+        Find<QSpinBox>(dialog, "SpinLevels")->setValue(6);
+        Find<QPushButton>(dialog, "BtnStudyStart")->click();
+        QVERIFY(!dialog->Running());
+        QCOMPARE(s.messages.messages.size(), 1);
+        QVERIFY2(s.messages.messages[0].text.startsWith(
+                     QStringLiteral("Недостаточно памяти для исследования сходимости: нужно ")),
+                 qPrintable(s.messages.messages[0].text));
+        QVERIFY(Find<QLabel>(dialog, "LabelStudyNote")->text().startsWith(QStringLiteral("Исследование не начато: Недостаточно памяти")));
+        QVERIFY(!dialog->Result());
     }
 
     void theMenuViewOpensTheAnalysisOfTheActiveExperiment()

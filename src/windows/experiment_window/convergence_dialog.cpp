@@ -1,5 +1,7 @@
 #include "windows/experiment_window/convergence_dialog.h"
 
+#include "analysis/study_basis.h"
+#include "analysis/study_memory.h"
 #include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "form/entry_boxes.h"
@@ -30,6 +32,7 @@ namespace teplo {
 namespace {
 
 constexpr int kPollMs = 50;
+constexpr int kWatchMs = 300;
 constexpr int kProgressSteps = 1000;
 constexpr Refinement kRules[] = {Refinement::KeepR, Refinement::DtWithH, Refinement::DtOnly};
 const char* const kTimeMessage = "Недопустимое значение времени T*: нужно число больше 0.\nИсправьте, пожалуйста.";
@@ -94,6 +97,11 @@ ConvergenceDialog::ConvergenceDialog(StudySources sources, QWidget* parent)
     note_->setObjectName(QStringLiteral("LabelStudyNote"));
     note_->setWordWrap(true);
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stale_ = new QLabel(this);
+    stale_->setObjectName(QStringLiteral("LabelStudyStale"));
+    stale_->setWordWrap(true);
+    stale_->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+    stale_->hide();
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("StudyTable"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -121,11 +129,14 @@ ConvergenceDialog::ConvergenceDialog(StudySources sources, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(running);
     layout->addWidget(note_);
+    layout->addWidget(stale_);
     layout->addWidget(split, 1);
     layout->addLayout(kept);
 
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &ConvergenceDialog::Poll);
+    watch_.setInterval(kWatchMs);
+    connect(&watch_, &QTimer::timeout, this, &ConvergenceDialog::Refresh);
     SetRunning(false);
     Propose();
 }
@@ -153,46 +164,130 @@ std::optional<double> ConvergenceDialog::StudyTime() const
     return until && *until > 0 && std::isfinite(*until) ? until : std::nullopt;
 }
 
-StudyPlan ConvergenceDialog::Plan() const
+std::optional<StudyPlan> ConvergenceDialog::Plan(QString* refusal) const
 {
     StudyPlan plan;
     plan.levels = levels_->value();
     plan.rule = kRules[std::max(0, rule_->currentIndex())];
-    plan.until = StudyTime().value_or(1);
-    plan.firstSteps = FirstLevelSteps(plan.until, sources_.entries, sources_.experiment, sources_.run());
+    const std::optional<double> until = StudyTime();
+    if (!until) {
+        if (refusal)
+            *refusal = QString::fromUtf8(kTimeMessage);
+        return std::nullopt;
+    }
+    plan.until = *until;
+    const std::optional<std::int64_t> steps =
+        FirstLevelSteps(plan.until, sources_.entries, sources_.experiment, sources_.run());
+    if (!steps) {
+        if (refusal)
+            *refusal = QString::fromStdString(UncountableTimeMessage(plan.until, sources_.experiment));
+        return std::nullopt;
+    }
+    plan.firstSteps = *steps;
     return plan;
 }
 
-// «Δt ∝ h» only where every level's r stays below the threshold; the finest level said.
+// «Δt ∝ h» only from σ = ½ on and where every level's r stays below the threshold; the finest
+// level said, or why there is none.
 void ConvergenceDialog::UpdateRules()
 {
-    StudyPlan withH = Plan();
-    withH.rule = Refinement::DtWithH;
-    const bool stable = LevelsStable(withH, sources_.experiment);
+    const double sigma = sources_.experiment.sigma();
+    QString refusal;
+    const std::optional<StudyPlan> plan = Plan(&refusal);
+    bool offered = RuleOffered(Refinement::DtWithH, sigma);
+    QString hint = offered ? QString() : QString::fromStdString(RuleRefusal(Refinement::DtWithH, sigma));
+    if (offered && plan) {
+        StudyPlan withH = *plan;
+        withH.rule = Refinement::DtWithH;
+        offered = LevelsStable(withH, sources_.experiment);
+        if (!offered)
+            hint = QString::fromUtf8(kDtWithHHint);
+    }
     QStandardItem* item = qobject_cast<QStandardItemModel*>(rule_->model())->item(1);
-    item->setEnabled(stable);
-    item->setToolTip(stable ? QString() : QString::fromUtf8(kDtWithHHint));
-    if (!stable && rule_->currentIndex() == 1)
+    item->setEnabled(offered);
+    item->setToolTip(hint);
+    if (!offered && rule_->currentIndex() == 1)
         rule_->setCurrentIndex(0);
-    const StudyLevel finest = PlanLevels(Plan(), sources_.experiment).back();
+    if (!plan) {
+        finest_->setText(refusal);
+        return;
+    }
+    const StudyLevel finest = PlanLevels(*plan, sources_.experiment).back();
     finest_->setText(QStringLiteral("Самая мелкая сетка: n = %1, слоёв %2, r = %3")
                          .arg(finest.n)
                          .arg(finest.steps)
                          .arg(QString::fromStdString(FigureText(finest.r, DecimalSeparator()))));
 }
 
+void ConvergenceDialog::UpdateMark()
+{
+    if (!result_) {
+        stale_->hide();
+        return;
+    }
+    std::vector<std::string> changed = ChangedEntries(result_->source, SourceOf(sources_.entries, sources_.params));
+    if (const std::optional<StudyPlan> plan = Plan()) {
+        const std::vector<std::string> choices = ChangedChoices(result_->plan, *plan);
+        changed.insert(changed.begin(), choices.begin(), choices.end());
+    } else {
+        changed.insert(changed.begin(), "T*");
+    }
+    stale_->setText(QString::fromStdString(StaleMark(changed)));
+    stale_->setVisible(!changed.empty());
+}
+
+void ConvergenceDialog::Refresh()
+{
+    if (Running())
+        return;
+    UpdateRules();
+    UpdateMark();
+}
+
+void ConvergenceDialog::Refuse(const QString& text)
+{
+    note_->setText(QStringLiteral("Исследование не начато: ") + text);
+    ShowMessage(this, QString::fromUtf8(kCaptionError), text, QMessageBox::NoIcon);
+}
+
+void ConvergenceDialog::ClearResult()
+{
+    result_.reset();
+    table_->clear();
+    table_->setRowCount(0);
+    table_->setColumnCount(0);
+    plot_->SetPlot(SeriesPlot{});
+    progress_->setValue(0);
+    stale_->hide();
+    if (sources_.shown)
+        sources_.shown(std::nullopt);
+}
+
 bool ConvergenceDialog::Start()
 {
     if (Running())
         return false;
-    if (!StudyTime()) {
-        ShowMessage(this, QString::fromUtf8(kCaptionError), QString::fromUtf8(kTimeMessage), QMessageBox::NoIcon);
+    Refresh();
+    QString refusal;
+    const std::optional<StudyPlan> chosen = Plan(&refusal);
+    if (!chosen) {
+        Refuse(refusal);
         time_->setFocus(Qt::OtherFocusReason);
         time_->selectAll();
         return false;
     }
+    const StudyPlan plan = *chosen;
+    // Refused here, before the worker, so that the program and its other experiments keep their memory.
+    const TExperiment& experiment = sources_.experiment;
+    if (const std::optional<std::string> memory =
+            StudyMemoryRefusal(PlanLevels(plan, experiment), experiment,
+                               experiment.HasExact() && plan.rule != Refinement::DtOnly)) {
+        Refuse(QString::fromStdString(*memory));
+        return false;
+    }
+    // A new study replaces the one shown: none of its rows stay, whatever becomes of this one.
+    ClearResult();
     StudySource source = SourceOf(sources_.entries, sources_.params);
-    const StudyPlan plan = Plan();
     cancelled_ = false;
     share_ = 0;
     done_ = false;
@@ -242,8 +337,8 @@ void ConvergenceDialog::Finish()
         result_ = std::move(outcome_);
         outcome_.reset();
         ShowResult(*result_);
-        if (sources_.finished)
-            sources_.finished(*result_);
+        if (sources_.shown)
+            sources_.shown(result_);
     }
     SetRunning(false);
     if (failure_)
@@ -266,7 +361,8 @@ void ConvergenceDialog::ShowResult(const StudyResult& result)
         }
     table_->resizeColumnsToContents();
     note_->setText(StudyNote(result, DecimalSeparator()));
-    plot_->SetPlot(StudyPlot(result));
+    plot_->SetPlot(StudyPlot(result, DecimalSeparator()));
+    UpdateMark();
 }
 
 void ConvergenceDialog::ShowFailure(const StudyFailure& failure)
@@ -283,7 +379,10 @@ void ConvergenceDialog::ShowFailure(const StudyFailure& failure)
 
 QString ConvergenceDialog::TableText() const
 {
-    return result_ ? teplo::TableText(StudyTable(*result_, DecimalSeparator())) : QString();
+    if (!result_)
+        return {};
+    return StudyInputs(*result_, DecimalSeparator()) + QLatin1Char('\n') +
+           teplo::TableText(StudyTable(*result_, DecimalSeparator()));
 }
 
 void ConvergenceDialog::closeEvent(QCloseEvent* event)
@@ -298,6 +397,19 @@ void ConvergenceDialog::closeEvent(QCloseEvent* event)
         note_->setText(QStringLiteral("Исследование прервано."));
     }
     QDialog::closeEvent(event);
+}
+
+void ConvergenceDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Refresh();
+    watch_.start();
+}
+
+void ConvergenceDialog::hideEvent(QHideEvent* event)
+{
+    watch_.stop();
+    QDialog::hideEvent(event);
 }
 
 }  // namespace teplo

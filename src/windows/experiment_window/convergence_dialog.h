@@ -1,7 +1,8 @@
 #pragma once
 // «Исследование сходимости»: the study of the experiment as entered, on K grids by the rule and
 // up to the T* chosen here, computed on a worker thread with its progress and «Отмена» while the
-// windows go on; then its table, which copies as text, and its log-log plot.
+// windows go on; then its table, which copies as text, and its log-log plot, each saying what it
+// was computed from, and marked once the entries or the choices here no longer hold it.
 
 #include "analysis/convergence_study.h"
 #include "results/series_plot.h"
@@ -35,7 +36,8 @@ struct StudySources {
     const EntryBoxes& entries;
     const ParamTable& params;
     std::function<DemoRun()> run;                         // the demonstration so far
-    std::function<void(const StudyResult&)> finished;     // the table made
+    // The study shown: the table made, or none from the start of the next.
+    std::function<void(const std::optional<StudyResult>&)> shown;
     std::function<void(const SeriesPlot&, QSize)> savePlot;  // «Сохранить изображение…»
 };
 
@@ -53,16 +55,26 @@ public:
     void Cancel();
     bool Running() const { return thread_.joinable(); }
     const std::optional<StudyResult>& Result() const { return result_; }
-    // The table as tab-separated text, its titles first.
+    // The table as tab-separated text: what it was computed from, its titles, its rows.
     QString TableText() const;
+    // The preview, the rules offered and the mark of a result for earlier entries, anew from the
+    // entries as they stand; done every little while the dialog is shown.
+    void Refresh();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    StudyPlan Plan() const;
+    // The plan of the choices as they stand, or none with the reason.
+    std::optional<StudyPlan> Plan(QString* refusal = nullptr) const;
     std::optional<double> StudyTime() const;
     void UpdateRules();
+    void UpdateMark();
+    // A study refused before its worker: said in a message and on the status line.
+    void Refuse(const QString& text);
+    void ClearResult();
     void SetRunning(bool running);
     void Poll();
     void Finish();
@@ -78,11 +90,13 @@ private:
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* stale_ = nullptr;
     QTableWidget* table_ = nullptr;
     SeriesPlotView* plot_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* save_ = nullptr;
     QTimer poll_;
+    QTimer watch_;  // Refresh while shown
 
     // Shared with the worker: it writes share_ as it goes, and outcome_ before done_.
     std::thread thread_;

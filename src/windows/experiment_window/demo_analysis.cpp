@@ -1,6 +1,7 @@
 #include "windows/experiment_window/demo_analysis.h"
 
 #include "analysis/convergence_study.h"
+#include "analysis/study_basis.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "results/output_file.h"
@@ -148,10 +149,16 @@ bool DemoAnalysis::LayerDrawn(const Layer& layer)
     if (exactNumber_ != layer.number)
         exact_ = EvaluateExact(sources_.experiment, layer.t, analysis_.Point());
     QString note;
-    // Compared, each scheme's error is in the legend.
-    if (exact_.Had() && !sources_.comparison.Active())
-        note = LayerErrorText(ErrorAgainst(layer.x, layer.u, exact_.u, sources_.experiment.h()), DecimalSeparator());
-    else if (!exact_.Had())
+    if (exact_.Had()) {
+        // Compared, each scheme's error is in the legend.
+        if (!sources_.comparison.Active())
+            note = LayerErrorText(ErrorAgainst(layer.x, layer.u, exact_.u, sources_.experiment.h()),
+                                  DecimalSeparator());
+        // Measured over the nodes where U has a value: how many it left out is said.
+        if (exact_.missing > 0)
+            note += (note.isEmpty() ? QString() : QStringLiteral(", ")) +
+                    QStringLiteral("узлов без U: %1 из %2").arg(exact_.missing).arg(exact_.u.size());
+    } else
         note = QString::fromStdString(exact_.failure);
     sources_.chart.SetTitleNote(note);
     NameCompared(layer);
@@ -262,7 +269,7 @@ void DemoAnalysis::StudyConvergence()
                              sources_.entries,
                              sources_.params,
                              [this] { return DemoRun{last_.number, last_.t}; },
-                             [this](const StudyResult& study) { study_ = study; },
+                             [this](const std::optional<StudyResult>& study) { study_ = study; },
                              [this](const SeriesPlot& plot, QSize size) {
                                  SavePlot(plot, size, sources_.window.Name() + QStringLiteral(", сходимость"));
                              }};
@@ -315,10 +322,11 @@ void DemoAnalysis::AddToReport(ReportInput& input) const
             input.pictures.push_back({QStringLiteral("Анализ решения: ") + ViewTitle(view),
                                       SeriesPlotImage(plot, kReportPictureSize, options.separator, kLeastPictureRatio)});
     }
-    if (study_) {
+    // A study computed for earlier entries would stand beside a problem it was not computed for.
+    if (study_ && ChangedEntries(study_->source, SourceOf(sources_.entries, sources_.params)).empty()) {
         input.pictures.push_back({QStringLiteral("График сходимости"),
-                                  SeriesPlotImage(StudyPlot(*study_), kReportPictureSize, options.separator,
-                                                  kLeastPictureRatio)});
+                                  SeriesPlotImage(StudyPlot(*study_, options.separator), kReportPictureSize,
+                                                  options.separator, kLeastPictureRatio)});
         input.tables.push_back({QStringLiteral("Таблица сходимости"), StudyNote(*study_, options.separator),
                                 StudyTable(*study_, options.separator)});
     }
