@@ -20,9 +20,9 @@ page_options=$(terms ПАРАМЕТРЫ | grep -E '^-')
 missing=$(comm -23 <(echo "$help_options") <(echo "$page_options"))
 [ -z "$missing" ] || fail "options of --help not in the page: $missing"
 
-# The README's statuses: its paragraph "Exit status: 0 done; 2 bad arguments, …; 130 and 143 (…)".
-readme_statuses=$(sed -n '/^Exit status:/,/^$/p' "$readme" | tr '\n' ' ' | sed 's/^Exit status://' | tr ';' '\n' |
-  grep -oE '^ *[0-9]+( and [0-9]+)?' | grep -oE '[0-9]+' | sort -u)
+# The README's statuses: the first column of its table under "Exit status:" ("| 0 | done |", "| 130, 143 | …").
+readme_statuses=$(sed -n '/^Exit status:$/,/^[^|]*[^|[:space:]][^|]*$/p' "$readme" | grep -E '^\| *[0-9]' |
+  cut -d'|' -f2 | grep -oE '[0-9]+' | sort -u)
 [ "$(wc -l <<< "$readme_statuses")" -ge 5 ] || fail "found too few statuses in the README: $readme_statuses"
 page_statuses=$(terms 'КОДЫ ЗАВЕРШЕНИЯ' | grep -E '^[0-9]+$' | sort -u)
 [ "$readme_statuses" = "$page_statuses" ] ||
