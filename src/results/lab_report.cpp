@@ -1,6 +1,6 @@
 #include "results/lab_report.h"
 
-#include "results/number_text.h"
+#include "base/figure_text.h"
 #include "results/output_file.h"
 #include "results/report_bounds.h"
 #include "results/report_document.h"
@@ -90,7 +90,7 @@ void PrintPages(QTextDocument& document, QPdfWriter& writer)
 
 QString FigureMoment(std::int64_t layer, double t, char separator)
 {
-    return QStringLiteral("слой %1, t = %2").arg(layer).arg(QString::fromStdString(ShortNumber(t, separator, 6)));
+    return QStringLiteral("слой %1, t = %2").arg(layer).arg(QString::fromStdString(FigureText(t, separator)));
 }
 
 QByteArray LabReportPdf(const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,

@@ -39,11 +39,4 @@ std::string ExponentForm(double value, int decimals, char separator)
     return WithSeparator(text, separator);
 }
 
-std::string ShortNumber(double value, char separator, int digits)
-{
-    if (value == 0)
-        return "0";  // no "-0"
-    return WithSeparator(Written(value, std::chars_format::general, std::clamp(digits, 1, 17)), separator);
-}
-
 }  // namespace teplo

@@ -13,8 +13,4 @@ std::string FixedForm(double value, int decimals, char separator);
 // form writes; zero is "0".
 std::string ExponentForm(double value, int decimals, char separator);
 
-// `digits` significant digits, trailing zeros dropped; an exponent below 10^-4 and from
-// 10^digits on.
-std::string ShortNumber(double value, char separator, int digits = 6);
-
 }  // namespace teplo

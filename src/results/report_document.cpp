@@ -1,7 +1,7 @@
 #include "results/report_document.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
-#include "results/number_text.h"
 #include "results/report_bounds.h"
 #include "results/report_entries.h"
 #include "results/rich_text.h"
@@ -211,7 +211,7 @@ void AddTextTable(QTextCursor& cursor, const ReportTable& table)
 void AddLayerTables(QTextCursor& cursor, const std::vector<const Layer*>& layers)
 {
     const char separator = DecimalSeparator();
-    auto number = [separator](double value) { return Text(ShortNumber(value, separator, kTableDigits)); };
+    auto number = [separator](double value) { return Text(FigureText(value, separator, kTableDigits)); };
     const QTextCharFormat head = CharFormat(8, true), body = CharFormat(8);
     for (std::size_t first = 0; first < layers.size();) {
         std::size_t end = first + 1;

@@ -1,5 +1,6 @@
 #include "results/lab_report.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
@@ -157,9 +158,9 @@ TEST_F(LabReportTest, HoldsTheFilledStatementTheEntriesTheParametersAndTheLayers
 
     // One row per layer given: its number, t and u at 11 nodes.
     for (const Layer& layer : layers) {
-        std::string row = std::to_string(layer.number) + ' ' + ShortNumber(layer.t, ',', 5);
+        std::string row = std::to_string(layer.number) + ' ' + FigureText(layer.t, ',', 5);
         for (std::size_t i = 0; i <= 50; i += 5)
-            row += ' ' + ShortNumber(layer.u[i], ',', 5);
+            row += ' ' + FigureText(layer.u[i], ',', 5);
         EXPECT_TRUE(Holds(text, row)) << row;
     }
     EXPECT_TRUE(Holds(text, QStringLiteral("Слой t u(x,t) в узлах x 0 1 2 3 4 5 6 7 8 9 10")));
@@ -240,7 +241,7 @@ TEST_F(LabReportTest, ManyLayersAreTabulatedAsAHundredChosenEvenly)
     const QString text = PdfText(Input());
     SKIP_WITHOUT_PDFTOTEXT(text);
     EXPECT_TRUE(Holds(text, QStringLiteral("Показаны 100 из 150 слоёв")));
-    EXPECT_TRUE(Holds(text, "1490 " + ShortNumber(layers.back().t, ',', 5)));
+    EXPECT_TRUE(Holds(text, "1490 " + FigureText(layers.back().t, ',', 5)));
 }
 
 TEST_F(LabReportTest, AFileThatCannotBeWrittenIsAnError)

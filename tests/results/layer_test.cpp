@@ -78,17 +78,12 @@ TEST(CurrentLayerTest, NodesAtIhWithTheExperimentsValues)
     }
 }
 
-TEST(NumberTextTest, FixedAndShortForms)
+TEST(NumberTextTest, FixedForm)
 {
     EXPECT_EQ(FixedForm(0.25, 2, ','), "0,25");
     EXPECT_EQ(FixedForm(-0.001, 2, ','), "0,00");  // no "-0,00"
     EXPECT_EQ(FixedForm(-0.5, 1, '.'), "-0.5");
     EXPECT_EQ(FixedForm(12, 0, ','), "12");
-    EXPECT_EQ(ShortNumber(1.0 / 3, ','), "0,333333");
-    EXPECT_EQ(ShortNumber(-0.0, ','), "0");
-    EXPECT_EQ(ShortNumber(0.6, '.'), "0.6");
-    EXPECT_EQ(ShortNumber(1e-5, ','), "1e-05");
-    EXPECT_EQ(ShortNumber(1234567, ','), "1,23457e+06");
 }
 
 TEST(NumberTextTest, OursIsTheOnlySeparatorUnderACommaLocale)
@@ -101,13 +96,13 @@ TEST(NumberTextTest, OursIsTheOnlySeparatorUnderACommaLocale)
         ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
         texts[0] = FixedForm(0.25, 2, '.');
         texts[1] = FixedForm(-0.001, 2, '.');
-        texts[2] = ShortNumber(0.6, '.');
-        texts[3] = ShortNumber(1.5e-5, ',');
+        texts[2] = ExponentForm(600, 1, '.');
+        texts[3] = ExponentForm(1.5e-5, 1, ',');
     }
     EXPECT_EQ(texts[0], "0.25");
     EXPECT_EQ(texts[1], "0.00");
-    EXPECT_EQ(texts[2], "0.6");
-    EXPECT_EQ(texts[3], "1,5e-05");
+    EXPECT_EQ(texts[2], "6.0E+02");
+    EXPECT_EQ(texts[3], "1,5E-05");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // teplo-run's --plot, --map and --report as a whole process writes them, under a comma and a
 // point locale: pictures read back, the report's text as pdftotext extracts it.
+#include "base/figure_text.h"
 #include "engine/expression_text.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
@@ -92,9 +93,9 @@ protected:
     // The report's row of a layer: its number, t and u at the 11 nodes tabulated.
     std::string TableRow(std::int64_t number) const
     {
-        std::string row = std::to_string(number) + ' ' + ShortNumber(model.t(), Separator(), 5);
+        std::string row = std::to_string(number) + ' ' + FigureText(model.t(), Separator(), 5);
         for (std::size_t i : EvenlyChosen(static_cast<std::size_t>(model.GetCount()), 11))
-            row += ' ' + ShortNumber(model.GetCur(static_cast<std::int32_t>(i)), Separator(), 5);
+            row += ' ' + FigureText(model.GetCur(static_cast<std::int32_t>(i)), Separator(), 5);
         return row;
     }
 
@@ -182,7 +183,7 @@ TEST_P(RunnerFiles, ALongRunIsShownByChosenLayersThatCountAllOfThem)
     ASSERT_EQ(code, 0);
     const std::string svg = test::ReadFileBytes(plot);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-    const std::string legends[] = {"t = " + ShortNumber(first, Separator()), "t = " + ShortNumber(model.t(), Separator()),
+    const std::string legends[] = {"t = " + FigureText(first, Separator()), "t = " + FigureText(model.t(), Separator()),
                                    "12 из 301 слоёв", "u(x, t)"};
     for (const std::string& legend : legends)
         EXPECT_NE(svg.find(legend), std::string::npos) << legend;

@@ -4,6 +4,7 @@
 
 #include "main_form_fixture.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
@@ -318,7 +319,7 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Не найден файл постановки задачи")));
         const QString layers = text.mid(text.indexOf(QStringLiteral("Значения u(x,t) в узлах")));
         // A row for each: its number, t and u at x = 0, 1, … 10, as the table writes them.
-        const auto number = [](double value) { return QString::fromStdString(teplo::ShortNumber(value, ',', 5)); };
+        const auto number = [](double value) { return QString::fromStdString(teplo::FigureText(value, ',', 5)); };
         const double pinned = c.Results().Pinned().Items().front().layer.t;
         QVERIFY2(layers.contains(QStringLiteral(" 10 %1 0,6 ").arg(number(pinned))), qPrintable(layers));
         QVERIFY2(layers.contains(QStringLiteral(" 20 %1 0,6 ").arg(number(t))), qPrintable(layers));

@@ -4,6 +4,7 @@
 
 #include "main_form_fixture.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "results/lab_report.h"
@@ -67,7 +68,7 @@ public:
     {
         return QStringLiteral("слой %1, t = %2")
             .arg(window->LayerNumber())
-            .arg(QString::fromStdString(teplo::ShortNumber(window->Experiment().t(), ',', 6)));
+            .arg(QString::fromStdString(teplo::FigureText(window->Experiment().t(), ',')));
     }
 
     MainFormSession s;
