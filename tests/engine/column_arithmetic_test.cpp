@@ -3,6 +3,7 @@
 // left as they were, whichever operand is broadcast and whichever column is written.
 
 #include "engine/column_arithmetic.h"
+#include "road_test.h"
 
 #include <gtest/gtest.h>
 
@@ -134,16 +135,8 @@ std::vector<std::string> Mismatches(CpuRoad road)
 }
 
 // Each road, forced; one the processor or the build has not is skipped.
-class ArithmeticColumnRoad : public testing::TestWithParam<CpuRoad> {
-protected:
-    void SetUp() override
-    {
-        if (!HasRoad(GetParam()))
-            GTEST_SKIP() << "no " << RoadName(GetParam()) << " road on this processor, or a build without it";
-    }
-};
-INSTANTIATE_TEST_SUITE_P(Roads, ArithmeticColumnRoad, testing::ValuesIn(kCpuRoads),
-                         [](const testing::TestParamInfo<CpuRoad>& info) { return RoadName(info.param); });
+class ArithmeticColumnRoad : public test::RoadTest {};
+INSTANTIATE_TEST_SUITE_P(Roads, ArithmeticColumnRoad, testing::ValuesIn(kCpuRoads), test::RoadTestName);
 
 TEST_P(ArithmeticColumnRoad, GivesTheDoublesOfTheOperatorsNodeByNode)
 {

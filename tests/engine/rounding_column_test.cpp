@@ -6,6 +6,7 @@
 #include "engine/compiled_rounding_column.h"
 #include "engine/errors.h"
 #include "engine/numbers.h"
+#include "road_test.h"
 
 #include <gtest/gtest.h>
 
@@ -274,16 +275,8 @@ void ExpectSameAsText(Road road, const char* roadName)
 }
 
 // Each road, forced; one the processor or the build has not is skipped.
-class RoundTo15ColumnRoad : public testing::TestWithParam<CpuRoad> {
-protected:
-    void SetUp() override
-    {
-        if (!HasRoad(GetParam()))
-            GTEST_SKIP() << "no " << RoadName(GetParam()) << " road on this processor, or a build without it";
-    }
-};
-INSTANTIATE_TEST_SUITE_P(Roads, RoundTo15ColumnRoad, testing::ValuesIn(kCpuRoads),
-                         [](const testing::TestParamInfo<CpuRoad>& info) { return RoadName(info.param); });
+class RoundTo15ColumnRoad : public test::RoadTest {};
+INSTANTIATE_TEST_SUITE_P(Roads, RoundTo15ColumnRoad, testing::ValuesIn(kCpuRoads), test::RoadTestName);
 
 // The road on one whole column, as the vector roads meet the groups of four.
 Road WholeColumn(RoundTo15ColumnKernel road)

@@ -4,6 +4,7 @@
 
 #include "experiment/difference_scheme.h"
 #include "experiment/interior_nodes.h"
+#include "road_test.h"
 
 #include <gtest/gtest.h>
 
@@ -119,16 +120,8 @@ Outcome WrittenOut(const Layer& layer, std::size_t first, std::size_t count)
 }
 
 // Each road, forced; one the processor or the build has not is skipped.
-class InteriorRoad : public testing::TestWithParam<CpuRoad> {
-protected:
-    void SetUp() override
-    {
-        if (!HasRoad(GetParam()))
-            GTEST_SKIP() << "no " << RoadName(GetParam()) << " road on this processor, or a build without it";
-    }
-};
-INSTANTIATE_TEST_SUITE_P(Roads, InteriorRoad, testing::ValuesIn(kCpuRoads),
-                         [](const testing::TestParamInfo<CpuRoad>& info) { return RoadName(info.param); });
+class InteriorRoad : public test::RoadTest {};
+INSTANTIATE_TEST_SUITE_P(Roads, InteriorRoad, testing::ValuesIn(kCpuRoads), test::RoadTestName);
 
 TEST_P(InteriorRoad, GivesTheWrittenOutNodesAndFirstFailure)
 {
