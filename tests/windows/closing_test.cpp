@@ -20,16 +20,6 @@ QString Question(const TFormLaba* window)
     return QStringLiteral("Сохранить изменения в эксперименте «%1»?").arg(window->windowTitle());
 }
 
-// The length typed and confirmed, as the user does.
-void TypeLength(TFormLaba* window, const QString& length)
-{
-    auto* edit = window->findChild<QLineEdit*>(QStringLiteral("EditL"));
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, length);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 // Each way of closing the active experiment window.
 void CloseBy(MainFormSession& s, const QString& how)
 {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -101,3 +102,13 @@ inline void SetEntries(teplo::TFormLaba* window, std::initializer_list<std::pair
 
 // One tick of the window's demonstration timer, whatever its interval.
 inline void Tick(teplo::TFormLaba* window) { QMetaObject::invokeMethod(&window->Timer(), "timeout"); }
+
+// The length typed and confirmed, as the user does.
+inline void TypeLength(teplo::TFormLaba* window, const QString& length)
+{
+    auto* edit = window->findChild<QLineEdit*>(QStringLiteral("EditL"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, length);
+    QTest::keyClick(edit, Qt::Key_Return);
+}

@@ -19,16 +19,6 @@ using teplo::TFormLaba;
 
 namespace {
 
-// The length typed and confirmed, as the user does.
-void TypeLength(TFormLaba* window, const QString& length)
-{
-    auto* edit = window->findChild<QLineEdit*>(QStringLiteral("EditL"));
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, length);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 std::optional<std::string> SavedLength(const QString& file)
 {
     return teplo::IniDocument::Load(file.toStdString()).Value("Common", "L");
