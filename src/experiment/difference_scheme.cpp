@@ -77,8 +77,9 @@ std::uint64_t RunBytes(const DifferenceScheme& scheme, std::int32_t n)
 
 LayerAllocationError MemoryRefusal(const DifferenceScheme& scheme, std::int32_t n)
 {
-    return LayerAllocationError("Недостаточно памяти для разбиения n = " + std::to_string(n) + " по схеме «" +
-                                scheme.Name() + "»: слоям и массивам схемы нужно " +
+    const std::string whose =
+        scheme.ArrayBytes(static_cast<std::size_t>(n) + 1) > 0 ? "слоям и массивам схемы «" + scheme.Name() + "»" : "слоям";
+    return LayerAllocationError("Недостаточно памяти для разбиения n = " + std::to_string(n) + ": " + whose + " нужно " +
                                 MemoryAmount(RunBytes(scheme, n)) + ".");
 }
 
