@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Locales, WeightedRun, ::testing::ValuesIn(kLocales),
 // Under an address space of 350 MB: n = 10⁷, whose two layers take 160 MB, is computed by the
 // implicit scheme as by the explicit one, its sweep keeping next to nothing beside them; n = 10⁸,
 // whose layers alone do not fit, is refused with a message that says memory.
-TEST_P(WeightedRun, MemoryIsCountedWithTheSchemesArraysAndToldAsMemory)
+using WeightedMemory = WholeProcess;
+
+TEST_P(WeightedMemory, IsCountedWithTheSchemesArraysAndToldAsMemory)
 {
 #ifdef TEPLO_ADDRESS_SPACE_RESERVED
     GTEST_SKIP() << "the sanitizer's shadow memory rules out an address-space limit";
 #endif
-    if (GetParam().separator != ',' || std::string(GetParam().name) != "RuLang")
-        GTEST_SKIP() << "one locale is enough";
     Launch limited;
     limited.addressBytes = 350ull << 20;
     limited.outFile = "/dev/null";
@@ -104,6 +104,10 @@ TEST_P(WeightedRun, MemoryIsCountedWithTheSchemesArraysAndToldAsMemory)
     EXPECT_EQ(test::Split(refused.err).at(0),
               "Ошибка: Недостаточно памяти для разбиения n = 100000000: слоям нужно 1,5 ГБ. (поле n)");
 }
+
+// Two large runs: one locale is enough.
+INSTANTIATE_TEST_SUITE_P(Locale, WeightedMemory, ::testing::Values(kLocales[0]),
+                         [](const ::testing::TestParamInfo<Locale>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace teplo
