@@ -112,6 +112,12 @@ bool TakeRefine(std::string_view value, RunOptions& options)
     return false;
 }
 
+bool TakeSystem(std::string_view value, RunOptions& options)
+{
+    options.system = Count(value, 1);
+    return options.system.has_value();
+}
+
 bool TakeKeepGoing(std::string_view, RunOptions& options)
 {
     options.keepGoing = true;
@@ -136,7 +142,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 15> kOptions{{
+const std::array<RunOption, 16> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -175,6 +181,10 @@ const std::array<RunOption, 15> kOptions{{
      "считать и тогда, когда r >= r* схемы (без него код 3 и ничего не вычислено), как с флажком «Разрешить "
      "неустойчивый расчёт»; как только max |u| слоя превысит 10^6 max |u| начального слоя, вычисление "
      "кончается этим слоем с кодом 7"},
+    {"--system", "", "K", "целое число не меньше 1", false, true, TakeSystem,
+     "вместо слоёв напечатать систему слоя K (n не больше 1000): i,lower,diag,upper,rhs,alpha,beta,u,residual — "
+     "строка узла lower·u′ᵢ₋₁ + diag·u′ᵢ + upper·u′ᵢ₊₁ = rhs, коэффициенты прогонки u′ᵢ = αᵢ·u′ᵢ₊₁ + βᵢ, значение "
+     "слоя и невязка строки; для σ = 0 — строка u′ᵢ = rhs формулы каждого узла"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};
@@ -216,6 +226,8 @@ public:
         if (options_.steps && options_.until)
             return "--until и --steps вместе не задаются: нужно одно из двух";
         if (std::optional<std::string> error = StudyConflict())
+            return error;
+        if (std::optional<std::string> error = SystemConflict())
             return error;
         if (options_.file.empty())
             return "не задан файл эксперимента ФАЙЛ.etp";
@@ -268,6 +280,17 @@ private:
                                            "уровней, а не слои";
         if (options_.until && !(*options_.until > 0))
             return std::string("--until: для --convergence нужно время T* больше 0");
+        return std::nullopt;
+    }
+
+    // The system of one layer is printed in place of the layers, their pictures and the study.
+    std::optional<std::string> SystemConflict() const
+    {
+        if (!options_.system)
+            return std::nullopt;
+        for (std::string_view name : {"--steps", "--until", "--every", "--plot", "--map", "--report", "--convergence"})
+            if (Seen(name))
+                return std::string(name) + " не задаётся вместе с --system: печатается система одного слоя, а не слои";
         return std::nullopt;
     }
 

@@ -29,6 +29,7 @@ struct RunOptions {
     std::optional<int> convergence;  // K: the convergence study on K grids, its table printed instead
     Refinement refine = Refinement::KeepR;
     bool unstable = false;  // «Разрешить неустойчивый расчёт» ticked
+    std::optional<long long> system;  // K: the system of layer K printed instead of the layers
     bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 

@@ -67,6 +67,53 @@ TEST_P(WeightedRun, OneIntervalSolvesTheRowsOfItsTwoEnds)
     EXPECT_EQ(lines[4], "1,0.1,1,1,3");
 }
 
+// The u field of each node of layer 3 of --steps 3, and of --system 3.
+std::vector<std::string> Column(const std::string& csv, std::size_t column, const std::string& step = {})
+{
+    std::vector<std::string> values;
+    const std::vector<std::string> lines = test::Split(csv);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string> cells = test::Split(lines[k], ',');
+        if (step.empty() || cells.at(0) == step)
+            values.push_back(cells.at(column));
+    }
+    return values;
+}
+
+TEST_P(WeightedRun, SystemPrintsTheRowsOfALayerWithItsValues)
+{
+    const std::string ends = "[GranicaLeft]\r\ntype=2\r\nQ0(t)=1\r\nh0=1\r\n[GranicaRight]\r\ntype=1\r\nQL(t)=t\r\nkL=1\r\n";
+    for (const char* sigma : {"0#5", "1", "0"}) {
+        const std::string file = Local(WeightedFile("b=0\r\nL=1\r\n", ends, "n=6\r\ndt=0#01\r\n", sigma));
+        const ProcessResult system = RunFile(file, {"--system", "3"});
+        ASSERT_EQ(system.status, 0) << system.err;
+        EXPECT_EQ(system.err, "");
+        EXPECT_EQ(test::Split(system.out).at(0), "i,lower,diag,upper,rhs,alpha,beta,u,residual");
+        const ProcessResult layers = RunFile(file, {"--steps", "3"});
+        EXPECT_EQ(Column(system.out, 7), Column(layers.out, 4, "3")) << sigma;
+        EXPECT_EQ(Column(system.out, 0), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
+        if (std::string(sigma) == "0") {
+            EXPECT_EQ(Column(system.out, 8), std::vector<std::string>(7, "0"));
+        }
+    }
+}
+
+TEST_P(WeightedRun, SystemIsRefusedBeyondAThousandIntervalsAndBesideTheLayersOptions)
+{
+    const std::string file = Local(WeightedFile("b=0\r\nL=1\r\n", kTemperatureEnds, "n=1001\r\ndt=0#01\r\n"));
+    const ProcessResult large = RunFile(file, {"--system", "1"});
+    EXPECT_EQ(large.status, 2);
+    EXPECT_EQ(large.err, "teplo-run: --system: система слоя печатается при n не больше 1000, а n = 1001\n");
+    EXPECT_EQ(large.out, "");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--system", "1", "--steps", "2"},
+                                                 std::vector<std::string>{"--system", "1", "--convergence", "3"},
+                                                 std::vector<std::string>{"--system", "0"}}) {
+        const ProcessResult refused = RunFile(file, args);
+        EXPECT_EQ(refused.status, 2) << args[2];
+        EXPECT_EQ(refused.out, "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, WeightedRun, ::testing::ValuesIn(kLocales),
                          [](const ::testing::TestParamInfo<Locale>& info) { return std::string(info.param.name); });
 
