@@ -27,6 +27,7 @@ LayerSystemWindow::LayerSystemWindow(QWidget* parent) : QDialog(parent)
     rows_->setObjectName(QStringLiteral("SystemTable"));
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->verticalHeader()->hide();
+    rows_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     auto* copy = new QPushButton(QStringLiteral("Копировать"), this);
     copy->setObjectName(QStringLiteral("BtnCopySystem"));
     auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
@@ -41,7 +42,6 @@ LayerSystemWindow::LayerSystemWindow(QWidget* parent) : QDialog(parent)
     layout->addWidget(heading_);
     layout->addWidget(rows_, 1);
     layout->addLayout(buttons);
-    resize(900, 560);
 }
 
 void LayerSystemWindow::Show(const SystemTable& table)
@@ -62,6 +62,12 @@ void LayerSystemWindow::Show(const SystemTable& table)
             rows_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     rows_->resizeColumnsToContents();
+    // Opened, the window takes the table's size; the student may change it since.
+    if (!isVisible()) {
+        heading_->setMinimumWidth(rows_->sizeHint().width());
+        adjustSize();
+        heading_->setMinimumWidth(0);
+    }
     show();
     raise();
     activateWindow();
