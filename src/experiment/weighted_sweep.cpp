@@ -47,8 +47,8 @@ std::size_t BlocksFor(std::size_t nodes)
 // wait for the one before, overlap.
 constexpr std::size_t kSideBySide = 8;
 
-// The blocks [first; first + G) of a split layer, each `length` rows long from rows[b], the last
-// `extra` rows longer; the factors per row of a block.
+// Up to kSideBySide blocks of a split layer swept side by side, each `length` rows long from
+// rows[b], the last `extra` rows longer.
 struct BlockGroup {
     double* rows[kSideBySide];
     std::size_t length;
