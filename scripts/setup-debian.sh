@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libqt6svg6 libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  libmuparser-dev python3-numpy
+  libmuparser-dev python3-numpy python3-scipy
   fonts-dejavu-core
   poppler-utils locales
   dpkg-dev file lintian desktop-file-utils appstream shared-mime-info bash-completion man-db

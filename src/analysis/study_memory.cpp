@@ -13,9 +13,7 @@
 namespace teplo {
 namespace {
 
-// upper_, inverse_ and rhs_ of WeightedSweep, each of a layer's size.
-constexpr std::uint64_t kSweepArrays = 3;
-// The most threads an explicit layer is split among, each with a copy of f (layer_threads.h).
+// The most threads a layer is split among, each with a copy of f (layer_threads.h).
 constexpr std::uint64_t kMostLayerThreads = 8;
 
 // What a function's compiled program keeps per node: a state and its parts.
@@ -72,13 +70,14 @@ std::uint64_t StudyBytes(const std::vector<StudyLevel>& levels, const TExperimen
     std::int64_t finest = 0;
     for (const StudyLevel& level : levels)
         finest = std::max(finest, level.n + 1);
-    const bool weighted = experiment.sigma() > 0;
-    const std::uint64_t arrays = 2 + (weighted ? kSweepArrays : 0) + (againstExact ? 1 : 0);
+    const std::uint64_t arrays = 2 + (againstExact ? 1 : 0);
     std::uint64_t perNode = arrays * sizeof(double) + KeptPerNode(experiment.Slot(SlotId::fi)) +
-                            KeptPerNode(experiment.Slot(SlotId::f)) * (weighted ? 1 : kMostLayerThreads);
+                            KeptPerNode(experiment.Slot(SlotId::f)) * kMostLayerThreads;
     if (againstExact)
         perNode += KeptPerNode(experiment.Slot(SlotId::U));
-    std::uint64_t bytes = perNode * static_cast<std::uint64_t>(finest);
+    // What the scheme keeps beside the two layers, its sweep's arrays for the weighted one.
+    std::uint64_t bytes = perNode * static_cast<std::uint64_t>(finest) +
+                          experiment.Scheme().ArrayBytes(static_cast<std::size_t>(finest));
     if (!againstExact)
         bytes += 2 * Doubles(levels.front().n + 1);
     return bytes;

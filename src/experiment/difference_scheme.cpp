@@ -1,6 +1,7 @@
 #include "experiment/difference_scheme.h"
 
 #include "engine/errors.h"
+#include "engine/numbers.h"
 #include "experiment/experiment.h"
 
 #include <algorithm>
@@ -56,21 +57,65 @@ InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, do
     return {diffusion, dt, denominator};
 }
 
-std::array<std::vector<double>, 2> TExperiment::NewLayers(std::int32_t n)
+// "1,6 ГБ", "24 МБ": megabytes whole up to a gigabyte, then gigabytes to a tenth, rounded up.
+std::string MemoryAmount(std::uint64_t bytes)
+{
+    const double megabytes = std::ceil(static_cast<double>(bytes) / (1 << 20));
+    if (megabytes < 1024)
+        return RealForm(megabytes) + " МБ";
+    return RealForm(std::ceil(megabytes / 1024 * 10) / 10) + " ГБ";
+}
+
+namespace {
+
+// What a run of n intervals by the scheme holds: its two layers and the scheme's arrays.
+std::uint64_t RunBytes(const DifferenceScheme& scheme, std::int32_t n)
 {
     const std::uint64_t nodes = static_cast<std::uint64_t>(n) + 1;
+    return 2 * nodes * sizeof(double) + scheme.ArrayBytes(nodes);
+}
+
+LayerAllocationError MemoryRefusal(const DifferenceScheme& scheme, std::int32_t n)
+{
+    const std::string whose =
+        scheme.ArrayBytes(static_cast<std::size_t>(n) + 1) > 0 ? "слоям и массивам схемы «" + scheme.Name() + "»" : "слоям";
+    return LayerAllocationError("Недостаточно памяти для разбиения n = " + std::to_string(n) + ": " + whose + " нужно " +
+                                MemoryAmount(RunBytes(scheme, n)) + ".");
+}
+
+// The system grants more than it has and kills the program when the pages are touched, so a
+// need beyond the physical memory is refused in advance.
+void CheckPhysicalMemory(const DifferenceScheme& scheme, std::int32_t n)
+{
     const std::uint64_t memory = PhysicalMemory();
-    // The system grants more than it has and kills the program when the pages are
-    // touched, so a need beyond the physical memory is refused in advance.
-    const std::string refusal = "Недостаточно памяти для разбиения n = " + std::to_string(n) + ".";
-    if (memory != 0 && 2 * nodes * sizeof(double) > memory)
-        throw LayerAllocationError(refusal);
+    if (memory != 0 && RunBytes(scheme, n) > memory)
+        throw MemoryRefusal(scheme, n);
+}
+
+} // namespace
+
+std::array<std::vector<double>, 2> TExperiment::NewLayers(std::int32_t n) const
+{
+    CheckPhysicalMemory(*scheme_, n);
+    const std::size_t nodes = static_cast<std::size_t>(n) + 1;
     try {
         return {std::vector<double>(nodes, 0.0), std::vector<double>(nodes, 0.0)};
     } catch (const std::bad_alloc&) {
-        throw LayerAllocationError(refusal);
+        throw MemoryRefusal(*scheme_, n);
     } catch (const std::length_error&) {
-        throw LayerAllocationError(refusal);
+        throw MemoryRefusal(*scheme_, n);
+    }
+}
+
+void TExperiment::ReserveScheme(DifferenceScheme& scheme, std::int32_t n)
+{
+    CheckPhysicalMemory(scheme, n);
+    try {
+        scheme.Reserve(static_cast<std::size_t>(n) + 1);
+    } catch (const std::bad_alloc&) {
+        throw MemoryRefusal(scheme, n);
+    } catch (const std::length_error&) {
+        throw MemoryRefusal(scheme, n);
     }
 }
 

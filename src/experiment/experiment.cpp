@@ -79,8 +79,9 @@ void TExperiment::SetN(std::int32_t k)
 {
     const std::int32_t newN = Partition(k);
     if (newN != n_) {
-        // The new layers first: if they cannot be had, nothing has changed.
+        // The new layers and the scheme's arrays first: if they cannot be had, nothing has changed.
         auto [prev, cur] = NewLayers(newN);
+        ReserveScheme(*scheme_, newN);
         uPrev_ = std::move(prev);
         uCur_ = std::move(cur);
     }

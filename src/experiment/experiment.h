@@ -46,11 +46,15 @@ inline constexpr std::string_view kZeroKLMessage = "Коэффициент kL н
 inline constexpr std::string_view kZeroH0Message = "Коэффициент h0 не может иметь нулевое значение.";
 inline constexpr std::string_view kZeroHLMessage = "Коэффициент hL не может иметь нулевое значение.";
 
-// The two layers of a partition cannot be had. Raised before the model changes.
+// The two layers of a partition, or the arrays of its scheme, cannot be had. Raised before the
+// model changes.
 class LayerAllocationError : public EngineError {
 public:
     explicit LayerAllocationError(const std::string& text) : EngineError(FailureKind::Memory, text) {}
 };
+
+// "1,6 ГБ", "24 МБ": an amount of memory as a message says it.
+std::string MemoryAmount(std::uint64_t bytes);
 
 class TExperiment {
 public:
@@ -85,7 +89,7 @@ public:
     void SetB(double v);
     void SetL(double v);
     // Raises LayerAllocationError, leaving the model as it was, when the layers of the
-    // new partition cannot be had.
+    // new partition, or its scheme's arrays, cannot be had.
     void SetN(std::int32_t k);
     void SetT(double v);
     void SetM(std::int32_t k);
@@ -96,7 +100,9 @@ public:
     void SetHL(double v);
     void SetTypeLeft(std::uint8_t k) { typeLeft_ = k; }
     void SetTypeRight(std::uint8_t k) { typeRight_ = k; }
-    // A weight outside [0; 1] is refused: false, and the model keeps its weight.
+    // A weight outside [0; 1] is refused: false, and the model keeps its weight. Raises
+    // LayerAllocationError, the model keeping its weight, when the arrays of the weight's scheme
+    // cannot be had for the partition.
     [[nodiscard]] bool SetSigma(double v);
     void UpdateH();
     void UpdateDt();
@@ -174,8 +180,11 @@ public:
     void BindProblem(FunctionSlot& slot, SlotId id, double t) const;
 
 private:
-    // Two zeroed layers of n + 1 nodes, or LayerAllocationError.
-    static std::array<std::vector<double>, 2> NewLayers(std::int32_t n);
+    // Two zeroed layers of n + 1 nodes, or LayerAllocationError when they and the arrays of the
+    // model's scheme would not fit.
+    std::array<std::vector<double>, 2> NewLayers(std::int32_t n) const;
+    // The scheme's arrays for n intervals, or LayerAllocationError.
+    static void ReserveScheme(DifferenceScheme& scheme, std::int32_t n);
     std::string Compile(SlotId id, std::string_view text);
     FunctionSlot& SlotAt(SlotId id) { return slots_[static_cast<std::size_t>(id)]; }
     double Calc(SlotId id, double x, double t, int& code);

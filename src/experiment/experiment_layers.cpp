@@ -18,9 +18,13 @@ double TExperiment::RThreshold() const { return scheme_->StabilityThreshold(); }
 
 bool TExperiment::SetSigma(double v)
 {
+    // The same weight keeps its scheme, and what it keeps between layers.
+    if (v == sigma_)
+        return true;
     std::unique_ptr<DifferenceScheme> scheme = MakeScheme(v);
     if (!scheme)
         return false;
+    ReserveScheme(*scheme, n_);
     sigma_ = v;
     scheme_ = std::move(scheme);
     return true;

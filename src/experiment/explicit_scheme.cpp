@@ -62,8 +62,7 @@ LayerOutcome ExplicitScheme::NewLayer(const LayerTask& task)
         outcome.code = kStepFailed;
         outcome.failure = StepFailure{failure->kind, std::move(failure->text), failingNode_};
     }
-    if (cur.size() >= task.threadedFromNodes)
-        lastLayerEnd_ = std::chrono::steady_clock::now();  // only a layer that may be split asks
+    workers_.LayerEnded(task);
     return outcome;
 }
 
@@ -74,7 +73,7 @@ ExplicitScheme::InteriorRun ExplicitScheme::NewInterior(const LayerTask& task, d
     TExperiment& model = task.model;
     FunctionSlot& f = model.BoundSlot(SlotId::f, time);
     const InteriorCoefficients k = MakeInteriorCoefficients(model.aa(), model.h(), model.dt(), model.b());
-    const int threads = InteriorThreads(task);
+    const int threads = workers_.Threads(task, task.cur.size() - 2);
     if (threads > 1)
         return NewInteriorOnThreads(task, threads, f, time, k);
     // The interior nodes are 1 .. n - 1.
@@ -122,34 +121,19 @@ ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorNodes(const LayerTask& ta
     return run;
 }
 
-int ExplicitScheme::InteriorThreads(const LayerTask& task) const
-{
-    const std::size_t nodes = task.cur.size();
-    if (nodes < task.threadedFromNodes || nodes < 3 || task.model.Slot(SlotId::f).textual())
-        return 1;
-    const bool awake = std::chrono::steady_clock::now() - lastLayerEnd_ < kThreadsSpin;
-    const int threads = task.threads > 0 ? task.threads : ThreadsForNodes(nodes, UsableLayerThreads(), awake);
-    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), nodes - 2));
-}
-
 ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorOnThreads(const LayerTask& task, int threads,
                                                                  FunctionSlot& f, double time,
                                                                  const InteriorCoefficients& k)
 {
     // Each thread takes a run of nodes with a copy of f of its own.
-    if (fCopies_.size() != static_cast<std::size_t>(threads) || fCopiesRevision_ != f.revision()) {
-        fCopies_.assign(static_cast<std::size_t>(threads), f);
-        fCopiesRevision_ = f.revision();
-    }
-    for (FunctionSlot& copy : fCopies_)
-        task.model.BindProblem(copy, SlotId::f, time);
+    const std::span<FunctionSlot> copies = workers_.Copies(task, f, threads, time);
     const std::size_t interior = task.cur.size() - 2;
-    runs_.resize(fCopies_.size());
+    runs_.resize(copies.size());
     auto chunk = [&](int c) {
         const auto index = static_cast<std::size_t>(c);
         const std::size_t first = 1 + interior * index / runs_.size();
         const std::size_t end = 1 + interior * (index + 1) / runs_.size();
-        runs_[index] = NewInteriorNodes(task, fCopies_[index], first, end, k);
+        runs_[index] = NewInteriorNodes(task, copies[index], first, end, k);
     };
     ForEachOnThreads(threads, chunk);
 

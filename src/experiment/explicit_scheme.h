@@ -6,10 +6,9 @@
 #include "engine/errors.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/function_slot.h"
+#include "experiment/layer_workers.h"
 #include "experiment/scheme.h"
 
-#include <chrono>
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -48,14 +47,11 @@ private:
                                  const InteriorCoefficients& k);
     InteriorRun NewInteriorOnThreads(const LayerTask& task, int threads, FunctionSlot& f, double time,
                                      const InteriorCoefficients& k);
-    int InteriorThreads(const LayerTask& task) const;
     int NewEnd(const LayerTask& task, const EndNode& end, double time);
 
-    std::vector<FunctionSlot> fCopies_;  // one per thread, of f at fCopiesRevision_
-    std::uint64_t fCopiesRevision_ = 0;
+    LayerWorkers workers_;
     std::optional<std::size_t> failingNode_;  // of the layer being computed
     std::vector<InteriorRun> runs_;           // what each thread's run gave
-    std::chrono::steady_clock::time_point lastLayerEnd_;  // to tell whether the threads spin
     std::size_t interiorKeptFrom_ = 1;  // the interior nodes from it on keep the previous layer
 };
 

@@ -78,12 +78,13 @@ public:
     // kStepFailed with the failure for any failure raised meanwhile; a node the layer did not
     // compute keeps its value of task.prev.
     virtual LayerOutcome NewLayer(const LayerTask& task) = 0;
-    // The scheme that computes a layer of `nodes` nodes: this one, or the one it leaves a
-    // layer too small for it to.
-    virtual const DifferenceScheme& LayerScheme(std::size_t nodes) const
+    // Takes the memory its layers of `nodes` nodes need, so that no layer allocates it: raises
+    // std::bad_alloc, keeping what it had. ArrayBytes: how much that is, beyond the two layers.
+    virtual void Reserve(std::size_t nodes) { static_cast<void>(nodes); }
+    virtual std::uint64_t ArrayBytes(std::size_t nodes) const
     {
         static_cast<void>(nodes);
-        return *this;
+        return 0;
     }
 
     // For the stencil. Whether the new layer solves a system of rows (then the rows are shown,

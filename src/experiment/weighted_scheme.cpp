@@ -6,103 +6,16 @@
 #include "engine/numbers.h"
 #include "experiment/difference_scheme.h"
 #include "experiment/experiment.h"
+#include "experiment/layer_threads.h"
+#include "experiment/sweep_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace teplo {
-namespace {
-
-// 1/pivot; a zero pivot is a matrix without a unique solution.
-double InversePivot(double pivot)
-{
-    if (pivot == 0)
-        throw ArithmeticError(FailureKind::SingularSystem);
-    return Finite(1 / pivot);
-}
-
-bool SameRow(const EndRow& a, const EndRow& b)
-{
-    return a.diagonal == b.diagonal && a.offDiagonal == b.offDiagonal;
-}
-
-}  // namespace
-
-WeightedCoefficients MakeWeightedCoefficients(double aa, double h, double dt, double b, double sigma)
-{
-    const double diffusion = Quotient(aa, Finite(h * h));
-    const double inverseDt = Quotient(1, dt);
-    const double offDiagonal = Finite(-sigma * diffusion);
-    return {inverseDt, Finite((1 - sigma) * diffusion), offDiagonal,
-            Finite(Finite(inverseDt + b) - 2 * offDiagonal)};
-}
-
-void WeightedSweep::Fit(std::size_t nodes)
-{
-    if (rhs_.size() == nodes)
-        return;
-    factored_ = false;
-    for (std::vector<double>* v : {&upper_, &inverse_, &rhs_})
-        v->assign(nodes, 0.0);
-}
-
-bool WeightedSweep::SameMatrix(const WeightedSystem& system) const
-{
-    const WeightedCoefficients& a = system.interior;
-    const WeightedCoefficients& b = factoredFor_.interior;
-    return factored_ && SameRow(system.left, factoredFor_.left) && SameRow(system.right, factoredFor_.right) &&
-           a.offDiagonal == b.offDiagonal && a.diagonal == b.diagonal;
-}
-
-// The pivots depend on the matrix alone, which stays from layer to layer while the entries do.
-void WeightedSweep::Factor(const WeightedSystem& system)
-{
-    factored_ = false;
-    const std::size_t n = rhs_.size() - 1;
-    const double a = system.interior.offDiagonal;
-    // The super-diagonal is divided by the pivot itself, not times its inverse, so that a
-    // singular matrix meets its zero pivot exactly.
-    inverse_[0] = InversePivot(system.left.diagonal);
-    upper_[0] = Quotient(system.left.offDiagonal, system.left.diagonal);
-    for (std::size_t i = 1; i < n; ++i) {
-        const double pivot = Finite(system.interior.diagonal - a * upper_[i - 1]);
-        inverse_[i] = InversePivot(pivot);
-        upper_[i] = Quotient(a, pivot);
-    }
-    inverse_[n] = InversePivot(Finite(system.right.diagonal - system.right.offDiagonal * upper_[n - 1]));
-    upper_[n] = 0;
-    factoredFor_ = system;
-    factored_ = true;
-}
-
-void WeightedSweep::Solve(std::span<const double> prev, std::span<double> next, const WeightedSystem& system)
-{
-    if (!SameMatrix(system))
-        Factor(system);
-    const std::size_t n = rhs_.size() - 1;
-    const WeightedCoefficients& k = system.interior;
-    // Forward: the right-hand sides swept in place of the sources.
-    rhs_[0] = system.left.value * inverse_[0];
-    for (std::size_t i = 1; i < n; ++i)
-        rhs_[i] = (InteriorRhs(prev, i, rhs_[i], k) - k.offDiagonal * rhs_[i - 1]) * inverse_[i];
-    rhs_[n] = (system.right.value - system.right.offDiagonal * rhs_[n - 1]) * inverse_[n];
-    // Back: a value that is not finite anywhere on the way leaves one here.
-    next[n] = Finite(rhs_[n]);
-    for (std::size_t i = n; i-- > 0;)
-        next[i] = Finite(rhs_[i] - upper_[i] * next[i + 1]);
-}
-
-double InteriorRhs(std::span<const double> prev, std::size_t i, double f, const WeightedCoefficients& k)
-{
-    const double second = prev[i - 1] + (prev[i + 1] - 2 * prev[i]);
-    return prev[i] * k.inverseDt + k.explicitPart * second + f;
-}
-
-double InteriorResidual(std::span<const double> next, std::size_t i, double rhs, const WeightedCoefficients& k)
-{
-    return k.offDiagonal * next[i - 1] + k.diagonal * next[i] + k.offDiagonal * next[i + 1] - rhs;
-}
 
 std::string WeightedScheme::Name() const
 {
@@ -138,11 +51,6 @@ double WeightedScheme::AmplificationFactor(double r, double bDt, double phi) con
     return TwoLayerFactor(r, sigma_, bDt, phi);
 }
 
-const DifferenceScheme& WeightedScheme::LayerScheme(std::size_t nodes) const
-{
-    return nodes > 2 ? static_cast<const DifferenceScheme&>(*this) : ends_;
-}
-
 std::string WeightedScheme::InteriorFormula(const std::array<std::string, 3>& prev,
                                             const std::array<std::string, 3>& next) const
 {
@@ -159,29 +67,29 @@ std::optional<double> WeightedScheme::InteriorResidual(const TExperiment& model,
     return teplo::InteriorResidual(next, 1, InteriorRhs(prev, 1, f, k), k) * model.dt();
 }
 
-// The functions evaluated as the explicit layer evaluates them, then the system solved. A solve
-// cannot keep half a layer: any failure leaves the previous one whole.
+// The functions evaluated as the explicit layer evaluates them, f at the interior nodes in their
+// order and then the ends, then the system solved. A solve cannot keep half a layer: any failure
+// leaves the previous one whole.
 LayerOutcome WeightedScheme::NewLayer(const LayerTask& task)
 {
-    if (task.cur.size() < 3)
-        return ends_.NewLayer(task);
     LayerOutcome outcome;
     int& code = outcome.code;
     TExperiment& model = task.model;
     try {
         const double time = Finite(model.t() + model.dt());
-        const std::size_t n = task.cur.size() - 1;
         WeightedSystem system{};
         system.interior = MakeWeightedCoefficients(model.aa(), model.h(), model.dt(), model.b(), sigma_);
         sweep_.Fit(task.cur.size());
-        const NodeGrid grid{model.h(), task.cur.size()};
-        EvalGridInBatches(model.BoundSlot(SlotId::f, time), grid, 1, n - 1, [&](std::size_t i, double f, int nodeCode) {
-            sweep_.Source(i) = f;
-            KeepFirstCode(code, nodeCode);
-        });
+        code = Sources(task, system.interior, time);
         system.left = NewEndRow(task, LeftEnd(model), time, code);
         system.right = NewEndRow(task, RightEnd(model), time, code);
-        sweep_.Solve(task.prev, task.cur, system);
+        if (sweep_.Blocks() == 1) {
+            sweep_.Factor(system);
+            sweep_.SolvePlain(task.cur, system);
+        } else {
+            sweep_.SolveSeparators(task.cur, system);
+            CorrectBlocks(task);
+        }
     } catch (const std::exception& e) {
         std::copy(task.prev.begin(), task.prev.end(), task.cur.begin());
         // A solve has no node of its own to name.
@@ -189,7 +97,98 @@ LayerOutcome WeightedScheme::NewLayer(const LayerTask& task)
         outcome.failure = StepFailure{failure.kind, std::move(failure.text), std::nullopt};
         outcome.code = kStepFailed;
     }
+    workers_.LayerEnded(task);
     return outcome;
+}
+
+int WeightedScheme::Sources(const LayerTask& task, const WeightedCoefficients& k, double time)
+{
+    FunctionSlot& f = task.model.BoundSlot(SlotId::f, time);
+    const std::size_t blocks = sweep_.Blocks();
+    sweep_.FactorBlocks(k);
+    runs_.resize(blocks);
+    threads_ = workers_.Threads(task, blocks);
+    if (threads_ == 1) {
+        for (std::size_t b = 0; b < blocks; ++b) {
+            runs_[b] = BlockSources(task, f, b, k);
+            if (runs_[b].failure)
+                break;
+        }
+        if (blocks > 1)
+            sweep_.SweepBlocks(task.cur, 0, blocks);
+    } else {
+        // Each thread takes a run of blocks with a copy of f of its own.
+        const std::span<FunctionSlot> copies = workers_.Copies(task, f, threads_, time);
+        auto part = [&](int c) {
+            const auto index = static_cast<std::size_t>(c);
+            const std::size_t first = blocks * index / copies.size();
+            const std::size_t end = blocks * (index + 1) / copies.size();
+            for (std::size_t b = first; b < end; ++b)
+                runs_[b] = BlockSources(task, copies[index], b, k);
+            sweep_.SweepBlocks(task.cur, first, end);
+        };
+        ForEachOnThreads(threads_, part);
+    }
+    // The first failure in node order stands, as one thread meets it.
+    const NodeGrid grid{task.model.h(), task.cur.size()};
+    int code = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        BlockRun& run = runs_[b];
+        if (run.failure) {
+            f.NoteLastNode(grid.X(run.failedAt));
+            throw EngineError(run.failure->kind, run.failure->text);
+        }
+        KeepFirstCode(code, run.code);
+    }
+    if (threads_ > 1)
+        f.NoteLastNode(grid.X(task.cur.size() - 2));
+    return code;
+}
+
+// The sources a batch at a time straight into the new layer, then the right-hand sides over them.
+WeightedScheme::BlockRun WeightedScheme::BlockSources(const LayerTask& task, FunctionSlot& f, std::size_t block,
+                                                      const WeightedCoefficients& k)
+{
+    BlockRun run;
+    const NodeRange range = sweep_.Sources(block);
+    const NodeGrid grid{task.model.h(), task.cur.size()};
+    std::array<int, kNodeBatch> codes;
+    try {
+        for (std::size_t from = range.first; from < range.end; from += kNodeBatch) {
+            const std::size_t count = std::min(kNodeBatch, range.end - from);
+            std::exception_ptr failure;
+            const std::size_t done = f.EvalGrid(grid, from, task.cur.subspan(from, count), codes, failure);
+            RowRhs(task.prev.data(), task.cur.data(), from, done, k);
+            KeepFirstCode(run.code, FirstCode({codes.data(), done}));
+            if (failure) {
+                run.failedAt = from + done;
+                std::rethrow_exception(failure);
+            }
+        }
+    } catch (const std::exception& e) {
+        run.failure = FailureOf(e);
+    }
+    return run;
+}
+
+void WeightedScheme::CorrectBlocks(const LayerTask& task)
+{
+    const std::size_t blocks = sweep_.Blocks();
+    bool finite = true;
+    if (threads_ == 1) {
+        finite = sweep_.CorrectBlocks(task.cur, 0, blocks);
+    } else {
+        // Each thread corrects the blocks it swept, still in its caches.
+        std::array<bool, 64> parts{};
+        auto part = [&](int c) {
+            const auto index = static_cast<std::size_t>(c);
+            parts[index] = sweep_.CorrectBlocks(task.cur, blocks * index / threads_, blocks * (index + 1) / threads_);
+        };
+        ForEachOnThreads(threads_, part);
+        finite = std::all_of(parts.begin(), parts.begin() + threads_, [](bool p) { return p; });
+    }
+    if (!finite)
+        throw ArithmeticError(FailureKind::Overflow);
 }
 
 EndRow WeightedScheme::NewEndRow(const LayerTask& task, const EndNode& end, double time, int& code)

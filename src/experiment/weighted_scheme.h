@@ -4,66 +4,22 @@
 //   u'_i*(1/dt + b) - σ*(aa/h²)*(u'_{i-1} - 2u'_i + u'_{i+1})
 //       = u_i/dt + (1 - σ)*(aa/h²)*(u_{i-1} - 2u_i + u_{i+1}) + f(x_i, t'),
 // with one row of the boundary condition at each end, a tridiagonal system solved by the
-// sweep (Thomas) in O(n). A division by zero, a zero pivot or a value that is not finite
-// raises ArithmeticError.
+// sweep (weighted_sweep.h), f and the right-hand sides evaluated on the layer's threads, a
+// large layer's blocks swept there too.
 
 #include "experiment/boundary_kinds.h"
-#include "experiment/explicit_scheme.h"
+#include "experiment/layer_workers.h"
 #include "experiment/scheme.h"
+#include "experiment/weighted_sweep.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace teplo {
 
-// What the interior rows share, each checked as it is computed.
-struct WeightedCoefficients {
-    double inverseDt;     // 1/dt
-    double explicitPart;  // (1 - σ)*aa/h²
-    double offDiagonal;   // -σ*aa/h²
-    double diagonal;      // 1/dt + b + 2σ*aa/h²
-};
-WeightedCoefficients MakeWeightedCoefficients(double aa, double h, double dt, double b, double sigma);
-
-// The rows of the system of a layer of n + 1 nodes, n >= 2: the two ends and the interior.
-struct WeightedSystem {
-    EndRow left;
-    EndRow right;
-    WeightedCoefficients interior;
-};
-
-// The sweep and its scratch, kept beside the layers: it allocates only when the number of
-// nodes changes, and factors the matrix anew only when its rows change.
-class WeightedSweep {
-public:
-    // Room for the sources of a layer of `nodes` nodes; Source(i) is f at interior node i.
-    void Fit(std::size_t nodes);
-    double& Source(std::size_t i) { return rhs_[i]; }
-
-    // The new layer into next from prev and the sources; next's values are unspecified when
-    // it raises.
-    void Solve(std::span<const double> prev, std::span<double> next, const WeightedSystem& system);
-
-private:
-    void Factor(const WeightedSystem& system);
-    bool SameMatrix(const WeightedSystem& system) const;
-
-    std::vector<double> upper_;    // the super-diagonal divided by the pivot
-    std::vector<double> inverse_;  // one over each pivot
-    std::vector<double> rhs_;      // the sources, then the swept right-hand sides
-    bool factored_ = false;
-    WeightedSystem factoredFor_{};
-};
-
-// The right-hand side of interior row i from the previous layer and the source there.
-double InteriorRhs(std::span<const double> prev, std::size_t i, double f, const WeightedCoefficients& k);
-// The residual of interior row i for the new layer next (the left side less the right one); that
-// of an end row is EndResidual (boundary_kinds.h).
-double InteriorResidual(std::span<const double> next, std::size_t i, double rhs, const WeightedCoefficients& k);
-
-// The scheme of weight σ in (0; 1]. A layer without interior nodes has no system to solve: the
-// explicit scheme computes its ends.
+// The scheme of weight σ in (0; 1]. A layer of one interval solves the two rows of its ends.
 class WeightedScheme final : public DifferenceScheme {
 public:
     explicit WeightedScheme(double sigma) : sigma_(sigma) {}
@@ -75,7 +31,8 @@ public:
     double StabilityThreshold() const override;
     double AmplificationFactor(double r, double bDt, double phi) const override;
     LayerOutcome NewLayer(const LayerTask& task) override;
-    const DifferenceScheme& LayerScheme(std::size_t nodes) const override;
+    void Reserve(std::size_t nodes) override { sweep_.Fit(nodes); }
+    std::uint64_t ArrayBytes(std::size_t nodes) const override { return WeightedSweep::Bytes(nodes); }
     bool SolvesSystem() const override { return true; }
     std::string InteriorFormula(const std::array<std::string, 3>& prev,
                                 const std::array<std::string, 3>& next) const override;
@@ -83,11 +40,26 @@ public:
                                            const std::array<double, 3>& next, double f) const override;
 
 private:
+    // What a block's sources gave: the first code that is not 0, or the first failure.
+    struct BlockRun {
+        int code = 0;
+        std::optional<Failure> failure;
+        std::size_t failedAt = 0;
+    };
+
+    // The right-hand sides of the interior rows into task.cur, a split layer's blocks swept as
+    // well, on the layer's threads. The first code in node order, or raises the first failure.
+    int Sources(const LayerTask& task, const WeightedCoefficients& k, double time);
+    BlockRun BlockSources(const LayerTask& task, FunctionSlot& f, std::size_t block, const WeightedCoefficients& k);
+    // The blocks' values corrected by the separators', on the threads of the sources.
+    void CorrectBlocks(const LayerTask& task);
     EndRow NewEndRow(const LayerTask& task, const EndNode& end, double time, int& code);
 
     double sigma_;
     WeightedSweep sweep_;
-    ExplicitScheme ends_;  // of a layer without interior nodes
+    LayerWorkers workers_;
+    int threads_ = 1;              // of the layer being computed
+    std::vector<BlockRun> runs_;  // one per block
 };
 
 }  // namespace teplo

@@ -89,7 +89,7 @@ public:
 
 private:
     // The scheme that computed the layer; one that solves a system shows its rows.
-    const DifferenceScheme& Scheme() const { return e_.Scheme().LayerScheme(static_cast<std::size_t>(e_.GetCount())); }
+    const DifferenceScheme& Scheme() const { return e_.Scheme(); }
     bool Weighted() const { return Scheme().SolvesSystem(); }
 
     void Line(const std::string& line) { text_ += line + "\n"; }
@@ -156,10 +156,10 @@ private:
             return;
         }
         const double t = e_.t();
-        // With one interval the left end leans on node 1 of the previous layer, the right one on
-        // the new left end, as the explicit scheme computes them one after the other.
+        // With one interval the explicit scheme's left end leans on node 1 of the previous layer,
+        // the right one on the new left end, as it computes them one after the other.
         const std::int32_t inner = left ? 1 : e_.n() - 1;
-        const bool innerFresh = !(left && e_.n() == 1);
+        const bool innerFresh = !(left && e_.n() == 1 && !Weighted());
         const EndNames names{U(i_, true), U(inner, innerFresh), left ? "μ" : "ν", left ? "Q0" : "QL",
                              left ? "k0" : "kL", left ? "h0" : "hL"};
         const double innerValue = innerFresh ? e_.GetCur(inner) : e_.GetPrev(inner);

@@ -172,6 +172,10 @@ private:
             entry.take(experiment_, boxes_.Text(entry.box));
             boxes_.SetText(entry.box, entry.shown(experiment_));
             return true;
+        } catch (const LayerAllocationError& e) {
+            // A value the model would take, were there memory for it.
+            Report(kCaptionError, e.what(), entry.box);
+            return false;
         } catch (const std::exception&) {
             Report(kCaptionError, entry.message, entry.box);
             return false;

@@ -16,6 +16,7 @@
 #include "runner/runner_csv.h"
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
+#include "runner/runner_system.h"
 #include "runner/step_failure_line.h"
 #include "runner/stop_signals.h"
 #include "base/text_case.h"
@@ -487,6 +488,11 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
         PrintMessage(err, kCaptionError, ConvergenceMessage(experiment.RThreshold()));
         return kExitConvergence;
     }
+    if (options.system)
+        return RunSystem(*options.system, boxes, experiment, out, err,
+                         [&err](const std::string& caption, std::string_view text, const std::string& about) {
+                             PrintMessage(err, caption, text, about);
+                         });
     std::unique_ptr<SchemeComparison> comparison;
     if (const int status = Compared(options, boxes, params, comparison, err); status != kExitOk)
         return status;

@@ -112,6 +112,12 @@ bool TakeRefine(std::string_view value, RunOptions& options)
     return false;
 }
 
+bool TakeSystem(std::string_view value, RunOptions& options)
+{
+    options.system = Count(value, 1);
+    return options.system.has_value();
+}
+
 bool TakeKeepGoing(std::string_view, RunOptions& options)
 {
     options.keepGoing = true;
@@ -146,7 +152,7 @@ bool TakeVersion(std::string_view, RunOptions& options)
     return true;
 }
 
-const std::array<RunOption, 16> kOptions{{
+const std::array<RunOption, 17> kOptions{{
     {"--steps", "", "N", "целое число не меньше 0", false, true, TakeSteps,
      "вычислить N шагов по времени после начального слоя"},
     {"--until", "", "T", "число не меньше 0 (с точкой или запятой)", false, true, TakeUntil,
@@ -190,6 +196,10 @@ const std::array<RunOption, 16> kOptions{{
      "вычислять рядом со схемой эксперимента схему с весом σ из тех же записей, слой в слой, и печатать в CSV "
      "столбец u@σ (и err@σ с точным решением), σ — как задан, запятая как точка; можно задать один или два раза. "
      "Неустойчивая при этом r схема отклоняется (код 3), с --unstable считается под своим ограничителем роста"},
+    {"--system", "", "K", "целое число не меньше 1", false, true, TakeSystem,
+     "вместо слоёв напечатать систему слоя K (n не больше 1000): i,lower,diag,upper,rhs,alpha,beta,u,residual — "
+     "строка узла lower·u′ᵢ₋₁ + diag·u′ᵢ + upper·u′ᵢ₊₁ = rhs, коэффициенты прогонки u′ᵢ = αᵢ·u′ᵢ₊₁ + βᵢ, значение "
+     "слоя и невязка строки; для σ = 0 — строка u′ᵢ = rhs формулы каждого узла"},
     {"--help", "-h", "", "", false, false, TakeHelp, "показать эту справку"},
     {"--version", "", "", "", false, false, TakeVersion, "показать версию"},
 }};
@@ -233,6 +243,8 @@ public:
         if (std::optional<std::string> error = StudyConflict())
             return error;
         if (std::optional<std::string> error = CompareConflict())
+            return error;
+        if (std::optional<std::string> error = SystemConflict())
             return error;
         if (options_.file.empty())
             return "не задан файл эксперимента ФАЙЛ.etp";
@@ -308,6 +320,18 @@ private:
             return std::string("--compare: задаётся не больше двух раз");
         if (weights.size() == 2 && weights[0].sigma == weights[1].sigma)
             return "--compare: вес " + weights[1].text + " задан дважды (" + weights[0].text + ")";
+        return std::nullopt;
+    }
+
+    // The system of one layer is printed in place of the layers, their pictures and the study.
+    std::optional<std::string> SystemConflict() const
+    {
+        if (!options_.system)
+            return std::nullopt;
+        for (std::string_view name : {"--steps", "--until", "--every", "--plot", "--map", "--report", "--convergence",
+                                      "--compare"})
+            if (Seen(name))
+                return std::string(name) + " не задаётся вместе с --system: печатается система одного слоя, а не слои";
         return std::nullopt;
     }
 

@@ -32,6 +32,7 @@ struct RunOptions {
     bool unstable = false;  // «Разрешить неустойчивый расчёт» ticked
     // --compare: the weights run beside the experiment's own, their texts as typed.
     std::vector<ComparedWeight> compare;
+    std::optional<long long> system;  // K: the system of layer K printed instead of the layers
     bool WantsResults() const { return !plot.empty() || !map.empty() || !report.empty(); }
 };
 

@@ -83,7 +83,9 @@ TEST_F(SchemeSeamTest, TheModelStepsWithTheSchemeOfItsWeight)
     }
 }
 
-TEST_F(SchemeSeamTest, ALayerWithoutInteriorNodesIsLeftToTheExplicitScheme)
+// One interval has no interior row: the weighted layer solves the rows of its two ends together,
+// where the explicit one computes them one after the other.
+TEST_F(SchemeSeamTest, ALayerOfOneIntervalSolvesTheRowsOfItsEnds)
 {
     model.SetN(1);
     model.SetTypeLeft(kFluxGiven);
@@ -91,15 +93,21 @@ TEST_F(SchemeSeamTest, ALayerWithoutInteriorNodesIsLeftToTheExplicitScheme)
     std::vector<std::vector<double>> layers;
     for (double sigma : {0.0, 0.5}) {
         ASSERT_TRUE(model.SetSigma(sigma));
-        EXPECT_EQ(model.Scheme().LayerScheme(2).SolvesSystem(), false);
+        EXPECT_EQ(model.Scheme().SolvesSystem(), sigma > 0);
         InitLayers();
         int code = -1;
         model.NextLayer(code);
         ASSERT_EQ(code, 0);
         layers.push_back(Cur());
     }
-    EXPECT_EQ(layers[0], layers[1]);
-    EXPECT_TRUE(model.Scheme().LayerScheme(3).SolvesSystem());
+    const double t = model.t(), h = model.h();
+    int code = 0;
+    const EndRow left = FluxRow(model.CalcQ0(t, code), h, model.k0());
+    const EndRow right = ExchangeRow(model.CalcQL(t, code), model.hL(), h);
+    const std::vector<double>& weighted = layers[1];
+    EXPECT_NEAR(EndResidual(left, weighted[0], weighted[1]), 0, 1e-13);
+    EXPECT_NEAR(EndResidual(right, weighted[1], weighted[0]), 0, 1e-13);
+    EXPECT_NE(layers[0], layers[1]);
 }
 
 }  // namespace

@@ -232,41 +232,88 @@ TEST_F(WeightedSchemeTest, TheFunctionsAreEvaluatedWhereTheExplicitStepEvaluates
     }
 }
 
-// Where the weight has nothing to weigh the explicit scheme stands: one interval, whose ends
-// lean on each other one after the other, and an unknown kind that keeps its end.
-TEST_F(WeightedSchemeTest, WithOneIntervalAndUnknownKindsItStepsAsTheExplicitScheme)
+// An end of an unknown kind keeps its value as the explicit step keeps it, the weight acting on the
+// rest of the layer.
+TEST_F(WeightedSchemeTest, AnEndOfAnUnknownKindKeepsItsValue)
 {
     struct Case {
-        std::int32_t n;
         std::uint8_t left, right;
     };
-    for (const Case& c : {Case{1, kFluxGiven, kHeatExchange}, Case{1, kTemperatureGiven, kFluxGiven},
-                          Case{10, 5, kFluxGiven}, Case{10, kHeatExchange, 200}}) {
+    for (const Case& c : {Case{5, kFluxGiven}, Case{kHeatExchange, 200}}) {
         std::vector<double> layers[2];
         for (double sigma : {0.0, 1.0}) {
             PlainParamTable table = NewTable();
             TExperiment e(table);
             ASSERT_TRUE(e.SetSigma(sigma));
-            e.SetN(c.n);
+            e.SetN(10);
             e.SetTypeLeft(c.left);
             e.SetTypeRight(c.right);
             int code = 0;
             e.InitLayers(code);
-            const double kept = e.GetCur(0);
+            const double kept[] = {e.GetCur(0), e.GetCur(10)};
             for (int k = 0; k < 5; ++k) {
                 e.NextLayer(code);
                 ASSERT_EQ(code, 0);
             }
             if (c.left > kHeatExchange) {
-                EXPECT_EQ(e.GetCur(0), kept);
+                EXPECT_EQ(e.GetCur(0), kept[0]);
+            }
+            if (c.right > kHeatExchange) {
+                EXPECT_EQ(e.GetCur(10), kept[1]);
             }
             for (std::int32_t i = 0; i <= e.n(); ++i)
                 layers[sigma > 0].push_back(e.GetCur(i));
         }
-        if (c.n == 1)
-            EXPECT_EQ(layers[0], layers[1]);
-        else
-            EXPECT_NE(layers[0], layers[1]);
+        EXPECT_NE(layers[0], layers[1]);
+    }
+}
+
+// One interval: the two rows of the ends solved together, u(x,0) = x on [0; 1], Δt = 0,1. Where
+// both ends give a flux the rows say the same thing twice and no layer is had.
+TEST_F(WeightedSchemeTest, OneIntervalSolvesItsTwoByTwoSystemOrRefusesASingularOne)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t left, right;
+        int code;
+        std::array<double, 2> layer;  // of layer 1
+    };
+    const Case cases[] = {
+        // 2u0 - u1 = Q0·h0·h = 1 and u1 = ν = 3: u0 = 2, where the explicit order gives 1.
+        {"exchange and temperature", kHeatExchange, kTemperatureGiven, 0, {2, 3}},
+        // u1 - u0 = QL·h/kL = 3 and u0 = μ = 0,5.
+        {"temperature and flux", kTemperatureGiven, kFluxGiven, 0, {0.5, 3.5}},
+        {"flux at both ends", kFluxGiven, kFluxGiven, kStepFailed, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        for (double sigma : {0.5, 1.0}) {
+            PlainParamTable table = NewTable();
+            TExperiment e(table);
+            ASSERT_TRUE(e.SetSigma(sigma));
+            e.SetL(1);
+            e.SetN(1);
+            e.SetDt(0.1);
+            e.SetH0(1);
+            e.SetK0(1);
+            e.SetKL(1);
+            e.SetTypeLeft(c.left);
+            e.SetTypeRight(c.right);
+            ASSERT_EQ(e.SetFuncFi("x"), "");
+            ASSERT_EQ(e.SetFuncQ0("1"), "");
+            ASSERT_EQ(e.SetFuncMu("0,5"), "");
+            ASSERT_EQ(e.SetFuncNu("3"), "");
+            ASSERT_EQ(e.SetFuncQL("3"), "");
+            int code = -1;
+            e.InitLayers(code);
+            e.NextLayer(code);
+            EXPECT_EQ(code, c.code) << c.name;
+            EXPECT_EQ(e.GetCur(0), c.layer[0]) << c.name << ", σ = " << sigma;
+            EXPECT_EQ(e.GetCur(1), c.layer[1]) << c.name << ", σ = " << sigma;
+            if (c.code != 0) {
+                ASSERT_TRUE(e.lastStepFailure());
+                EXPECT_EQ(e.lastStepFailure()->kind, FailureKind::SingularSystem);
+            }
+        }
     }
 }
 

@@ -185,7 +185,9 @@ TEST_F(Extremes, TheGreatestPartitionsAreRefusedAndKeepTheModel)
         experiment->InitLayers(code);
         const Snapshot before = Snap(*experiment);
         const std::vector<double> layer = Layer(*experiment);
-        EXPECT_EQ(Texts(Type(Box::Editn, text)), std::vector<std::string>{kNMessage});
+        // Memory said as memory.
+        EXPECT_EQ(Texts(Type(Box::Editn, text)),
+                  std::vector<std::string>{"Недостаточно памяти для разбиения n = 2147483647: слоям нужно 32 ГБ."});
         EXPECT_EQ(Snap(*experiment), before);
         EXPECT_EQ(Layer(*experiment), layer);
     }

@@ -273,7 +273,8 @@ TEST_P(Validation, APartitionWhoseLayersCannotBeHadKeepsN)
     boxes.SetText(Box::Editn, "2147483647");
     const ValidationResult result = Enter(Box::Editn);
     ASSERT_EQ(result.messages.size(), 1u);
-    EXPECT_EQ(result.messages[0].text, kNMessage);
+    // Memory said as memory.
+    EXPECT_EQ(result.messages[0].text, "Недостаточно памяти для разбиения n = 2147483647: слоям нужно 32 ГБ.");
     EXPECT_EQ(experiment->n(), 50);
     EXPECT_EQ(experiment->GetCount(), 51);
 }

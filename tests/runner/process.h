@@ -53,8 +53,8 @@ struct Launch {
     bool asNobody = false;
     // Processor seconds it may take, 0 for no limit: one that never ends is killed by SIGXCPU.
     long cpuSeconds = 0;
-    // The address space it may take (ulimit -v), 0 for no limit.
-    unsigned long long addressSpace = 0;
+    // The bytes of address space it may take (RLIMIT_AS), 0 for no limit, as `ulimit -v` gives.
+    unsigned long long addressBytes = 0;
     // Its stdout read through Read, as a pipe to a slow reader, instead of kept in a file...
     bool outToPipe = false;
     // ...or written into this file (such as /dev/full) and not read back.
@@ -91,8 +91,8 @@ public:
             const rlimit cpu{static_cast<rlim_t>(launch.cpuSeconds), static_cast<rlim_t>(launch.cpuSeconds)};
             if (launch.cpuSeconds > 0 && setrlimit(RLIMIT_CPU, &cpu) != 0)
                 _exit(127);
-            const rlimit space{static_cast<rlim_t>(launch.addressSpace), static_cast<rlim_t>(launch.addressSpace)};
-            if (launch.addressSpace > 0 && setrlimit(RLIMIT_AS, &space) != 0)
+            const rlimit space{static_cast<rlim_t>(launch.addressBytes), static_cast<rlim_t>(launch.addressBytes)};
+            if (launch.addressBytes > 0 && setrlimit(RLIMIT_AS, &space) != 0)
                 _exit(127);
             if (nobody && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
                 _exit(127);

@@ -125,7 +125,10 @@ TEST_F(ExtremeFiles, TheGreatestPartitionInAFileKeepsTheNewWindowsPartition)
         GTEST_SKIP() << "this machine holds the layers of the greatest partition";
     const RunResult result = RunBytes(With([](FileText& f) { f.calculate = "n=2147483647\r\ndt=0,0001\r\n"; }).Bytes(), 0);
     EXPECT_EQ(result.status, kExitOk);
-    EXPECT_NE(result.err.find("Недопустимое значение параметра n."), std::string::npos) << result.err;
+    // Memory said as memory.
+    EXPECT_NE(result.err.find("Недостаточно памяти для разбиения n = 2147483647: слоям нужно 32 ГБ."),
+              std::string::npos)
+        << result.err;
     // The header and the 51 nodes of the initial layer.
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 52);
 }

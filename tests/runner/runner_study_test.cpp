@@ -274,7 +274,7 @@ TEST_P(RunnerStudy, AStudyBeyondTheMemoryIsRefusedBeforeItsFirstLayer)
 {
     const std::string file = folder.File("большое.etp");
     test::WriteFileBytes(file, SineFile());
-    const test::Launch launch{.cpuSeconds = 60, .addressSpace = kAddressSpaceReserved ? 0 : 6ull << 30};
+    const test::Launch launch{.cpuSeconds = 60, .addressBytes = kAddressSpaceReserved ? 0 : 6ull << 30};
     const ProcessResult study = Run({file, "--convergence", "6", "--set", "n=30000000", "--set", Local("sigma=1")}, {},
                                     TEPLO_RUN, launch);
     EXPECT_EQ(study.status, 8);

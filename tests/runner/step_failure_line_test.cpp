@@ -20,7 +20,10 @@ TEST(StepFailureLine, EachKindIsSaidAsItsKindAsks)
     const LineCase cases[] = {
         // The window's message of code 1 says it all.
         {FailureKind::DivisionByZero, ArithmeticMessage(FailureKind::DivisionByZero), 4, std::nullopt},
-        {FailureKind::SingularSystem, ArithmeticMessage(FailureKind::SingularSystem), std::nullopt, std::nullopt},
+        // It says a division by zero; the line names the system of the layer.
+        {FailureKind::SingularSystem, ArithmeticMessage(FailureKind::SingularSystem), std::nullopt,
+         "teplo-run: слой 3: система уравнений слоя вырождена: при прогонке ведущий элемент обратился в ноль, "
+         "единственного решения нет"},
         {FailureKind::Overflow, ArithmeticMessage(FailureKind::Overflow), 7,
          "teplo-run: слой 3, узел 7: значение не конечно (переполнение): результат операции слишком велик"},
         {FailureKind::Undefined, ArithmeticMessage(FailureKind::Undefined), std::nullopt,
@@ -29,7 +32,7 @@ TEST(StepFailureLine, EachKindIsSaidAsItsKindAsks)
          "teplo-run: слой 3, узел 1: \"abc\" не является допустимым числом"},
         {FailureKind::MissingParameter, "Параметр \"c\" отсутствует в таблице параметров.", 10,
          "teplo-run: слой 3, узел 10: Параметр \"c\" отсутствует в таблице параметров"},
-        {FailureKind::Memory, "std::bad_alloc", std::nullopt, "teplo-run: слой 3: std::bad_alloc"},
+        {FailureKind::Memory, "std::bad_alloc", std::nullopt, "teplo-run: слой 3: недостаточно памяти для вычисления слоя"},
         {FailureKind::BadArgument, "Ошибка: что-то иное!", 2, "teplo-run: слой 3, узел 2: Ошибка: что-то иное"},
     };
     for (const LineCase& c : cases) {

@@ -1,6 +1,7 @@
 #include "windows/experiment_window/demo_results.h"
 
 #include "engine/numbers.h"
+#include "form/layer_system.h"
 #include "experiment/experiment.h"
 #include "results/curve_colours.h"
 #include "results/lab_report.h"
@@ -70,6 +71,7 @@ DemoResults::DemoResults(const DemoSources& sources) : sources_(sources), files_
     NewAction("ItemRunMap", "Карта u(x,t)…", &DemoResults::ShowMap);
     NewAction("ItemAnalysis", "Анализ решения…", &DemoResults::ShowAnalysis);
     NewAction("ItemConvergence", "Исследование сходимости…", &DemoResults::StudyConvergence);
+    NewAction("ItemLayerSystem", "Система слоя…", &DemoResults::ShowLayerSystem);
     saveReport_ = NewAction("ItemSaveReport", "Сохранить отчёт (PDF)…", &DemoResults::SaveReport);
     analysis_ = std::make_unique<DemoAnalysis>(*this, sources_);
 
@@ -91,6 +93,8 @@ void DemoResults::ShowTitles()
 {
     if (mapWindow_)
         mapWindow_->setWindowTitle(QStringLiteral("Карта u(x,t) — ") + sources_.window.Caption());
+    if (systemWindow_)
+        systemWindow_->setWindowTitle(QStringLiteral("Система слоя — ") + sources_.window.Caption());
     analysis_->ShowTitles();
 }
 
@@ -164,6 +168,9 @@ void DemoResults::LayerDrawn(Layer layer)
         hasLayer_ = true;
         UpdateCommands();
     }
+    // The system shown follows the layer while the demonstration stands (a step, a stop).
+    if (systemWindow_ && systemWindow_->isVisible() && sources_.window.DemoState != kDemoRunning)
+        ShowSystemOfLayer();
 }
 
 void DemoResults::LayerCleared()
@@ -204,6 +211,47 @@ void DemoResults::ShowInitial(bool shown) { showInitial_->setChecked(shown); }
 void DemoResults::ShowAnalysis() { analysis_->ShowAnalysis(); }
 
 void DemoResults::StudyConvergence() { analysis_->StudyConvergence(); }
+
+std::optional<QString> DemoResults::SystemRefusal() const
+{
+    const std::int32_t n = sources_.experiment.n();
+    if (sources_.window.DemoState == kDemoRunning)
+        return QStringLiteral("Система слоя показывается, когда демонстрация приостановлена или остановлена.");
+    if (n > kMostShownSystemIntervals)
+        return QStringLiteral("Система слоя показывается при n не больше %1, а n = %2.")
+            .arg(kMostShownSystemIntervals)
+            .arg(n);
+    if (!hasLayer_ || current_.number == 0)
+        return QStringLiteral("Начальный слой задан функцией u(x,0), системы у него нет: сделайте шаг (F8).");
+    return std::nullopt;
+}
+
+void DemoResults::ShowLayerSystem()
+{
+    if (const std::optional<QString> refusal = SystemRefusal()) {
+        ShowMessage(&sources_.window, QString::fromUtf8(kCaptionWarning), *refusal, QMessageBox::Information);
+        return;
+    }
+    if (!systemWindow_) {
+        systemWindow_ = new LayerSystemWindow(&sources_.window);
+        ShowTitles();
+    }
+    ShowSystemOfLayer();
+}
+
+void DemoResults::ShowSystemOfLayer()
+{
+    if (const std::optional<QString> refusal = SystemRefusal()) {
+        systemWindow_->Show({refusal->toStdString(), {}, {}});
+        return;
+    }
+    TExperiment& experiment = sources_.experiment;
+    try {
+        systemWindow_->Show(SystemTableOf(SystemOfLayer(experiment, current_.number), experiment, DecimalSeparator()));
+    } catch (const std::exception& e) {
+        systemWindow_->Show({e.what(), {}, {}});
+    }
+}
 
 void DemoResults::ShowMap()
 {
@@ -290,6 +338,19 @@ ReportInput DemoResults::ReportNow() const
     if (history_.LayerCount() > 1)
         input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kLeastPictureRatio);
     analysis_->AddToReport(input);
+    if (systemWindow_ && !systemWindow_->Table().rows.empty()) {
+        const SystemTable& system = systemWindow_->Table();
+        ReportTable table{QStringLiteral("Система слоя"), QString::fromStdString(system.heading), {}};
+        for (const std::string& title : system.titles)
+            table.table.titles << QString::fromStdString(title);
+        for (const std::vector<std::string>& row : system.rows) {
+            QStringList cells;
+            for (const std::string& cell : row)
+                cells << QString::fromStdString(cell);
+            table.table.rows.push_back(cells);
+        }
+        input.tables.push_back(std::move(table));
+    }
     return input;
 }
 

@@ -10,6 +10,7 @@
 #include "results/run_history.h"
 #include "windows/experiment_window/result_files.h"
 #include "windows/experiment_window/demo_analysis.h"
+#include "windows/experiment_window/layer_system_window.h"
 #include "windows/experiment_window/run_map_window.h"
 
 #include <QImage>
@@ -95,6 +96,9 @@ public:
     std::size_t AddedChartCount() const { return added_.size(); }
     void ShowAnalysis();
     void StudyConvergence();
+    // «Система слоя…»: the system of the layer drawn, while the demonstration stands, n <= 20.
+    void ShowLayerSystem();
+    LayerSystemWindow* SystemWindow() const { return systemWindow_; }
 
     // For the analysis: the name of a picture or a table to write, asked as the chart's commands
     // ask; empty when cancelled. Then the writing, its failure shown.
@@ -117,6 +121,9 @@ private:
     QImage ChartForThePage() const;
     QSize ChartSize() const;
     QString LayerFileName(const Layer& layer) const;
+    // Why the system of the layer drawn is not shown now, or none.
+    std::optional<QString> SystemRefusal() const;
+    void ShowSystemOfLayer();
 
     DemoSources sources_;
     ResultFiles files_;
@@ -133,6 +140,7 @@ private:
     QFileDialog* reportDialog_ = nullptr;
     QPointer<RunMapWindow> mapWindow_;
     std::unique_ptr<DemoAnalysis> analysis_;
+    QPointer<LayerSystemWindow> systemWindow_;  // once opened, its system goes into the report
 
     Layer computed_;  // the scratch of LayerComputed, its memory kept from layer to layer
     bool computedUndrawn_ = false;

@@ -68,6 +68,17 @@ TEST(LayerAllocations, SteppingALayerAllocatesNothing)
              e.SetTypeRight(kHeatExchange);
          }},
         {"codes at some nodes", [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncF("1/(x-2)+ln(x-5)"), ""); }},
+        {"the weighted scheme's plain sweep",
+         [speedCase](TExperiment& e, ParamTable& table) {
+             speedCase(2000)(e, table);
+             ASSERT_TRUE(e.SetSigma(1));
+         }},
+        {"the weighted scheme's blocks on three threads",
+         [speedCase](TExperiment& e, ParamTable& table) {
+             speedCase(20000)(e, table);
+             ASSERT_TRUE(e.SetSigma(0.5));
+             e.SetLayerThreads(3, 0);
+         }},
     };
     for (const StepCase& c : cases) {
         PlainParamTable table;
