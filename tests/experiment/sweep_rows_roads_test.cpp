@@ -2,6 +2,7 @@
 // the same doubles, and a value that is not finite told wherever it lies.
 
 #include "experiment/sweep_rows.h"
+#include "road_test.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,8 @@ std::vector<std::uint64_t> Bits(const std::vector<double>& values)
     return bits;
 }
 
-class SweepRowsRoad : public testing::TestWithParam<CpuRoad> {
-protected:
-    void SetUp() override
-    {
-        if (!HasRoad(GetParam()))
-            GTEST_SKIP() << "no " << RoadName(GetParam()) << " road on this processor, or a build without it";
-    }
-};
-INSTANTIATE_TEST_SUITE_P(Roads, SweepRowsRoad, testing::ValuesIn(kCpuRoads),
-                         [](const testing::TestParamInfo<CpuRoad>& info) { return RoadName(info.param); });
+class SweepRowsRoad : public test::RoadTest {};
+INSTANTIATE_TEST_SUITE_P(Roads, SweepRowsRoad, testing::ValuesIn(kCpuRoads), test::RoadTestName);
 
 constexpr std::size_t kCounts[] = {1, 3, 4, 5, 7, 8, 9, 16, 17, 67, 513};
 
