@@ -45,19 +45,7 @@ else
     echo "numpy: as it chooses"
 fi
 
-# The wall time in nanoseconds of one run, its output kept in $out/NAME.csv.
-time_ns() {
-    local name=$1
-    shift
-    local start end
-    start=$(date +%s%N)
-    "$@" > "$out/$name.csv"
-    end=$(date +%s%N)
-    echo $((end - start))
-}
-
-median_ms() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
-per_layer() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.4f", (b - a) / (s - 1) }'; }
+. "$here/timing.sh"
 
 threads=$(env -u OMP_NUM_THREADS nproc)
 [ -n "${OMP_NUM_THREADS:-}" ] && threads=$((OMP_NUM_THREADS < threads ? OMP_NUM_THREADS : threads))

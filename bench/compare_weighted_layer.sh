@@ -31,18 +31,7 @@ fi
 echo "processor: $kind ($(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(env -u OMP_NUM_THREADS nproc) cores usable)"
 echo "scipy: $(/usr/bin/python3 -c 'import scipy, numpy; print("scipy", scipy.__version__, "numpy", numpy.__version__)')"
 
-time_ns() {
-    local name=$1
-    shift
-    local start end
-    start=$(date +%s%N)
-    "$@" > "$out/$name.csv"
-    end=$(date +%s%N)
-    echo $((end - start))
-}
-
-median_ms() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] / 1e6 }'; }
-per_layer() { awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.4f", (b - a) / (s - 1) }'; }
+. "$here/timing.sh"
 
 dotted_sigma=$(echo "$sigma" | tr ',' '.')
 echo "per layer in ms, median of $runs runs, sigma = $sigma"

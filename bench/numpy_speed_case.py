@@ -6,38 +6,18 @@ Usage: numpy_speed_case.py [N STEPS DT]   (20000 100 1e-7, the values of speed_c
 
 import sys
 
-import numpy as np
+from speed_case_problem import L, aa, b, f, initial, nodes, write
 
 n, steps, dt = 20000, 100, 1e-7
 if len(sys.argv) == 4:
     n, steps, dt = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
-aa, b, L = 1.0, 1.0, 10.0
-c = 0.5
 h = L / n
-x = np.arange(n + 1) * h
+x = nodes(n)
 
-
-def f2(s):
-    """The hill: 2(s+1)^2, 1-2s^2, 2(s-1)^2 on (-1,1), 0 outside."""
-    return np.where((s <= -1) | (s >= 1), 0.0,
-                    np.where(s < -0.5, 2 * (s + 1) ** 2,
-                             np.where(s <= 0.5, 1 - 2 * s ** 2, 2 * (s - 1) ** 2)))
-
-
-def f(x, t):
-    return c * np.sin(x) * np.exp(-t) + x ** 2 / L
-
-
-def write(step, t, u):
-    i = np.arange(n + 1)
-    table = np.column_stack([np.full(n + 1, step), np.full(n + 1, t), i, x, u])
-    np.savetxt(sys.stdout, table, delimiter=",", fmt=["%d", "%.17g", "%d", "%.17g", "%.17g"])
-
-
-u = f2(x / L * 2 - 1)
+u = initial(x)
 t = 0.0
 print("step,t,i,x,u")
-write(0, t, u)
+write(0, t, x, u)
 for step in range(1, steps + 1):
     t_new = t + dt
     new = u.copy()
@@ -46,4 +26,4 @@ for step in range(1, steps + 1):
     new[-1] = 0.6
     u = new
     t = t_new
-write(steps, t, u)
+write(steps, t, x, u)
