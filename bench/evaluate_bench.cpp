@@ -162,11 +162,12 @@ void Register()
     }
 }
 
-} // namespace
-} // namespace teplo::bench
+}  // namespace
+}  // namespace teplo::bench
 
 int main(int argc, char** argv)
 {
     teplo::bench::Register();
-    return teplo::bench::RunAndPrintRatios(argc, argv, {{"compiled", "textual"}, {"compiled", "muparser"}, {"nodes", "muparser"}});
+    return teplo::bench::RunAndPrintRatios(argc, argv,
+                                           {{"compiled", "textual"}, {"compiled", "muparser"}, {"nodes", "muparser"}});
 }

@@ -59,7 +59,7 @@ void Step(benchmark::State& state, int n, int threads)
 void Tick(benchmark::State& state, int n, int threads)
 {
     SpeedCase c(n, threads);
-    double layers = 0; // the steps' wall time, in seconds
+    double layers = 0;  // the steps' wall time, in seconds
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         int code = 0;
@@ -78,8 +78,8 @@ void Register()
                                                         {"threads4", 4}, {"threads8", 8}, {"all", usable}};
         for (const auto& [name, threads] : variants)
             if (threads <= usable)
-                benchmark::RegisterBenchmark(("Layer/" + std::string(name) + "/n" + std::to_string(n)).c_str(), Step,
-                                             n, threads)
+                benchmark::RegisterBenchmark(("Layer/" + std::string(name) + "/n" + std::to_string(n)).c_str(), Step, n,
+                                             threads)
                     ->Unit(benchmark::kMicrosecond);
     }
     for (int n : {20000, 50000, 100000}) {
@@ -92,8 +92,8 @@ void Register()
     }
 }
 
-} // namespace
-} // namespace teplo::bench
+}  // namespace
+}  // namespace teplo::bench
 
 int main(int argc, char** argv)
 {

@@ -27,8 +27,11 @@ constexpr int kWidth = 2;
 PlotPixels Plot()
 {
     return {PixelAxis::Spanning(0, 10, kPlot.left(), kPlot.width()),
-            PixelAxis::Spanning(0, 1.3, kPlot.bottom() + 1, -kPlot.height()), double(kPlot.left()),
-            double(kPlot.right() + 1), double(kPlot.top()), double(kPlot.bottom() + 1)};
+            PixelAxis::Spanning(0, 1.3, kPlot.bottom() + 1, -kPlot.height()),
+            double(kPlot.left()),
+            double(kPlot.right() + 1),
+            double(kPlot.top()),
+            double(kPlot.bottom() + 1)};
 }
 
 QList<QPointF> Curve(int nodes)
@@ -60,16 +63,12 @@ void Draw(benchmark::State& state, int nodes, Road road)
     std::vector<QRect> spans;
     for (auto _ : state) {
         switch (road) {
-        case Road::kPen:
-            StrokeLine(painter, whole);
-            break;
+        case Road::kPen: StrokeLine(painter, whole); break;
         case Road::kPenCut:
             DecimateLine(points, Plot(), {0, 1}, cut);
             StrokeLine(painter, cut);
             break;
-        case Road::kCut:
-            DecimateLine(points, Plot(), {LineCellOrigin(kWidth), 1}, cut);
-            break;
+        case Road::kCut: DecimateLine(points, Plot(), {LineCellOrigin(kWidth), 1}, cut); break;
         case Road::kSpans:
             DecimateLine(points, Plot(), {LineCellOrigin(kWidth), 1}, cut);
             LineSpans(cut, kWidth, kPlot, spans);

@@ -29,12 +29,12 @@
 namespace teplo::bench {
 namespace {
 
-constexpr double kC = 2; // the parameter c
+constexpr double kC = 2;  // the parameter c
 constexpr double kBoundary = 0.6;
 
 struct Case {
     const char* name;
-    int n;          // 0: the default experiment as it stands
+    int n;  // 0: the default experiment as it stands
     // The functions for the model, for muParser and in C++.
     const char* f;
     const char* fi;
@@ -229,8 +229,8 @@ void Register()
     }
 }
 
-} // namespace
-} // namespace teplo::bench
+}  // namespace
+}  // namespace teplo::bench
 
 int main(int argc, char** argv)
 {

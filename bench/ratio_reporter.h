@@ -14,8 +14,8 @@
 namespace teplo::bench {
 
 struct Ratio {
-    std::string numerator;   // a variant
-    std::string denominator; // another variant
+    std::string numerator;    // a variant
+    std::string denominator;  // another variant
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::map<std::string, double>> times_; // case -> variant -> ns
+    std::map<std::string, std::map<std::string, double>> times_;  // case -> variant -> ns
 };
 
 inline int RunAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ratios)
@@ -74,4 +74,4 @@ inline int RunAndPrintRatios(int argc, char** argv, const std::vector<Ratio>& ra
     return 0;
 }
 
-} // namespace teplo::bench
+}  // namespace teplo::bench

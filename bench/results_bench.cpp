@@ -14,11 +14,11 @@
 
 #include <QGuiApplication>
 
-#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,8 @@ double ResidentMb()
     return 0;
 }
 
-template <class F> double MedianMs(int runs, F&& f)
+template <class F>
+double MedianMs(int runs, F&& f)
 {
     std::vector<double> ms;
     for (int k = 0; k < runs; ++k) {
@@ -108,8 +109,12 @@ void Report(const QString& statement)
         if (step % 150 == 0)
             layers.push_back(CurrentLayer(e.model, step));
     }
-    ReportInput input{QStringLiteral("Эксперимент №1"), QDateTime::currentDateTime(), statement, layers,
-                      LayerPlotImage(layers, QSize(720, 440), ',', 2), RunMapImage(history, QSize(720, 480), ',', 2)};
+    ReportInput input{QStringLiteral("Эксперимент №1"),
+                      QDateTime::currentDateTime(),
+                      statement,
+                      layers,
+                      LayerPlotImage(layers, QSize(720, 440), ',', 2),
+                      RunMapImage(history, QSize(720, 480), ',', 2)};
     QByteArray pdf;
     const double ms = MedianMs(10, [&] { pdf = LabReportPdf(e.model, e.boxes, e.params, input); });
     std::printf("report, 5 layers, chart and map at 1440 x 880 and 1440 x 960 pixels:\n");

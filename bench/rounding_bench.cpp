@@ -53,7 +53,7 @@ void Round(benchmark::State& state, const std::vector<double>& values, Road road
     std::vector<double> out(kColumn);
     std::vector<std::uint32_t> left(kColumn);
     std::size_t from = 0;
-    int decade = 0; // carried, as the compiled evaluation carries it
+    int decade = 0;  // carried, as the compiled evaluation carries it
     for (auto _ : state) {
         benchmark::DoNotOptimize(road(values.data() + from, out.data(), kColumn, left.data(), decade));
         benchmark::ClobberMemory();
@@ -86,12 +86,12 @@ void Register()
     }
 }
 
-} // namespace
-} // namespace teplo::bench
+}  // namespace
+}  // namespace teplo::bench
 
 int main(int argc, char** argv)
 {
     teplo::bench::Register();
-    return teplo::bench::RunAndPrintRatios(argc, argv,
-                                           {{"avx2", "scalar"}, {"avx512", "scalar"}, {"avx512", "avx2"}, {"scalar", "text"}});
+    return teplo::bench::RunAndPrintRatios(
+        argc, argv, {{"avx2", "scalar"}, {"avx512", "scalar"}, {"avx512", "avx2"}, {"scalar", "text"}});
 }

@@ -116,11 +116,11 @@ private:
 struct Case {
     int windows;
     int n;
-    const char* dt;  // keeps r = dt·a²/h² below 0.5 at the case's n
-    int ticks;       // by hand, per window
-    bool extras = false;  // u(x,0), eight pinned curves and the map
-    bool exact = false;   // an exact solution U, dashed beside the curve with its error in the title
-    bool compare = false; // σ = ½ and 1 compared beside σ = 0
+    const char* dt;        // keeps r = dt·a²/h² below 0.5 at the case's n
+    int ticks;             // by hand, per window
+    bool extras = false;   // u(x,0), eight pinned curves and the map
+    bool exact = false;    // an exact solution U, dashed beside the curve with its error in the title
+    bool compare = false;  // σ = ½ and 1 compared beside σ = 0
 };
 
 constexpr Case kCases[] = {
@@ -292,10 +292,12 @@ void TimeRunning(const Case& c, TMainForm& form, const QList<TFormLaba*>& window
                 100 * cpuMs / wallMs);
     // The third column: 0 the curve alone, 1 with the extras, 2 with U, 3 three schemes compared.
     std::printf("  summary\t%d\t%d\t%d\t%.3f\t%.3f\t%.1f\t%.3f\t%.3f\n", c.windows, c.n,
-                c.extras ? 1 : c.exact ? 2 : c.compare ? 3 : 0,
-                ticks.Mean(), paints.Mean(),
-                ticks.Count() * 1000.0 / kTimedRunMs / static_cast<double>(own.size()), perTick,
-                mapPaints.Count() > 0 ? mapPaints.Mean() : 0.0);
+                c.extras    ? 1
+                : c.exact   ? 2
+                : c.compare ? 3
+                            : 0,
+                ticks.Mean(), paints.Mean(), ticks.Count() * 1000.0 / kTimedRunMs / static_cast<double>(own.size()),
+                perTick, mapPaints.Count() > 0 ? mapPaints.Mean() : 0.0);
 }
 
 void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
@@ -318,8 +320,8 @@ void RunCase(TMainForm& form, TimingApplication& app, const Case& c)
     const QSize chart = windows.front()->Chart().viewport()->size();
     std::printf("%d window%s, n = %d, r = %s, chart %dx%d pixels%s\n", c.windows, c.windows > 1 ? "s" : "", c.n,
                 RealForm(windows.front()->Experiment().GetR()).c_str(), chart.width(), chart.height(),
-                c.extras  ? ", u(x,0), 8 pinned curves and the map (640x480)"
-                : c.exact ? ", U dashed beside it"
+                c.extras    ? ", u(x,0), 8 pinned curves and the map (640x480)"
+                : c.exact   ? ", U dashed beside it"
                 : c.compare ? ", σ = ½ and 1 compared beside σ = 0"
                             : "");
     TimeByHand(c, windows, own);

@@ -52,8 +52,8 @@ void Register()
                 ->Unit(benchmark::kMicrosecond);
 }
 
-} // namespace
-} // namespace teplo::bench
+}  // namespace
+}  // namespace teplo::bench
 
 int main(int argc, char** argv)
 {

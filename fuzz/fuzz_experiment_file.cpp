@@ -10,8 +10,8 @@
 #include "engine/errors.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
-#include "form/entry_boxes.h"
 #include "experiment/experiment.h"
+#include "form/entry_boxes.h"
 #include "form/experiment_file.h"
 #include "form/experiment_session.h"
 #include "form/ini_document.h"
@@ -68,7 +68,7 @@ void RunSteps(TExperiment& e)
         int code = 0;
         e.InitLayers(code);
     } catch (const EngineError&) {
-        return; // the window reports it and does not start
+        return;  // the window reports it and does not start
     }
     for (int step = 0; step < kSteps; ++step) {
         int code = 0;
@@ -81,9 +81,7 @@ void RunSteps(TExperiment& e)
 // is stored as '?' (an undefined byte of an opened file, read as U+FFFD, among them).
 IniEntry OnDisk(const IniEntry& entry)
 {
-    const auto convert = [](const std::string& text) {
-        return CodePageToUtf8(Utf8ToCodePage(text, kCp1251), kCp1251);
-    };
+    const auto convert = [](const std::string& text) { return CodePageToUtf8(Utf8ToCodePage(text, kCp1251), kCp1251); };
     return {convert(entry.name), convert(entry.value)};
 }
 
@@ -122,11 +120,10 @@ void CheckSave(const IniDocument& opened, const TExperiment& e, const EntryBoxes
         std::vector<IniEntry> stored;
         for (const IniEntry& entry : written)
             stored.push_back(OnDisk(entry));
-        Require(stored == read, "section " + std::string(section) + " reads back " +
-                                     std::to_string(read.size()) + " entries of " +
-                                     std::to_string(written.size()) + " or other ones");
-        Require(written == over.Entries(section), "section " + std::string(section) +
-                                                      " saved over the file differs from a fresh one");
+        Require(stored == read, "section " + std::string(section) + " reads back " + std::to_string(read.size()) +
+                                    " entries of " + std::to_string(written.size()) + " or other ones");
+        Require(written == over.Entries(section),
+                "section " + std::string(section) + " saved over the file differs from a fresh one");
     }
 }
 

@@ -141,8 +141,8 @@ struct Pair {
         Require(fuzz::SameDouble(compiled.t(), reference.t()), when + ": t differs");
         for (std::int32_t i = 0; i <= compiled.n(); ++i)
             Require(fuzz::SameDouble(compiled.GetCur(i), reference.GetCur(i)),
-                    when + ": node " + std::to_string(i) + " compiled " + fuzz::Hex(compiled.GetCur(i)) +
-                        ", textual " + fuzz::Hex(reference.GetCur(i)));
+                    when + ": node " + std::to_string(i) + " compiled " + fuzz::Hex(compiled.GetCur(i)) + ", textual " +
+                        fuzz::Hex(reference.GetCur(i)));
     }
 };
 
@@ -194,7 +194,7 @@ void CompareSteps(Pair& pair)
     const Outcome reference = init(pair.reference);
     Require(initial == reference, "InitLayers: compiled " + initial.Describe() + ", textual " + reference.Describe());
     if (!initial.failure.empty())
-        return; // the window reports it and does not start
+        return;  // the window reports it and does not start
     pair.CompareLayers("initial layer");
     for (int step = 1; step <= kSteps; ++step) {
         const std::string when = "step " + std::to_string(step);

@@ -5,11 +5,11 @@
 //
 // The kinds of the two ends, and which set of values is used, follow the size.
 
+#include "fuzz_support.h"
 #include "statement/document_lines.h"
 #include "statement/rich_document.h"
 #include "statement/rtf_reader.h"
 #include "statement/statement_filler.h"
-#include "fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -88,8 +88,8 @@ public:
     {
         lines_.ReplaceLine(index, text);
         Require(lines_.LineCount() == count_, "a replaced line changed the number of lines");
-        Require(lines_.LineText(index) == text, "line " + std::to_string(index) + " reads \"" +
-                                                    lines_.LineText(index) + "\" after \"" + text + "\"");
+        Require(lines_.LineText(index) == text,
+                "line " + std::to_string(index) + " reads \"" + lines_.LineText(index) + "\" after \"" + text + "\"");
     }
 
 private:

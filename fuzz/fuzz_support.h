@@ -59,10 +59,7 @@ struct Outcome {
     {
         return failure == other.failure && code == other.code && SameDouble(value, other.value);
     }
-    std::string Describe() const
-    {
-        return "{" + Hex(value) + ", code " + std::to_string(code) + ", " + failure + "}";
-    }
+    std::string Describe() const { return "{" + Hex(value) + ", code " + std::to_string(code) + ", " + failure + "}"; }
 };
 
 template <class Eval>

@@ -14,9 +14,8 @@ struct Heading {
     std::string_view section;  // the page's section
     bool examples;             // lines of commands rather than a list
 };
-constexpr std::array<Heading, 3> kHeadings{{{"Параметры", "ПАРАМЕТРЫ", false},
-                                            {"Коды завершения", "КОДЫ ЗАВЕРШЕНИЯ", false},
-                                            {"Примеры", "ПРИМЕРЫ", true}}};
+constexpr std::array<Heading, 3> kHeadings{
+    {{"Параметры", "ПАРАМЕТРЫ", false}, {"Коды завершения", "КОДЫ ЗАВЕРШЕНИЯ", false}, {"Примеры", "ПРИМЕРЫ", true}}};
 constexpr std::string_view kDetails = "ПОДРОБНОСТИ";
 
 using Lines = std::vector<std::string>;

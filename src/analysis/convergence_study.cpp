@@ -19,10 +19,7 @@ namespace {
 
 constexpr std::int64_t kMost32 = std::numeric_limits<std::int32_t>::max();
 
-bool Near(double a, double b)
-{
-    return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b));
-}
+bool Near(double a, double b) { return std::abs(a - b) <= 1e-12 * std::max(std::abs(a), std::abs(b)); }
 
 // The factors of n and m from one level to the next.
 struct Factors {
@@ -153,12 +150,12 @@ private:
                                "самый мелкий уровень: n = " + std::to_string(grids_.back().n));
     }
 
-    static StudyLevel Grid(const TExperiment& e, std::int64_t steps)
-    {
-        return {e.n(), steps, e.h(), e.dt(), e.GetR()};
-    }
+    static StudyLevel Grid(const TExperiment& e, std::int64_t steps) { return {e.n(), steps, e.h(), e.dt(), e.GetR()}; }
 
-    static double Work(const StudyLevel& grid) { return static_cast<double>(grid.n + 1) * static_cast<double>(grid.steps); }
+    static double Work(const StudyLevel& grid)
+    {
+        return static_cast<double>(grid.n + 1) * static_cast<double>(grid.steps);
+    }
 
     std::string Where(std::size_t k) const
     {
@@ -257,16 +254,14 @@ std::string RefinementName(Refinement rule)
     return {};
 }
 
-bool RuleOffered(Refinement rule, double sigma)
-{
-    return rule != Refinement::DtWithH || sigma >= 0.5;
-}
+bool RuleOffered(Refinement rule, double sigma) { return rule != Refinement::DtWithH || sigma >= 0.5; }
 
 std::string RuleRefusal(Refinement rule, double sigma)
 {
-    return "«" + RefinementName(rule) + "» имеет смысл только для схем с σ ≥ " + RealForm(0.5) + ", а σ = " +
-           RealForm(sigma) + ": ниже погрешность схемы по h и по Δt меняет знак при удвоении r, и порядки "
-                             "ничего не говорят.";
+    return "«" + RefinementName(rule) + "» имеет смысл только для схем с σ ≥ " + RealForm(0.5) +
+           ", а σ = " + RealForm(sigma) +
+           ": ниже погрешность схемы по h и по Δt меняет знак при удвоении r, и порядки "
+           "ничего не говорят.";
 }
 
 StudyFailure::StudyFailure(Kind kind, std::string message, std::string where, std::int64_t layer)
@@ -297,9 +292,8 @@ std::optional<std::int64_t> FirstLevelSteps(double until, const EntryBoxes& boxe
 
 std::string UncountableTimeMessage(double until, const TExperiment& experiment)
 {
-    return "При T* = " + RealForm(until) + " и Δt = " + RealForm(experiment.dt()) +
-           " первый уровень занял бы больше " + std::to_string(kMost32) +
-           " слоёв: столько не сосчитать.\nУменьшите T*, пожалуйста.";
+    return "При T* = " + RealForm(until) + " и Δt = " + RealForm(experiment.dt()) + " первый уровень занял бы больше " +
+           std::to_string(kMost32) + " слоёв: столько не сосчитать.\nУменьшите T*, пожалуйста.";
 }
 
 std::vector<StudyLevel> PlanLevels(const StudyPlan& plan, const TExperiment& experiment)

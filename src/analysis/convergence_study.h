@@ -90,12 +90,12 @@ StudySource SourceOf(const EntryBoxes& boxes, const ParamTable& params);
 class StudyFailure : public std::runtime_error {
 public:
     enum class Kind {
-        Rejected,   // a level's entries were not taken
-        Unstable,   // a level's r is not below the threshold
-        Code,       // an evaluation code, of the scheme or of U
-        Failure,    // a failure raised by the initial layer
-        TooLarge,   // a level's n or m beyond the 32-bit range
-        Memory,     // the study needs more memory than there is
+        Rejected,  // a level's entries were not taken
+        Unstable,  // a level's r is not below the threshold
+        Code,      // an evaluation code, of the scheme or of U
+        Failure,   // a failure raised by the initial layer
+        TooLarge,  // a level's n or m beyond the 32-bit range
+        Memory,    // the study needs more memory than there is
         Cancelled,
     };
     StudyFailure(Kind kind, std::string message, std::string where, std::int64_t layer = 0);

@@ -11,17 +11,11 @@ namespace teplo {
 namespace {
 
 // The code's message, or why a code without one is no value.
-std::string CodeReason(int code)
-{
-    return CodeMessage(code).value_or("код вычисления " + std::to_string(code));
-}
+std::string CodeReason(int code) { return CodeMessage(code).value_or("код вычисления " + std::to_string(code)); }
 
 }  // namespace
 
-std::string ExactFailureText(const std::string& reason)
-{
-    return "U не вычисляется: " + reason;
-}
+std::string ExactFailureText(const std::string& reason) { return "U не вычисляется: " + reason; }
 
 ExactLayer EvaluateExact(TExperiment& experiment, double t, std::optional<double> x0)
 {

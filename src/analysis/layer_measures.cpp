@@ -30,8 +30,7 @@ LayerError LayerErrorSum::Result() const
     return error;
 }
 
-LayerError ErrorAgainst(std::span<const double> x, std::span<const double> u, std::span<const double> exact,
-                        double h)
+LayerError ErrorAgainst(std::span<const double> x, std::span<const double> u, std::span<const double> exact, double h)
 {
     const std::size_t count = std::min({x.size(), u.size(), exact.size()});
     LayerErrorSum sum(h, count);

@@ -36,8 +36,7 @@ private:
 };
 
 // Over the nodes the three spans have, the grid's ends at their first and last.
-LayerError ErrorAgainst(std::span<const double> x, std::span<const double> u, std::span<const double> exact,
-                        double h);
+LayerError ErrorAgainst(std::span<const double> x, std::span<const double> u, std::span<const double> exact, double h);
 
 // u at x0, linear between the two nodes around it; NaN outside [x.front(), x.back()] and
 // without nodes.

@@ -1,10 +1,10 @@
 #include "analysis/scheme_comparison.h"
 
+#include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
 #include "form/stability.h"
 #include "form/validation.h"
-#include "engine/expression_text.h"
 
 #include <array>
 #include <cmath>
@@ -79,7 +79,10 @@ std::string ComparedGrowthMessage(double sigma, double r)
 
 // One compared model, with the entries and the table it was made from.
 struct SchemeComparison::Compared {
-    Compared(const StudySource& source, ComparedWeight w) : weight(std::move(w)), params(source.params), boxes(source.boxes) {}
+    Compared(const StudySource& source, ComparedWeight w)
+        : weight(std::move(w)), params(source.params), boxes(source.boxes)
+    {
+    }
     ComparedWeight weight;
     PlainParamTable params;
     PlainEntryBoxes boxes;

@@ -122,11 +122,13 @@ std::string StudyInputsLine(const StudyResult& study, char separator)
                        "»; T* = " + RealForm(plan.until, separator) + "; K = " + std::to_string(plan.levels);
     if (!study.rows.empty()) {
         const StudyLevel& coarsest = study.rows.front().grid;
-        line += "; самая грубая сетка: n = " + std::to_string(coarsest.n) + ", Δt = " + RealForm(coarsest.dt, separator);
+        line +=
+            "; самая грубая сетка: n = " + std::to_string(coarsest.n) + ", Δt = " + RealForm(coarsest.dt, separator);
     }
     line += study.againstExact ? "; погрешность — отклонение от точного решения U(x,t)"
                                : "; погрешность — оценка Ричардсона по соседним уровням";
-    const bool leftOut = std::any_of(study.rows.begin(), study.rows.end(), [](const StudyRow& row) { return row.leftOut > 0; });
+    const bool leftOut =
+        std::any_of(study.rows.begin(), study.rows.end(), [](const StudyRow& row) { return row.leftOut > 0; });
     if (leftOut) {
         std::vector<std::string> counts;
         for (const StudyRow& row : study.rows)

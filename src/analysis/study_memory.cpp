@@ -76,8 +76,8 @@ std::uint64_t StudyBytes(const std::vector<StudyLevel>& levels, const TExperimen
     if (againstExact)
         perNode += KeptPerNode(experiment.Slot(SlotId::U));
     // What the scheme keeps beside the two layers, its sweep's arrays for the weighted one.
-    std::uint64_t bytes = perNode * static_cast<std::uint64_t>(finest) +
-                          experiment.Scheme().ArrayBytes(static_cast<std::size_t>(finest));
+    std::uint64_t bytes =
+        perNode * static_cast<std::uint64_t>(finest) + experiment.Scheme().ArrayBytes(static_cast<std::size_t>(finest));
     if (!againstExact)
         bytes += 2 * Doubles(levels.front().n + 1);
     return bytes;

@@ -42,16 +42,12 @@ std::string FoldCase(std::string_view text)
     return out;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return FoldCase(a) == FoldCase(b);
-}
+bool SameIgnoringCase(std::string_view a, std::string_view b) { return FoldCase(a) == FoldCase(b); }
 
 bool ContainsIgnoringCase(const std::vector<std::string>& list, std::string_view text)
 {
     const std::string folded = FoldCase(text);
-    return std::any_of(list.begin(), list.end(),
-                       [&](const std::string& item) { return FoldCase(item) == folded; });
+    return std::any_of(list.begin(), list.end(), [&](const std::string& item) { return FoldCase(item) == folded; });
 }
 
 }  // namespace teplo

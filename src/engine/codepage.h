@@ -19,4 +19,4 @@ void AppendCodePointUtf8(std::string& out, char32_t codePoint);
 // Well-formed UTF-8 without surrogates or overlong forms.
 bool IsValidUtf8(std::string_view text);
 
-} // namespace teplo
+}  // namespace teplo

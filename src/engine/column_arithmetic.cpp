@@ -18,7 +18,7 @@ double Apply(double a, double b)
     else if constexpr (kOp == '*')
         return a * b;
     else
-        return a / b; // a zero divisor gives an infinity or a NaN, which is not finite
+        return a / b;  // a zero divisor gives an infinity or a NaN, which is not finite
 }
 
 template <char kOp, bool kA, bool kB>
@@ -39,7 +39,7 @@ struct ScalarLoop {
 
 const ArithmeticColumnKernel kChosen = kArithmeticColumnRoads.Chosen();
 
-} // namespace
+}  // namespace
 
 std::size_t scalar::ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
                                      std::uint32_t* notFinite)
@@ -53,4 +53,4 @@ std::size_t ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* 
     return kChosen(op, a, b, out, count, notFinite);
 }
 
-} // namespace teplo
+}  // namespace teplo

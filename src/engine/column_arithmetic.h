@@ -41,4 +41,4 @@ std::size_t ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* 
 inline constexpr KernelRoads<ArithmeticColumnKernel> kArithmeticColumnRoads{
     scalar::ArithmeticColumn, avx2::ArithmeticColumn, TEPLO_AVX512_ROAD(avx512::ArithmeticColumn)};
 
-} // namespace teplo
+}  // namespace teplo

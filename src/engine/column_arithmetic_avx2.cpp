@@ -35,8 +35,7 @@ struct Avx2Loop {
         std::size_t bad = 0, j = 0;
         for (; j + 4 <= count; j += 4) {
             const __m256d r = Apply<kOp>(kA ? a0 : _mm256_loadu_pd(a + j), kB ? b0 : _mm256_loadu_pd(b + j));
-            const int finite =
-                _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(signBit, r), infinity, _CMP_LT_OQ));
+            const int finite = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(signBit, r), infinity, _CMP_LT_OQ));
             if (finite == 0xF) {
                 _mm256_storeu_pd(out + j, r);
                 continue;
@@ -61,7 +60,7 @@ struct Avx2Loop {
     }
 };
 
-} // namespace
+}  // namespace
 
 std::size_t avx2::ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
                                    std::uint32_t* notFinite)
@@ -69,4 +68,4 @@ std::size_t avx2::ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, do
     return column_arithmetic_detail::RunLoop<Avx2Loop>(op, a, b, out, count, notFinite);
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -53,7 +53,7 @@ struct Avx512Loop {
     }
 };
 
-} // namespace
+}  // namespace
 
 std::size_t avx512::ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
                                      std::uint32_t* notFinite)
@@ -61,4 +61,4 @@ std::size_t avx512::ArithmeticColumn(char op, ColumnOperand a, ColumnOperand b, 
     return column_arithmetic_detail::RunLoop<Avx512Loop>(op, a, b, out, count, notFinite);
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -12,7 +12,8 @@
 namespace teplo::column_arithmetic_detail {
 
 template <template <char, bool, bool> class Loop, char kOp>
-[[gnu::always_inline]] inline std::size_t RunShapes(ColumnOperand a, ColumnOperand b, double* out, std::size_t count, std::uint32_t* notFinite)
+[[gnu::always_inline]] inline std::size_t RunShapes(ColumnOperand a, ColumnOperand b, double* out, std::size_t count,
+                                                    std::uint32_t* notFinite)
 {
     if (a.broadcast)
         return b.broadcast ? Loop<kOp, true, true>::Run(a.data, b.data, out, count, notFinite)
@@ -33,4 +34,4 @@ template <template <char, bool, bool> class Loop>
     }
 }
 
-} // namespace teplo::column_arithmetic_detail
+}  // namespace teplo::column_arithmetic_detail

@@ -52,10 +52,10 @@ std::size_t NodeValues(std::span<const double> xs, double* value, double* rounde
     return alone;
 }
 
-} // namespace
+}  // namespace
 
 std::size_t CompiledExpression::EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                                         std::exception_ptr& failure)
+                                          std::exception_ptr& failure)
 {
     if (!bound_)
         throw std::logic_error("CompiledExpression::EvalNodes before BindLayer");
@@ -76,7 +76,7 @@ std::size_t CompiledExpression::EvalNodes(std::span<const double> xs, std::span<
 }
 
 std::size_t CompiledExpression::EvalGrid(double h, std::size_t size, std::size_t first, std::span<double> values,
-                                        std::span<int> codes, std::exception_ptr& failure)
+                                         std::span<int> codes, std::exception_ptr& failure)
 {
     if (!bound_)
         throw std::logic_error("CompiledExpression::EvalGrid before BindLayer");
@@ -103,7 +103,7 @@ std::size_t CompiledExpression::EvalGrid(double h, std::size_t size, std::size_t
 }
 
 std::size_t CompiledExpression::EvalWithoutNode(double x, std::span<double> values, std::span<int> codes,
-                                               std::exception_ptr& failure)
+                                                std::exception_ptr& failure)
 {
     // Every node gives what the first gives.
     if (values.empty())
@@ -163,7 +163,7 @@ const ColumnOperand* CompiledExpression::RunColumn(const Program& program, Colum
             ++depth;
         } else {
             if (IsOperator(in.kind))
-                --depth; // two values taken, one given
+                --depth;  // two values taken, one given
             operands_[depth - 1] = {out(depth - 1)};
         }
     }
@@ -171,7 +171,7 @@ const ColumnOperand* CompiledExpression::RunColumn(const Program& program, Colum
 }
 
 std::size_t CompiledExpression::FinishColumn(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                                            std::exception_ptr& failure, Nodes& nodes, const ColumnOperand* result)
+                                             std::exception_ptr& failure, Nodes& nodes, const ColumnOperand* result)
 {
     const std::size_t count = values.size();
     const Program& main = program_.main;
@@ -186,9 +186,7 @@ std::size_t CompiledExpression::FinishColumn(std::span<const double> xs, std::sp
         switch (nodes.state[j]) {
         case kRunning: values[j] = Finish(program_.main, result ? result->At(j) : 0, codes[j]); break;
         case kStopped: values[j] = 0; break;
-        case kAlone:
-            try {
-                values[j] = Eval(xs[j], codes[j]);
+        case kAlone: try { values[j] = Eval(xs[j], codes[j]);
             } catch (...) {
                 nodes.Fail(j, std::current_exception());
             }
@@ -202,7 +200,7 @@ std::size_t CompiledExpression::FinishColumn(std::span<const double> xs, std::sp
 }
 
 std::size_t CompiledExpression::EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                                           std::exception_ptr& failure)
+                                            std::exception_ptr& failure)
 {
     // Run<true> over every node at once: the layer is clean, so a node whose x is
     // clean meets nothing but its operations.
@@ -212,8 +210,7 @@ std::size_t CompiledExpression::EvalColumns(std::span<const double> xs, std::spa
     std::array<double, kColumn> xValue, xRounded;
     const std::size_t alone = NodeValues(xs, xValue.data(), xRounded.data(), state.data(), decade_);
     Nodes nodes(count, state.data(), codes.data(), alone);
-    const ColumnOperand* result =
-        RunColumn(program_.main, {xValue.data()}, {xRounded.data()}, 0, nodes, values.data());
+    const ColumnOperand* result = RunColumn(program_.main, {xValue.data()}, {xRounded.data()}, 0, nodes, values.data());
     return FinishColumn(xs, values, codes, failure, nodes, result);
 }
 
@@ -272,7 +269,7 @@ void CompiledExpression::FillNodeCache(std::size_t first, std::span<const double
 }
 
 std::size_t CompiledExpression::EvalCachedColumn(double h, std::size_t first, std::span<double> values,
-                                                std::span<int> codes, std::exception_ptr& failure)
+                                                 std::span<int> codes, std::exception_ptr& failure)
 {
     // x is made only where something reads it: a part to keep, the main program, or a
     // node evaluated whole.
@@ -316,4 +313,4 @@ std::size_t CompiledExpression::EvalCachedColumn(double h, std::size_t first, st
     return FinishColumn({xs.data(), count}, values, codes, failure, nodes, result);
 }
 
-} // namespace teplo
+}  // namespace teplo

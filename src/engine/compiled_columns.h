@@ -19,9 +19,9 @@ inline constexpr std::size_t kColumnNodes = 256;
 
 enum NodeState : std::uint8_t {
     kRunning,
-    kStopped, // by a code
+    kStopped,  // by a code
     kFailed,
-    kAlone,   // x itself meets something: the node is evaluated on its own
+    kAlone,  // x itself meets something: the node is evaluated on its own
 };
 
 // The nodes evaluated together, with the first of them that failed.
@@ -155,4 +155,4 @@ void OperateOnColumns(char op, ColumnOperand left, ColumnOperand right, double* 
     }
 }
 
-} // namespace teplo::compiled
+}  // namespace teplo::compiled

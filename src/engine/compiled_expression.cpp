@@ -53,7 +53,8 @@ void CompiledExpression::BindLayer(const ParamTable& table, std::span<const doub
     bound_ = true;
     if (changed && !asText_ && !substitutionFailure_) {
         EvaluateHoisted();
-        layerClean_ = SlotsClean(0, program_.nodeSlot) && SlotsClean(program_.hoistedBase, static_cast<std::uint32_t>(slots_.size()));
+        layerClean_ = SlotsClean(0, program_.nodeSlot) &&
+                      SlotsClean(program_.hoistedBase, static_cast<std::uint32_t>(slots_.size()));
     }
 }
 
@@ -96,7 +97,7 @@ template <bool kClean>
 double CompiledExpression::Run(const Program& program, int& code)
 {
     code = kEvalOk;
-    double* top = stack_.data(); // one past the top value
+    double* top = stack_.data();  // one past the top value
     for (const Instr& in : program.code) {
         const char op = static_cast<char>(in.op);
         switch (in.kind) {
@@ -134,7 +135,7 @@ double CompiledExpression::Finish(const Program& program, double top, int& code)
     if (program.finalDepth == 0)
         return 0;
     if (program.finalDepth > 1)
-        code = kEvalMalformed; // Evaluate returns the top value all the same
+        code = kEvalMalformed;  // Evaluate returns the top value all the same
     return top;
 }
 
@@ -267,4 +268,4 @@ double CompiledExpression::EvalAsText(double x, int& code) const
     return Evaluate(work, code);
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -63,8 +63,8 @@ public:
     // table, the decimal separator, a bound value other than the time, h or size
     // changed; a node whose kept part met a code or a failure is evaluated whole, so
     // that it meets them where the texts would. Requires a BindLayer first.
-    std::size_t EvalGrid(double h, std::size_t size, std::size_t first, std::span<double> values,
-                         std::span<int> codes, std::exception_ptr& failure);
+    std::size_t EvalGrid(double h, std::size_t size, std::size_t first, std::span<double> values, std::span<int> codes,
+                         std::exception_ptr& failure);
 
     // Subexpressions evaluated once per layer instead of at every node.
     int LayerInvariantCount() const { return static_cast<int>(program_.hoisted.size()); }
@@ -104,8 +104,7 @@ private:
     std::size_t EvalColumns(std::span<const double> xs, std::span<double> values, std::span<int> codes,
                             std::exception_ptr& failure);
     // A program that does not read x: one evaluation, its value and code at every node.
-    std::size_t EvalWithoutNode(double x, std::span<double> values, std::span<int> codes,
-                                std::exception_ptr& failure);
+    std::size_t EvalWithoutNode(double x, std::span<double> values, std::span<int> codes, std::exception_ptr& failure);
     double* Column(std::size_t depth) { return columns_.data() + depth * kColumn; }
     // What a push puts on the stack of a column: x as given, a kept part from node
     // `first` of the grid on, or a slot's one value.
@@ -114,8 +113,8 @@ private:
     // variable takes it, the kept parts from node `first` of the grid on. Each operation
     // writes the column of its depth, that of depth 0 column0 when given. The result,
     // or null for a program that leaves nothing.
-    const ColumnOperand* RunColumn(const Program& program, ColumnOperand x, ColumnOperand xRounded,
-                                   std::size_t first, compiled::Nodes& nodes, double* column0);
+    const ColumnOperand* RunColumn(const Program& program, ColumnOperand x, ColumnOperand xRounded, std::size_t first,
+                                   compiled::Nodes& nodes, double* column0);
     // The values and codes of the nodes before the first that failed, each stopped,
     // finished or, alone, evaluated whole at its x; returns that node's index.
     std::size_t FinishColumn(std::span<const double> xs, std::span<double> values, std::span<int> codes,
@@ -141,11 +140,11 @@ private:
         NodeCache(NodeCache&&) = default;
         NodeCache& operator=(NodeCache&&) = default;
 
-        bool stale = true; // something beside h and size changed
+        bool stale = true;  // something beside h and size changed
         std::uint64_t hBits = 0;
         std::size_t size = 0;
         std::vector<State> state;
-        std::size_t unknown = 0, notKept = 0; // nodes in those states
+        std::size_t unknown = 0, notKept = 0;  // nodes in those states
         // Part r at node i, [r * size + i], as the main program takes it: rounded or not.
         std::unique_ptr<double[]> values;
     };
@@ -154,14 +153,14 @@ private:
     compiled::CompiledProgram program_;
     std::vector<Slot> slots_;
     std::vector<double> stack_;
-    std::vector<double> columns_; // stack_.size() columns of kColumn values, made when first needed
-    std::vector<ColumnOperand> operands_; // the stack of a column, stack_.size() deep
-    int decade_ = 0;                      // of the values rounded last, for the next column
+    std::vector<double> columns_;          // stack_.size() columns of kColumn values, made when first needed
+    std::vector<ColumnOperand> operands_;  // the stack of a column, stack_.size() deep
+    int decade_ = 0;                       // of the values rounded last, for the next column
 
     // The value texts, for a table whose values change the program's shape.
     std::vector<std::string> paramTexts_;
     bool asText_ = false;
-    bool layerClean_ = false; // every slot but the node variable's
+    bool layerClean_ = false;  // every slot but the node variable's
 
     // What the bound state was made from.
     bool bound_ = false;
@@ -196,4 +195,4 @@ std::size_t EvalEachNode(std::span<const double> xs, std::span<double> values, s
 CompiledExpression Compile(const TMyQueue& postfix, const std::vector<std::string>& varNames,
                            std::string_view nodeVariable, std::string_view timeVariable = {});
 
-} // namespace teplo
+}  // namespace teplo

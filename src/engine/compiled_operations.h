@@ -60,9 +60,9 @@ template <char kOp, bool kLeftRounded, bool kRightRounded>
 int OperateOn(char op, double a, double b, double& result)
 {
     if constexpr (!kLeftRounded && !kRightRounded)
-        return OperateAs<kOp>(op, RoundTo15Fast(a), RoundTo15Fast(b), result); // as Evaluate's call: when
-                                                                               // both fail to round, the
-                                                                               // same one fails first
+        return OperateAs<kOp>(op, RoundTo15Fast(a), RoundTo15Fast(b), result);  // as Evaluate's call: when
+                                                                                // both fail to round, the
+                                                                                // same one fails first
     else if constexpr (!kLeftRounded)
         return OperateAs<kOp>(op, RoundTo15Fast(a), b, result);
     else if constexpr (!kRightRounded)
@@ -100,4 +100,4 @@ int FunctionOfTop(int func, double* top)
     return code;
 }
 
-} // namespace teplo::compiled
+}  // namespace teplo::compiled

@@ -14,8 +14,8 @@ namespace teplo::compiled {
 // Operand values are rounded where they are taken, except those marked as taken
 // from a leaf: a slot pushed as its rounded value.
 enum class OpKind : std::uint8_t {
-    Push,          // the slot's value: the result, or a value left over
-    PushRounded,   // the slot's value as an operand takes it
+    Push,         // the slot's value: the result, or a value left over
+    PushRounded,  // the slot's value as an operand takes it
     Function,
     FunctionOfLeaf,
     Operator,
@@ -47,7 +47,7 @@ struct Program {
 // A value ready to be pushed, or what pushing it meets.
 struct Slot {
     double value = 0;
-    double rounded = 0;   // the value as an operand takes it, when roundable
+    double rounded = 0;  // the value as an operand takes it, when roundable
     bool roundable = false;
     int code = 0;
     std::exception_ptr failure;
@@ -63,14 +63,14 @@ enum class Source : std::uint8_t { Number, Param, LayerVar, NodeVar, Other };
 struct Token {
     std::string text;
     Source source;
-    std::uint32_t index; // parameter or variable index
+    std::uint32_t index;  // parameter or variable index
 };
 
 // What a subexpression's value depends on.
 enum class Dependence : std::uint8_t {
-    Constant,    // numbers and parameters only
-    Layer,       // the variables of a layer, not the node variable
-    Node,        // the node variable, not the time
+    Constant,  // numbers and parameters only
+    Layer,     // the variables of a layer, not the node variable
+    Node,      // the node variable, not the time
     NodeAndTime,
 };
 
@@ -85,17 +85,17 @@ struct CompiledProgram {
     std::vector<int> layerVarIndex;        // slot layerBase + i: index into the bound values
     std::uint32_t paramBase = 0, layerBase = 0, nodeSlot = 0, hoistedBase = 0;
     bool usesNodeVar = false;
-    int timeLayerVar = -1;                 // the layer variable that is the time, if any
-    std::vector<Program> hoisted;          // slot hoistedBase + i
+    int timeLayerVar = -1;         // the layer variable that is the time, if any
+    std::vector<Program> hoisted;  // slot hoistedBase + i
     Program main;
-    std::size_t stackDepth = 0;            // the deepest any program goes
+    std::size_t stackDepth = 0;  // the deepest any program goes
 
     // The largest parts that depend on the node variable but not on the time, each a
     // program over the node variable and the slots above, and the main program with
     // those parts taken as leaves, pushed from slot cachedBase + i. Empty when there
     // are none.
     std::vector<Program> cached;
-    std::vector<char> cachedRounded; // the part is taken rounded, as an operand
+    std::vector<char> cachedRounded;  // the part is taken rounded, as an operand
     Program mainOverCached;
     bool mainOverCachedReadsNode = false;
 
@@ -103,4 +103,4 @@ struct CompiledProgram {
     std::uint32_t CachedBase() const { return static_cast<std::uint32_t>(SlotCount()); }
 };
 
-} // namespace teplo::compiled
+}  // namespace teplo::compiled

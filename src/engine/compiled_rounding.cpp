@@ -15,4 +15,4 @@ bool RoundFromHalfway(double value, int k, double hi, double& rounded)
     return true;
 }
 
-} // namespace teplo::rounding_detail
+}  // namespace teplo::rounding_detail

@@ -25,7 +25,7 @@ namespace rounding_detail {
 // The tables are plain arrays and the functions always_inline: the files of the vector
 // roads, compiled for their own instructions, call them (engine/cpu_road.h).
 
-inline constexpr int kExactPowers = 23; // 10^0 .. 10^22 are doubles
+inline constexpr int kExactPowers = 23;  // 10^0 .. 10^22 are doubles
 
 struct ExactPowers {
     double of[kExactPowers];
@@ -107,10 +107,10 @@ bool RoundSmall(double value, double& rounded);
 // doubles good to about 2^-106.
 inline constexpr int kSmallLowDecade = LowerDecade(kSmallLowBinaryExponent);
 struct SmallDecade {
-    double low, high;            // the doubles nearest 10^e and 10^(e+1)
-    double up, down;             // 2^k and 2^-k
-    double fiveHi, fiveLo;       // 5^k
-    double inverseHi, inverseLo; // 5^-k
+    double low, high;             // the doubles nearest 10^e and 10^(e+1)
+    double up, down;              // 2^k and 2^-k
+    double fiveHi, fiveLo;        // 5^k
+    double inverseHi, inverseLo;  // 5^-k
 };
 // The decade of a small value, 2^-1000 <= a < 1e-7, as its bounds tell.
 int SmallDecadeOf(double a);
@@ -119,7 +119,7 @@ const SmallDecade& SmallDecadeAt(int e);
 // below 2^-50 of a unit, this is far above them.
 inline constexpr double kSmallMargin = 0x1p-30;
 
-} // namespace rounding_detail
+}  // namespace rounding_detail
 
 // RoundTo15 where it needs no texts; false, leaving `rounded` as it was, where it
 // does: exact ties, values below 2^-1000 or from 2^119 on, and the rare small value
@@ -134,7 +134,7 @@ inline constexpr double kSmallMargin = 0x1p-30;
             return RoundSmall(value, rounded);
         if (value != 0)
             return false;
-        rounded = 0.0; // a zero reads back as +0
+        rounded = 0.0;  // a zero reads back as +0
         return true;
     }
 
@@ -144,7 +144,7 @@ inline constexpr double kSmallMargin = 0x1p-30;
     const int e0 = LowerDecade(binaryExponent);
     const double inLower = Scale(a, 14 - e0), inUpper = Scale(a, 13 - e0);
     const bool upper = a >= DecadeBound(e0 + 1);
-    const int k = upper ? 13 - e0 : 14 - e0; // a * 10^k lies in [1e14, 1e15]
+    const int k = upper ? 13 - e0 : 14 - e0;  // a * 10^k lies in [1e14, 1e15]
     const double hi = upper ? inUpper : inLower;
 
     const double n = (hi + kIntegerShift) - kIntegerShift;
@@ -160,4 +160,4 @@ inline double RoundTo15Fast(double value)
     return TryRoundTo15Fast(value, rounded) ? rounded : RoundTo15(value);
 }
 
-} // namespace teplo
+}  // namespace teplo

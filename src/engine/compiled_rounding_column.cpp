@@ -8,7 +8,7 @@ namespace {
 
 const RoundTo15ColumnKernel kChosen = kRoundTo15ColumnRoads.Chosen();
 
-} // namespace
+}  // namespace
 
 std::size_t scalar::RoundTo15Column(const double* in, double* out, std::size_t count, std::uint32_t* left, int&)
 {
@@ -34,4 +34,4 @@ std::size_t RoundTo15Column(const double* in, double* out, std::size_t count, st
     return kChosen(in, out, count, left, decade);
 }
 
-} // namespace teplo
+}  // namespace teplo

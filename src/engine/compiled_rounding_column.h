@@ -36,4 +36,4 @@ std::size_t RoundTo15Column(const double* in, double* out, std::size_t count, st
 inline constexpr KernelRoads<RoundTo15ColumnKernel> kRoundTo15ColumnRoads{
     scalar::RoundTo15Column, avx2::RoundTo15Column, TEPLO_AVX512_ROAD(avx512::RoundTo15Column)};
 
-} // namespace teplo
+}  // namespace teplo

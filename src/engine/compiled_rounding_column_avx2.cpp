@@ -13,7 +13,7 @@ using namespace rounding_detail;
 namespace {
 
 __attribute__((always_inline)) inline void Lane(const double* in, double* out, std::size_t i, std::uint32_t* left,
-                                               std::size_t& leftCount)
+                                                std::size_t& leftCount)
 {
     double rounded = 0;
     if (TryRoundTo15Fast(in[i], rounded))
@@ -22,7 +22,7 @@ __attribute__((always_inline)) inline void Lane(const double* in, double* out, s
         left[leftCount++] = static_cast<std::uint32_t>(i);
 }
 
-} // namespace
+}  // namespace
 
 std::size_t avx2::RoundTo15Column(const double* in, double* out, std::size_t count, std::uint32_t* left, int&)
 {
@@ -79,4 +79,4 @@ std::size_t avx2::RoundTo15Column(const double* in, double* out, std::size_t cou
     return leftCount;
 }
 
-} // namespace teplo
+}  // namespace teplo

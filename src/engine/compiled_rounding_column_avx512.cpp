@@ -42,8 +42,8 @@ __attribute__((always_inline)) inline __m512d RoundInDecade(__m512d v, const Dec
     const __m512d down = _mm512_mask_mul_round_pd(v, 0xFF, v, d.p, kDown);
     const __m512d digits = _mm512_mask_roundscale_pd(v, 0xFF, _mm512_add_pd(down, half), kDown);
     // A tie: the product is digits - 1/2 exactly.
-    ties = _mm512_mask_cmp_pd_mask(inside, _mm512_fmsub_pd(v, d.p, _mm512_sub_pd(digits, half)),
-                                   _mm512_setzero_pd(), _CMP_EQ_OQ);
+    ties = _mm512_mask_cmp_pd_mask(inside, _mm512_fmsub_pd(v, d.p, _mm512_sub_pd(digits, half)), _mm512_setzero_pd(),
+                                   _CMP_EQ_OQ);
     rounded = static_cast<__mmask8>(inside & ~ties);
     return _mm512_div_pd(digits, d.p);
 }
@@ -69,16 +69,16 @@ struct SmallDecade512 {
 __attribute__((always_inline)) inline SmallDecade512 SmallDecadeOf512(int e)
 {
     const SmallDecade& d = SmallDecadeAt(e);
-    return {_mm512_set1_pd(d.low),    _mm512_set1_pd(d.high),   _mm512_set1_pd(d.up),
-            _mm512_set1_pd(d.down),   _mm512_set1_pd(d.fiveHi), _mm512_set1_pd(d.fiveLo),
+    return {_mm512_set1_pd(d.low),       _mm512_set1_pd(d.high),     _mm512_set1_pd(d.up),
+            _mm512_set1_pd(d.down),      _mm512_set1_pd(d.fiveHi),   _mm512_set1_pd(d.fiveLo),
             _mm512_set1_pd(d.inverseHi), _mm512_set1_pd(d.inverseLo)};
 }
 
 // RoundSmall on the lanes of a group that lie in the small decade d: the rounded values,
 // the lanes done in `rounded`; a lane too near halfway to tell is not done (and no exact
 // ties exist there).
-__attribute__((always_inline)) inline __m512d RoundInSmallDecade(__m512d v, const SmallDecade512& d,
-                                                                 __mmask8 lanes, __mmask8& rounded)
+__attribute__((always_inline)) inline __m512d RoundInSmallDecade(__m512d v, const SmallDecade512& d, __mmask8 lanes,
+                                                                 __mmask8& rounded)
 {
     const __m512d one = _mm512_set1_pd(1), shift = _mm512_set1_pd(kIntegerShift);
     const __m512d a = _mm512_abs_pd(v);
@@ -89,13 +89,11 @@ __attribute__((always_inline)) inline __m512d RoundInSmallDecade(__m512d v, cons
     const __m512d hi = _mm512_mul_pd(scaled, d.fiveHi);
     const __m512d error = _mm512_fmsub_pd(scaled, d.fiveHi, hi);
     const __m512d n = _mm512_sub_pd(_mm512_add_pd(hi, shift), shift);
-    const __m512d past =
-        _mm512_add_pd(_mm512_sub_pd(hi, n), _mm512_add_pd(error, _mm512_mul_pd(scaled, d.fiveLo)));
+    const __m512d past = _mm512_add_pd(_mm512_sub_pd(hi, n), _mm512_add_pd(error, _mm512_mul_pd(scaled, d.fiveLo)));
     const __m512d distance = _mm512_abs_pd(past);
-    const __mmask8 clear =
-        _mm512_cmp_pd_mask(distance, _mm512_set1_pd(0.5 - kSmallMargin), _CMP_LT_OQ) |
-        (_mm512_cmp_pd_mask(distance, _mm512_set1_pd(0.5 + kSmallMargin), _CMP_GT_OQ) &
-         _mm512_cmp_pd_mask(distance, _mm512_set1_pd(1.5 - kSmallMargin), _CMP_LT_OQ));
+    const __mmask8 clear = _mm512_cmp_pd_mask(distance, _mm512_set1_pd(0.5 - kSmallMargin), _CMP_LT_OQ) |
+                           (_mm512_cmp_pd_mask(distance, _mm512_set1_pd(0.5 + kSmallMargin), _CMP_GT_OQ) &
+                            _mm512_cmp_pd_mask(distance, _mm512_set1_pd(1.5 - kSmallMargin), _CMP_LT_OQ));
     __m512d digits = _mm512_mask_add_pd(n, _mm512_cmp_pd_mask(past, _mm512_set1_pd(0.5), _CMP_GT_OQ), n, one);
     digits = _mm512_mask_sub_pd(digits, _mm512_cmp_pd_mask(past, _mm512_set1_pd(-0.5), _CMP_LT_OQ), digits, one);
     const __mmask8 digitsInRange = _mm512_cmp_pd_mask(digits, _mm512_set1_pd(1e14), _CMP_GE_OQ) &
@@ -109,10 +107,9 @@ __attribute__((always_inline)) inline __m512d RoundInSmallDecade(__m512d v, cons
     const __m512i bits = _mm512_castpd_si512(r);
     const __m512d above = _mm512_sub_pd(_mm512_castsi512_pd(_mm512_add_epi64(bits, _mm512_set1_epi64(1))), r);
     const __m512d below = _mm512_sub_pd(r, _mm512_castsi512_pd(_mm512_sub_epi64(bits, _mm512_set1_epi64(1))));
-    const __m512d gap =
-        _mm512_mask_blend_pd(_mm512_cmp_pd_mask(beyond, _mm512_setzero_pd(), _CMP_GE_OQ), below, above);
-    const __mmask8 told = _mm512_cmp_pd_mask(_mm512_abs_pd(beyond),
-                                             _mm512_mul_pd(gap, _mm512_set1_pd(0.5 - kSmallMargin)), _CMP_LT_OQ);
+    const __m512d gap = _mm512_mask_blend_pd(_mm512_cmp_pd_mask(beyond, _mm512_setzero_pd(), _CMP_GE_OQ), below, above);
+    const __mmask8 told =
+        _mm512_cmp_pd_mask(_mm512_abs_pd(beyond), _mm512_mul_pd(gap, _mm512_set1_pd(0.5 - kSmallMargin)), _CMP_LT_OQ);
     rounded = static_cast<__mmask8>(inside & clear & digitsInRange & told);
     const __m512i sign = _mm512_and_si512(_mm512_castpd_si512(v), _mm512_set1_epi64(INT64_MIN));
     return _mm512_castsi512_pd(_mm512_or_si512(_mm512_castpd_si512(_mm512_mul_pd(r, d.down)), sign));
@@ -186,8 +183,8 @@ struct Stop {
 
 // The groups from i on as long as all their lanes lie in the decade d.
 template <class Decade>
-__attribute__((always_inline)) inline Stop WholeGroups(const double* in, double* out, std::size_t i,
-                                                      std::size_t count, const Decade& d)
+__attribute__((always_inline)) inline Stop WholeGroups(const double* in, double* out, std::size_t i, std::size_t count,
+                                                       const Decade& d)
 {
     for (; i + 8 <= count; i += 8) {
         __mmask8 rounded = 0, ties = 0;
@@ -201,13 +198,12 @@ __attribute__((always_inline)) inline Stop WholeGroups(const double* in, double*
     return {i, 0, 0};
 }
 
-} // namespace
+}  // namespace
 
 // The avx512 road: groups of eight lanes all in the decade carried, the usual case,
 // are rounded and stored at once, the decade's constants kept; the lanes of any other
 // group that lie elsewhere, and the tail, go lane set by lane set.
-std::size_t avx512::RoundTo15Column(const double* in, double* out, std::size_t count, std::uint32_t* left,
-                                    int& decade)
+std::size_t avx512::RoundTo15Column(const double* in, double* out, std::size_t count, std::uint32_t* left, int& decade)
 {
     std::size_t leftCount = 0;
     int e = decade;
@@ -222,7 +218,9 @@ std::size_t avx512::RoundTo15Column(const double* in, double* out, std::size_t c
             break;
         // A whole group that stopped the run tried e already; the tail did not.
         const bool tried = stop.pending != 0 || stop.ties != 0;
-        const auto lanes = static_cast<__mmask8>(tried ? stop.pending : i + 8 <= count ? 0xFF : (1u << (count - i)) - 1);
+        const auto lanes = static_cast<__mmask8>(tried            ? stop.pending
+                                                 : i + 8 <= count ? 0xFF
+                                                                  : (1u << (count - i)) - 1);
         unsigned l = stop.ties | (lanes != 0 ? MixedGroup(in + i, out + i, lanes, e, tried) : 0);
         for (; l != 0; l &= l - 1)
             left[leftCount++] = static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(__builtin_ctz(l));
@@ -231,4 +229,4 @@ std::size_t avx512::RoundTo15Column(const double* in, double* out, std::size_t c
     return leftCount;
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -100,23 +100,17 @@ constexpr std::array<SmallDecade, kLowDecade - kSmallLowDecade + 1> MakeSmallDec
     }
     for (int e = kSmallLowDecade; e < kLowDecade; ++e)
         at(e).high = at(e + 1).low;
-    at(kLowDecade).high = kDecadeBound[0]; // 10^(kLowDecade + 1)
+    at(kLowDecade).high = kDecadeBound[0];  // 10^(kLowDecade + 1)
     return table;
 }
 
 constexpr auto kSmallDecades = MakeSmallDecades();
 
 // The distance from r > 0 to the next double above it, or below it.
-double GapAbove(double r)
-{
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) + 1) - r;
-}
-double GapBelow(double r)
-{
-    return r - std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) - 1);
-}
+double GapAbove(double r) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) + 1) - r; }
+double GapBelow(double r) { return r - std::bit_cast<double>(std::bit_cast<std::uint64_t>(r) - 1); }
 
-} // namespace
+}  // namespace
 
 int SmallDecadeOf(double a)
 {
@@ -125,15 +119,12 @@ int SmallDecadeOf(double a)
     return e0 < kLowDecade && a >= SmallDecadeAt(e0 + 1).low ? e0 + 1 : e0;
 }
 
-const SmallDecade& SmallDecadeAt(int e)
-{
-    return kSmallDecades[static_cast<std::size_t>(e - kSmallLowDecade)];
-}
+const SmallDecade& SmallDecadeAt(int e) { return kSmallDecades[static_cast<std::size_t>(e - kSmallLowDecade)]; }
 
 bool RoundSmall(double value, double& rounded)
 {
     const double a = std::fabs(value);
-    const SmallDecade& d = SmallDecadeAt(SmallDecadeOf(a)); // a * 10^k lies in [1e14, 1e15], near enough
+    const SmallDecade& d = SmallDecadeAt(SmallDecadeOf(a));  // a * 10^k lies in [1e14, 1e15], near enough
 
     // The digits: the integer nearest to a * 2^k * 5^k = hi + error + lo.
     const double scaled = a * d.up;
@@ -158,7 +149,7 @@ bool RoundSmall(double value, double& rounded)
     const double p = digits * d.inverseHi;
     const double rest = std::fma(digits, d.inverseHi, -p) + digits * d.inverseLo;
     const double r = p + rest;
-    const double beyond = (p - r) + rest; // the exact product's distance from r
+    const double beyond = (p - r) + rest;  // the exact product's distance from r
     const double gap = beyond >= 0 ? GapAbove(r) : GapBelow(r);
     if (!(std::fabs(beyond) < gap * (0.5 - kSmallMargin)))
         return false;
@@ -166,4 +157,4 @@ bool RoundSmall(double value, double& rounded)
     return true;
 }
 
-} // namespace teplo::rounding_detail
+}  // namespace teplo::rounding_detail

@@ -46,4 +46,4 @@ inline constexpr VectorDecades kVectorDecades = MakeVectorDecades();
     return a >= bound[e0 + 1 - kVectorLowDecade] ? e0 + 1 : e0;
 }
 
-} // namespace teplo::rounding_detail
+}  // namespace teplo::rounding_detail

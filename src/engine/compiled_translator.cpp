@@ -138,7 +138,7 @@ Straight TranslateTokens(CompiledProgram& p)
 {
     // Up to the first operator or function short of operands: Evaluate stops there.
     Straight s;
-    std::vector<std::size_t> open; // instructions whose values are on the stack
+    std::vector<std::size_t> open;  // instructions whose values are on the stack
     for (const Token& t : p.tokens) {
         const int kind = TokenKind(t.text);
         Instr in{OpKind::Push, 0, 0};
@@ -156,7 +156,7 @@ Straight TranslateTokens(CompiledProgram& p)
                 in = {OpKind::Function, static_cast<std::uint8_t>(FunctionIndex(t.text)), 0};
                 operands = 1;
             } else {
-                continue; // brackets: Evaluate skips them
+                continue;  // brackets: Evaluate skips them
             }
             break;
         }
@@ -170,10 +170,10 @@ Straight TranslateTokens(CompiledProgram& p)
         s.left.push_back(Straight::kNone);
         s.right.push_back(Straight::kNone);
         s.parent.push_back(Straight::kNone);
-        s.dependsOn.push_back(t.source == Source::NodeVar ? kOnNode
-                              : t.source != Source::LayerVar ? 0
+        s.dependsOn.push_back(t.source == Source::NodeVar                   ? kOnNode
+                              : t.source != Source::LayerVar                ? 0
                               : static_cast<int>(t.index) == p.timeLayerVar ? kOnLayer | kOnTime
-                                                                           : kOnLayer);
+                                                                            : kOnLayer);
         for (std::size_t k = 0; k < operands; ++k) {
             const std::size_t child = open.back();
             open.pop_back();
@@ -231,7 +231,7 @@ void SplitOffParts(CompiledProgram& p, const Straight& s)
     }
 }
 
-} // namespace
+}  // namespace
 
 CompiledProgram Translate(const TMyQueue& postfix, const std::vector<std::string>& varNames,
                           std::string_view nodeVariable, std::string_view timeVariable)
@@ -243,4 +243,4 @@ CompiledProgram Translate(const TMyQueue& postfix, const std::vector<std::string
     return p;
 }
 
-} // namespace teplo::compiled
+}  // namespace teplo::compiled

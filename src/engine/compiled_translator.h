@@ -19,4 +19,4 @@ namespace teplo::compiled {
 CompiledProgram Translate(const TMyQueue& postfix, const std::vector<std::string>& varNames,
                           std::string_view nodeVariable, std::string_view timeVariable);
 
-} // namespace teplo::compiled
+}  // namespace teplo::compiled

@@ -13,8 +13,16 @@ namespace teplo {
 
 inline constexpr int kEmptyContainerError = 101;
 
-template <class T> T ContainerZero() { return T{}; }
-template <> inline std::string ContainerZero<std::string>() { return "0"; }
+template <class T>
+T ContainerZero()
+{
+    return T{};
+}
+template <>
+inline std::string ContainerZero<std::string>()
+{
+    return "0";
+}
 
 template <class T>
 struct TStackZveno {
@@ -191,4 +199,4 @@ private:
     std::uint8_t error = 0;
 };
 
-} // namespace teplo
+}  // namespace teplo

@@ -11,7 +11,7 @@ CpuRoad WidestRoad()
     return HasRoad(CpuRoad::Avx2) ? CpuRoad::Avx2 : CpuRoad::Scalar;
 }
 
-} // namespace
+}  // namespace
 
 bool HasRoad(CpuRoad road)
 {
@@ -44,4 +44,4 @@ const char* RoadName(CpuRoad road)
     return "?";
 }
 
-} // namespace teplo
+}  // namespace teplo

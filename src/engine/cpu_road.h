@@ -18,8 +18,8 @@ namespace teplo {
 
 enum class CpuRoad : std::uint8_t {
     Scalar,
-    Avx2,   // with FMA
-    Avx512, // AVX-512F
+    Avx2,    // with FMA
+    Avx512,  // AVX-512F
 };
 inline constexpr std::array<CpuRoad, 3> kCpuRoads = {CpuRoad::Scalar, CpuRoad::Avx2, CpuRoad::Avx512};
 
@@ -36,7 +36,7 @@ template <class Kernel>
 struct KernelRoads {
     Kernel scalar;
     Kernel avx2;
-    Kernel avx512; // null in a build without the avx512 roads
+    Kernel avx512;  // null in a build without the avx512 roads
 
     // The kernel on the road given, which HasRoad must have; tests and benchmarks force
     // each road so.
@@ -52,7 +52,7 @@ struct KernelRoads {
     Kernel Chosen() const { return On(ChosenRoad()); }
 };
 
-} // namespace teplo
+}  // namespace teplo
 
 // A table's avx512 entry, which a build without the avx512 files has not.
 #ifdef TEPLO_NO_AVX512

@@ -107,4 +107,4 @@ inline Failure FailureOf(const std::exception& e)
     return {FailureKind::BadArgument, e.what()};
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -13,9 +13,7 @@ double Evaluate(TMyQueue& queue, int& code)
     while (!queue.IsEmpty() && code == kEvalOk) {
         const std::string token = queue.Get();
         switch (TokenKind(token)) {
-        case kOperand:
-            stack.Push(TokenToDouble(token));
-            break;
+        case kOperand: stack.Push(TokenToDouble(token)); break;
         case kOperator: {
             const double b = stack.Pop();
             const double a = stack.Pop();
@@ -41,8 +39,7 @@ double Evaluate(TMyQueue& queue, int& code)
                 stack.Push(result);
             break;
         }
-        default:
-            break; // brackets never reach a compiled expression
+        default: break;  // brackets never reach a compiled expression
         }
     }
     double result = 0;
@@ -55,4 +52,4 @@ double Evaluate(TMyQueue& queue, int& code)
     return result;
 }
 
-} // namespace teplo
+}  // namespace teplo

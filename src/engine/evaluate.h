@@ -11,4 +11,4 @@ namespace teplo {
 // result that is not finite.
 double Evaluate(TMyQueue& queue, int& code);
 
-} // namespace teplo
+}  // namespace teplo

@@ -9,13 +9,13 @@ bool IsBracketChar(char c) { return c == '(' || c == ')'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsArithmeticSign(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
-} // namespace
+}  // namespace
 
 const std::array<std::string_view, kFuncCount>& FuncNames()
 {
     static const std::array<std::string_view, kFuncCount> names = {
-        "sin", "cos", "abs", "tg", "ctg", "arctg", "arcctg", "arcsin",
-        "arccos", "exp", "ln", "lg", "sqrt", "f1", "f2", "f3",
+        "sin",    "cos", "abs", "tg", "ctg",  "arctg", "arcctg", "arcsin",
+        "arccos", "exp", "ln",  "lg", "sqrt", "f1",    "f2",     "f3",
     };
     return names;
 }
@@ -129,7 +129,7 @@ bool IsNotNumber(std::string_view token)
 {
     std::size_t i = 0;
     if (token.size() > 1 && (token[0] == '-' || token[0] == '+'))
-        i = 1; // read as a leading "0"
+        i = 1;  // read as a leading "0"
     bool separatorSeen = false;
     for (; i < token.size(); ++i) {
         const char c = token[i];
@@ -172,4 +172,4 @@ int IndexInList(std::string_view text, const std::vector<std::string>& list)
     return -1;
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -50,4 +50,4 @@ bool IsValidName(std::string_view token);
 std::string FirstBadName(const TMyQueue& tokens);
 int IndexInList(std::string_view text, const std::vector<std::string>& list);
 
-} // namespace teplo
+}  // namespace teplo

@@ -47,7 +47,7 @@ long long RoughDecimalExponent(std::string_view plain)
     return magnitude;
 }
 
-} // namespace
+}  // namespace
 
 char DecimalSeparator() { return g_separator; }
 
@@ -90,7 +90,7 @@ std::string RealForm(double value, char separator)
         digits.pop_back();
 
     const int k = static_cast<int>(digits.size());
-    const int e = exp10 + 1; // value = 0.d1d2...dk * 10^e
+    const int e = exp10 + 1;  // value = 0.d1d2...dk * 10^e
     std::string out;
     if (value < 0)
         out += '-';
@@ -219,4 +219,4 @@ std::optional<std::int32_t> ReadInt32(std::string_view text)
 
 double RoundTo15(double value) { return TokenToDouble(RealForm(value)); }
 
-} // namespace teplo
+}  // namespace teplo

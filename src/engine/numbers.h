@@ -28,9 +28,9 @@ std::string ShortestForm(double value, char separator);
 
 // What a number text may look like.
 struct NumberSyntax {
-    char separator = ',';        // the decimal separator accepted...
-    bool anySeparator = false;   // ...or both ',' and '.'
-    bool blanksAround = false;   // blanks allowed at both ends
+    char separator = ',';       // the decimal separator accepted...
+    bool anySeparator = false;  // ...or both ',' and '.'
+    bool blanksAround = false;  // blanks allowed at both ends
 };
 
 // The one conversion from number text to double: an optional sign, digits with at
@@ -53,4 +53,4 @@ std::optional<std::int32_t> ReadInt32(std::string_view text);
 // largest double the 15 digits round beyond the double range: ConversionError.
 double RoundTo15(double value);
 
-} // namespace teplo
+}  // namespace teplo

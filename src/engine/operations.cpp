@@ -19,7 +19,7 @@ double Finite(double value)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 double KinkF1(double x)
 {
@@ -129,4 +129,4 @@ int ApplyFunction(int funcIndex, double x, double& result)
     return kEvalOk;
 }
 
-} // namespace teplo
+}  // namespace teplo

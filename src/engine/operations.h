@@ -21,4 +21,4 @@ double KinkF1(double x);
 double HillF2(double x);
 double ArzamasF3(double x);
 
-} // namespace teplo
+}  // namespace teplo

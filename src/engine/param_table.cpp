@@ -56,10 +56,7 @@ namespace {
 // Only a table of exactly the heading column and one unnamed column holds no
 // parameter. An unnamed column among named ones (a file line that could not be
 // read) is kept, so that a new parameter never takes the place of the last one.
-bool HasPlaceholderOnly(const ParamTable& table)
-{
-    return table.ColCount() <= 2 && table.Cell(1, 0).empty();
-}
+bool HasPlaceholderOnly(const ParamTable& table) { return table.ColCount() <= 2 && table.Cell(1, 0).empty(); }
 
 bool IsValidValue(const std::string& value)
 {
@@ -99,7 +96,7 @@ private:
         const int count = table_.ColCount();
         index_.reserve(static_cast<std::size_t>(count));
         for (int c = 0; c < count; ++c)
-            index_.emplace(table_.Cell(c, 0), c); // the first column of a name stays
+            index_.emplace(table_.Cell(c, 0), c);  // the first column of a name stays
         indexed_ = true;
     }
 
@@ -109,7 +106,7 @@ private:
     std::unordered_map<std::string, int> index_;
 };
 
-} // namespace
+}  // namespace
 
 int AddParams(const TMyQueue& postfix, ParamTable& table, const std::vector<std::string>& varNames)
 {
@@ -170,4 +167,4 @@ void SubstituteValues(const ParamTable& table, TMyQueue& work, const std::vector
     }
 }
 
-} // namespace teplo
+}  // namespace teplo

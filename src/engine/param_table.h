@@ -53,4 +53,4 @@ bool CheckParamValues(ParamTable& table);
 void SubstituteValues(const ParamTable& table, TMyQueue& work, const std::vector<std::string>& varNames,
                       const std::vector<std::string>& varValues);
 
-} // namespace teplo
+}  // namespace teplo

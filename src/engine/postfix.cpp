@@ -25,9 +25,7 @@ TMyQueue ToPostfix(TMyQueue& tokens)
     while (!tokens.IsEmpty()) {
         std::string t = tokens.Get();
         switch (TokenKind(t)) {
-        case kOperand:
-            out.Put(std::move(t));
-            break;
+        case kOperand: out.Put(std::move(t)); break;
         case kOperator:
         case kFunction: {
             const int p = Priority(t);
@@ -36,9 +34,7 @@ TMyQueue ToPostfix(TMyQueue& tokens)
             stack.Push(std::move(t));
             break;
         }
-        case kOpenBracket:
-            stack.Push(std::move(t));
-            break;
+        case kOpenBracket: stack.Push(std::move(t)); break;
         case kCloseBracket:
             while (!stack.IsEmpty()) {
                 std::string popped = stack.Pop();
@@ -92,4 +88,4 @@ std::string DisplayText(const TMyQueue& tokens, std::string_view separator)
     return result;
 }
 
-} // namespace teplo
+}  // namespace teplo

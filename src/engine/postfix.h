@@ -13,4 +13,4 @@ int Priority(std::string_view token);
 TMyQueue ToPostfix(TMyQueue& tokens);
 std::string DisplayText(const TMyQueue& tokens, std::string_view separator);
 
-} // namespace teplo
+}  // namespace teplo

@@ -24,12 +24,20 @@ double EndResidual(const EndRow& row, double end, double inner)
 namespace {
 
 const BoundaryKindTraits kKinds[] = {
-    {kTemperatureGiven, "Температура", "температура", EndFunction::Temperature, EndCoefficient::None,
+    {kTemperatureGiven,
+     "Температура",
+     "температура",
+     EndFunction::Temperature,
+     EndCoefficient::None,
      [](double given, double, double) { return TemperatureRow(given); },
      [](const EndNames& u, bool) { return u.end + " = " + u.given + "(t)"; },
      {{{"Image20", "<i>U</i>(0,<i>t</i>) = <i>&mu;</i>(<i>t</i>)"},
        {"Image33", "<i>U</i>(<i>L</i>,<i>t</i>) = <i>&nu;</i>(<i>t</i>)"}}}},
-    {kFluxGiven, "Тепловой поток", "тепловой поток", EndFunction::Medium, EndCoefficient::Conductivity,
+    {kFluxGiven,
+     "Тепловой поток",
+     "тепловой поток",
+     EndFunction::Medium,
+     EndCoefficient::Conductivity,
      [](double q, double h, double k) { return FluxRow(q, h, k); },
      [](const EndNames& u, bool row) {
          return row ? u.end + " − " + u.inner + " = " + u.q + "(t)·h/" + u.k
@@ -37,7 +45,11 @@ const BoundaryKindTraits kKinds[] = {
      },
      {{{"Image19", "<i>U<sub>x</sub></i>(0,<i>t</i>) = &minus;<i>Q</i><sub>0</sub>(<i>t</i>)/<i>k</i><sub>0</sub>"},
        {"Image32", "<i>U<sub>x</sub></i>(<i>L</i>,<i>t</i>) = <i>Q<sub>L</sub></i>(<i>t</i>)/<i>k<sub>L</sub></i>"}}}},
-    {kHeatExchange, "Теплообмен", "теплообмен", EndFunction::Medium, EndCoefficient::Exchange,
+    {kHeatExchange,
+     "Теплообмен",
+     "теплообмен",
+     EndFunction::Medium,
+     EndCoefficient::Exchange,
      [](double q, double h, double hc) { return ExchangeRow(q, hc, h); },
      [](const EndNames& u, bool row) {
          return row ? "(" + u.hc + "·h + 1)·" + u.end + " − " + u.inner + " = " + u.q + "(t)·" + u.hc + "·h"
@@ -45,8 +57,9 @@ const BoundaryKindTraits kKinds[] = {
      },
      {{{"Image21", "<i>U<sub>x</sub></i>(0,<i>t</i>) = <i>h</i><sub>0</sub>&middot;[<i>U</i>(0,<i>t</i>) &minus; "
                    "<i>Q</i><sub>0</sub>(<i>t</i>)]"},
-       {"Image34", "<i>U<sub>x</sub></i>(<i>L</i>,<i>t</i>) = &minus;<i>h<sub>L</sub></i>&middot;[<i>U</i>(<i>L</i>,<i>t</i>) "
-                   "&minus; <i>Q<sub>L</sub></i>(<i>t</i>)]"}}}},
+       {"Image34",
+        "<i>U<sub>x</sub></i>(<i>L</i>,<i>t</i>) = &minus;<i>h<sub>L</sub></i>&middot;[<i>U</i>(<i>L</i>,<i>t</i>) "
+        "&minus; <i>Q<sub>L</sub></i>(<i>t</i>)]"}}}},
 };
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace teplo {
 
@@ -41,12 +41,9 @@ std::uint64_t PhysicalMemory()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
-} // namespace
+}  // namespace
 
-void RaiseNotFinite(double v)
-{
-    throw ArithmeticError(std::isnan(v) ? FailureKind::Undefined : FailureKind::Overflow);
-}
+void RaiseNotFinite(double v) { throw ArithmeticError(std::isnan(v) ? FailureKind::Undefined : FailureKind::Overflow); }
 
 InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, double b)
 {
@@ -77,10 +74,11 @@ std::uint64_t RunBytes(const DifferenceScheme& scheme, std::int32_t n)
 
 LayerAllocationError MemoryRefusal(const DifferenceScheme& scheme, std::int32_t n)
 {
-    const std::string whose =
-        scheme.ArrayBytes(static_cast<std::size_t>(n) + 1) > 0 ? "слоям и массивам схемы «" + scheme.Name() + "»" : "слоям";
-    return LayerAllocationError("Недостаточно памяти для разбиения n = " + std::to_string(n) + ": " + whose + " нужно " +
-                                MemoryAmount(RunBytes(scheme, n)) + ".");
+    const std::string whose = scheme.ArrayBytes(static_cast<std::size_t>(n) + 1) > 0
+                                  ? "слоям и массивам схемы «" + scheme.Name() + "»"
+                                  : "слоям";
+    return LayerAllocationError("Недостаточно памяти для разбиения n = " + std::to_string(n) + ": " + whose +
+                                " нужно " + MemoryAmount(RunBytes(scheme, n)) + ".");
 }
 
 // The system grants more than it has and kills the program when the pages are touched, so a
@@ -92,7 +90,7 @@ void CheckPhysicalMemory(const DifferenceScheme& scheme, std::int32_t n)
         throw MemoryRefusal(scheme, n);
 }
 
-} // namespace
+}  // namespace
 
 std::array<std::vector<double>, 2> TExperiment::NewLayers(std::int32_t n) const
 {
@@ -119,4 +117,4 @@ void TExperiment::ReserveScheme(DifferenceScheme& scheme, std::int32_t n)
     }
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -20,5 +20,4 @@ double Quotient(double a, double b);
 // The coefficients of the interior nodes of a layer, each checked as it is computed.
 InteriorCoefficients MakeInteriorCoefficients(double aa, double h, double dt, double b);
 
-
-} // namespace teplo
+}  // namespace teplo

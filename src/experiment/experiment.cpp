@@ -23,9 +23,8 @@ std::vector<std::string> VarNames(SlotId id)
 
 std::array<FunctionSlot, kSlotCount + 1> CreateSlots()
 {
-    return {FunctionSlot(VarNames(SlotId::f)),  FunctionSlot(VarNames(SlotId::mu)),
-            FunctionSlot(VarNames(SlotId::nu)), FunctionSlot(VarNames(SlotId::fi)),
-            FunctionSlot(VarNames(SlotId::Q0)), FunctionSlot(VarNames(SlotId::QL)),
+    return {FunctionSlot(VarNames(SlotId::f)),  FunctionSlot(VarNames(SlotId::mu)), FunctionSlot(VarNames(SlotId::nu)),
+            FunctionSlot(VarNames(SlotId::fi)), FunctionSlot(VarNames(SlotId::Q0)), FunctionSlot(VarNames(SlotId::QL)),
             FunctionSlot(VarNames(SlotId::U))};
 }
 
@@ -40,7 +39,7 @@ std::int32_t Partition(std::int32_t k)
     return k < 0 ? -k : k;
 }
 
-} // namespace
+}  // namespace
 
 TExperiment::TExperiment(ParamTable& params) : params_(params), scheme_(MakeScheme(0)), slots_(CreateSlots())
 {
@@ -127,10 +126,7 @@ void TExperiment::UpdateDt()
         dt_ = T_ / m_;
 }
 
-std::string TExperiment::Compile(SlotId id, std::string_view text)
-{
-    return SlotAt(id).Compile(text, params_);
-}
+std::string TExperiment::Compile(SlotId id, std::string_view text) { return SlotAt(id).Compile(text, params_); }
 
 void TExperiment::ClearExact()
 {
@@ -174,10 +170,7 @@ void TExperiment::SetLayerThreads(int threads, std::size_t fromNodes)
     threadedFromNodes_ = fromNodes;
 }
 
-double TExperiment::Calc(SlotId id, double x, double t, int& code)
-{
-    return BoundSlot(id, t).EvalAt(x, code);
-}
+double TExperiment::Calc(SlotId id, double x, double t, int& code) { return BoundSlot(id, t).EvalAt(x, code); }
 
 int TExperiment::CalcExactNodes(double t, std::span<double> values)
 {
@@ -194,7 +187,7 @@ template <class Better>
 double TExperiment::FiExtreme(Better better, int& code)
 {
     code = 0;
-    double x = 0; // a running sum of h, advanced as the nodes are taken in order
+    double x = 0;  // a running sum of h, advanced as the nodes are taken in order
     double result = 0;
     EvalInBatches(
         BoundSlot(SlotId::fi, 0), static_cast<std::size_t>(n_) + 1,
@@ -221,4 +214,4 @@ double TExperiment::MinFi(int& code)
     return FiExtreme([](double v, double best) { return v < best; }, code);
 }
 
-} // namespace teplo
+}  // namespace teplo

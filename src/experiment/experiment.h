@@ -188,7 +188,8 @@ private:
     std::string Compile(SlotId id, std::string_view text);
     FunctionSlot& SlotAt(SlotId id) { return slots_[static_cast<std::size_t>(id)]; }
     double Calc(SlotId id, double x, double t, int& code);
-    template <class Better> double FiExtreme(Better better, int& code);
+    template <class Better>
+    double FiExtreme(Better better, int& code);
     void SetCoefficient(double& field, double v, std::string_view zeroMessage);
 
     NodeGrid Grid() const { return {h_, uCur_.size()}; }
@@ -213,11 +214,11 @@ private:
     std::vector<double> uCur_;
     double t_ = 0;
     double sigma_ = 0;
-    std::unique_ptr<DifferenceScheme> scheme_;  // of the weight sigma_
+    std::unique_ptr<DifferenceScheme> scheme_;        // of the weight sigma_
     std::array<FunctionSlot, kSlotCount + 1> slots_;  // the six and U
     int layerThreads_ = 0;
     std::size_t threadedFromNodes_ = kThreadedLayerNodes;
     std::optional<StepFailure> stepFailure_;
 };
 
-} // namespace teplo
+}  // namespace teplo

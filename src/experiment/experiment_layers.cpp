@@ -9,10 +9,7 @@
 
 namespace teplo {
 
-double TExperiment::GetR() const
-{
-    return h_ > 0 ? (dt_ * aa_) / (h_ * h_) : -1;
-}
+double TExperiment::GetR() const { return h_ > 0 ? (dt_ * aa_) / (h_ * h_) : -1; }
 
 double TExperiment::RThreshold() const { return scheme_->StabilityThreshold(); }
 
@@ -30,10 +27,7 @@ bool TExperiment::SetSigma(double v)
     return true;
 }
 
-double TExperiment::GetCur(std::int32_t i) const
-{
-    return i >= 0 && i <= n_ ? uCur_[static_cast<std::size_t>(i)] : -1;
-}
+double TExperiment::GetCur(std::int32_t i) const { return i >= 0 && i <= n_ ? uCur_[static_cast<std::size_t>(i)] : -1; }
 
 double TExperiment::GetPrev(std::int32_t i) const
 {
@@ -57,18 +51,16 @@ void TExperiment::NextLayer(int& code)
     t_ = t_ + dt_;
 }
 
-void TExperiment::FillPrev(double v)
-{
-    std::fill(uPrev_.begin(), uPrev_.end(), v);
-}
+void TExperiment::FillPrev(double v) { std::fill(uPrev_.begin(), uPrev_.end(), v); }
 
 void TExperiment::CalcInitialLayer(int& code)
 {
     code = 0;
-    EvalGridInBatches(BoundSlot(SlotId::fi, 0), Grid(), 0, uCur_.size(), [&](std::size_t i, double value, int nodeCode) {
-        uCur_[i] = value;
-        KeepFirstCode(code, nodeCode);
-    });
+    EvalGridInBatches(BoundSlot(SlotId::fi, 0), Grid(), 0, uCur_.size(),
+                      [&](std::size_t i, double value, int nodeCode) {
+                          uCur_[i] = value;
+                          KeepFirstCode(code, nodeCode);
+                      });
 }
 
 void TExperiment::CalcNewLayer(int& code)

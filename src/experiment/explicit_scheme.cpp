@@ -86,9 +86,8 @@ ExplicitScheme::InteriorRun ExplicitScheme::NewInterior(const LayerTask& task, d
     return run;
 }
 
-ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorNodes(const LayerTask& task, FunctionSlot& f,
-                                                             std::size_t first, std::size_t end,
-                                                             const InteriorCoefficients& k)
+ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorNodes(const LayerTask& task, FunctionSlot& f, std::size_t first,
+                                                             std::size_t end, const InteriorCoefficients& k)
 {
     // A batch of sources, then the batch of nodes; a node that fails, on either, ends
     // the run, the nodes from it on to be given their previous values.
@@ -121,9 +120,8 @@ ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorNodes(const LayerTask& ta
     return run;
 }
 
-ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorOnThreads(const LayerTask& task, int threads,
-                                                                 FunctionSlot& f, double time,
-                                                                 const InteriorCoefficients& k)
+ExplicitScheme::InteriorRun ExplicitScheme::NewInteriorOnThreads(const LayerTask& task, int threads, FunctionSlot& f,
+                                                                 double time, const InteriorCoefficients& k)
 {
     // Each thread takes a run of nodes with a copy of f of its own.
     const std::span<FunctionSlot> copies = workers_.Copies(task, f, threads, time);

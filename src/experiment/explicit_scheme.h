@@ -52,7 +52,7 @@ private:
     LayerWorkers workers_;
     std::optional<std::size_t> failingNode_;  // of the layer being computed
     std::vector<InteriorRun> runs_;           // what each thread's run gave
-    std::size_t interiorKeptFrom_ = 1;  // the interior nodes from it on keep the previous layer
+    std::size_t interiorKeptFrom_ = 1;        // the interior nodes from it on keep the previous layer
 };
 
 }  // namespace teplo

@@ -61,7 +61,7 @@ double FunctionSlot::EvalAt(double x, int& code)
 }
 
 std::size_t FunctionSlot::EvalNodes(std::span<const double> xs, std::span<double> values, std::span<int> codes,
-                                   std::exception_ptr& failure)
+                                    std::exception_ptr& failure)
 {
     if (textual_)
         return EvalEachNode(xs, values, codes, failure, [this](double x, int& code) { return EvalAt(x, code); });
@@ -72,7 +72,7 @@ std::size_t FunctionSlot::EvalNodes(std::span<const double> xs, std::span<double
 }
 
 std::size_t FunctionSlot::EvalGrid(const NodeGrid& grid, std::size_t first, std::span<double> values,
-                                  std::span<int> codes, std::exception_ptr& failure)
+                                   std::span<int> codes, std::exception_ptr& failure)
 {
     if (textual_) {
         std::vector<double> xs(values.size());
@@ -132,4 +132,4 @@ std::vector<std::string> FunctionSlot::varValues() const
     return texts;
 }
 
-} // namespace teplo
+}  // namespace teplo

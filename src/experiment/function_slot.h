@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <span>
 #include <string>
@@ -95,9 +95,9 @@ private:
     CompiledExpression compiled_;
     TMyQueue work_;
     std::vector<std::string> varNames_;
-    std::vector<std::string> varTexts_; // scratch of the reference road
+    std::vector<std::string> varTexts_;  // scratch of the reference road
     std::string text_;
-    int nodeIndex_;                     // of x in varNames_, -1 without
+    int nodeIndex_;  // of x in varNames_, -1 without
     bool textual_ = false;
     std::uint64_t revision_ = 0;
 
@@ -153,4 +153,4 @@ void EvalGridInBatches(FunctionSlot& slot, const NodeGrid& grid, std::size_t fir
     }
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -30,9 +30,6 @@ void GrowthGuard::Start(const TExperiment& experiment)
     limit_ = kFactor * (initial > 0 && std::isfinite(initial) ? initial : 1);
 }
 
-bool GrowthGuard::Exceeded(const TExperiment& experiment) const
-{
-    return !(LargestMagnitude(experiment) <= limit_);
-}
+bool GrowthGuard::Exceeded(const TExperiment& experiment) const { return !(LargestMagnitude(experiment) <= limit_); }
 
 }  // namespace teplo

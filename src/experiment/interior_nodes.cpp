@@ -16,7 +16,7 @@ double InteriorValue(double left, double mid, double right, double f, const Inte
 
 const InteriorNodesKernel kChosen = kInteriorNodesRoads.Chosen();
 
-} // namespace
+}  // namespace
 
 std::size_t scalar::InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first,
                                   std::size_t count, const InteriorCoefficients& k)
@@ -37,4 +37,4 @@ std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std:
     return kChosen(prev, cur, f, first, count, k);
 }
 
-} // namespace teplo
+}  // namespace teplo

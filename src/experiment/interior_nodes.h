@@ -41,7 +41,7 @@ namespace avx512 {
 std::size_t InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first, std::size_t count,
                           const InteriorCoefficients& k);
 }
-inline constexpr KernelRoads<InteriorNodesKernel> kInteriorNodesRoads{
-    scalar::InteriorNodes, avx2::InteriorNodes, TEPLO_AVX512_ROAD(avx512::InteriorNodes)};
+inline constexpr KernelRoads<InteriorNodesKernel> kInteriorNodesRoads{scalar::InteriorNodes, avx2::InteriorNodes,
+                                                                      TEPLO_AVX512_ROAD(avx512::InteriorNodes)};
 
-} // namespace teplo
+}  // namespace teplo

@@ -7,8 +7,8 @@
 
 namespace teplo {
 
-std::size_t avx2::InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first,
-                                std::size_t count, const InteriorCoefficients& k)
+std::size_t avx2::InteriorNodes(const double* prev, double* cur, const double* f, std::size_t first, std::size_t count,
+                                const InteriorCoefficients& k)
 {
     const __m256d two = _mm256_set1_pd(2), diffusion = _mm256_set1_pd(k.diffusion), dt = _mm256_set1_pd(k.dt);
     const __m256d denominator = _mm256_set1_pd(k.denominator);
@@ -29,4 +29,4 @@ std::size_t avx2::InteriorNodes(const double* prev, double* cur, const double* f
     return scalar::InteriorNodes(prev, cur, f + j, first + j, count - j, k);
 }
 
-} // namespace teplo
+}  // namespace teplo

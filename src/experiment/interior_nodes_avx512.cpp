@@ -18,7 +18,7 @@ __attribute__((always_inline)) inline __m512d Nodes(__m512d left, __m512d mid, _
     return _mm512_div_pd(_mm512_add_pd(_mm512_div_pd(mid, _mm512_set1_pd(k.dt)), rhs), _mm512_set1_pd(k.denominator));
 }
 
-} // namespace
+}  // namespace
 
 // Eight nodes a group, the tail a group of fewer: masked loads and stores only there,
 // as they are slow.
@@ -29,8 +29,8 @@ std::size_t avx512::InteriorNodes(const double* prev, double* cur, const double*
     std::size_t j = 0;
     for (; j + 8 <= count; j += 8) {
         const std::size_t i = first + j;
-        const __m512d u = Nodes(_mm512_loadu_pd(prev + i - 1), _mm512_loadu_pd(prev + i),
-                                _mm512_loadu_pd(prev + i + 1), _mm512_loadu_pd(f + j), k);
+        const __m512d u = Nodes(_mm512_loadu_pd(prev + i - 1), _mm512_loadu_pd(prev + i), _mm512_loadu_pd(prev + i + 1),
+                                _mm512_loadu_pd(f + j), k);
         _mm512_storeu_pd(cur + i, u);
         const __mmask8 finite = _mm512_cmp_pd_mask(_mm512_abs_pd(u), infinity, _CMP_LT_OQ);
         if (finite != 0xFF)
@@ -49,4 +49,4 @@ std::size_t avx512::InteriorNodes(const double* prev, double* cur, const double*
     return first + count;
 }
 
-} // namespace teplo
+}  // namespace teplo

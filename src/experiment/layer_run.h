@@ -49,8 +49,7 @@ LayerVerdict::Kind JudgedLayer(const TExperiment& experiment, const GrowthGuard&
 class LayerRun {
 public:
     // The experiment and the flag (none: never cancelled) must outlive the run.
-    explicit LayerRun(TExperiment& experiment, const LayerStops& stops = {},
-                      const std::atomic<bool>* cancel = nullptr);
+    explicit LayerRun(TExperiment& experiment, const LayerStops& stops = {}, const std::atomic<bool>* cancel = nullptr);
 
     // The rules of the layers from the next on.
     void SetStops(const LayerStops& stops) { stops_ = stops; }

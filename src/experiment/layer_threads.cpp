@@ -41,7 +41,7 @@ int AffinityCores()
     return std::max(1, CPU_COUNT(&set));
 }
 
-} // namespace
+}  // namespace
 
 int UsableLayerThreads()
 {
@@ -74,4 +74,4 @@ void RunOnThreads(int count, void (*body)(int c, void* context), void* context)
 #endif
 }
 
-} // namespace teplo
+}  // namespace teplo

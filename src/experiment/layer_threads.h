@@ -36,7 +36,8 @@ void RunOnThreads(int count, void (*body)(int c, void* context), void* context);
 template <class Body>
 void ForEachOnThreads(int count, Body& body)
 {
-    RunOnThreads(count, [](int c, void* context) { (*static_cast<Body*>(context))(c); }, &body);
+    RunOnThreads(
+        count, [](int c, void* context) { (*static_cast<Body*>(context))(c); }, &body);
 }
 
-} // namespace teplo
+}  // namespace teplo

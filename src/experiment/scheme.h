@@ -34,7 +34,7 @@ struct LayerTask {
     TExperiment& model;
     std::span<const double> prev;
     std::span<double> cur;
-    int threads;                    // as TExperiment::SetLayerThreads
+    int threads;  // as TExperiment::SetLayerThreads
     std::size_t threadedFromNodes;
 };
 

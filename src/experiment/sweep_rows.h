@@ -28,17 +28,17 @@ namespace scalar {
 void RowRhs(const double* prev, double* cur, std::size_t first, std::size_t count, const WeightedCoefficients& k);
 bool CorrectRows(double* row, const double* reversed, const double* spike, std::size_t count, double before,
                  double after);
-}
+}  // namespace scalar
 namespace avx2 {
 void RowRhs(const double* prev, double* cur, std::size_t first, std::size_t count, const WeightedCoefficients& k);
 bool CorrectRows(double* row, const double* reversed, const double* spike, std::size_t count, double before,
                  double after);
-}
+}  // namespace avx2
 namespace avx512 {
 void RowRhs(const double* prev, double* cur, std::size_t first, std::size_t count, const WeightedCoefficients& k);
 bool CorrectRows(double* row, const double* reversed, const double* spike, std::size_t count, double before,
                  double after);
-}
+}  // namespace avx512
 inline constexpr KernelRoads<RowRhsKernel> kRowRhsRoads{scalar::RowRhs, avx2::RowRhs,
                                                         TEPLO_AVX512_ROAD(avx512::RowRhs)};
 inline constexpr KernelRoads<CorrectRowsKernel> kCorrectRowsRoads{scalar::CorrectRows, avx2::CorrectRows,

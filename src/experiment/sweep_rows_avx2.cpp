@@ -7,8 +7,7 @@
 
 namespace teplo {
 
-void avx2::RowRhs(const double* prev, double* cur, std::size_t first, std::size_t count,
-                  const WeightedCoefficients& k)
+void avx2::RowRhs(const double* prev, double* cur, std::size_t first, std::size_t count, const WeightedCoefficients& k)
 {
     const __m256d two = _mm256_set1_pd(2), inverseDt = _mm256_set1_pd(k.inverseDt);
     const __m256d explicitPart = _mm256_set1_pd(k.explicitPart);
@@ -32,8 +31,9 @@ bool avx2::CorrectRows(double* row, const double* reversed, const double* spike,
     __m256d finite = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     std::size_t j = 0;
     for (; j + 4 <= count; j += 4) {
-        const __m256d v = _mm256_sub_pd(_mm256_sub_pd(_mm256_loadu_pd(row + j), _mm256_mul_pd(_mm256_loadu_pd(reversed + j), b)),
-                                        _mm256_mul_pd(_mm256_loadu_pd(spike + j), a));
+        const __m256d v =
+            _mm256_sub_pd(_mm256_sub_pd(_mm256_loadu_pd(row + j), _mm256_mul_pd(_mm256_loadu_pd(reversed + j), b)),
+                          _mm256_mul_pd(_mm256_loadu_pd(spike + j), a));
         _mm256_storeu_pd(row + j, v);
         finite = _mm256_and_pd(finite, _mm256_cmp_pd(_mm256_andnot_pd(signBit, v), infinity, _CMP_LT_OQ));
     }

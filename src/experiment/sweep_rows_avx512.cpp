@@ -32,8 +32,9 @@ bool avx512::CorrectRows(double* row, const double* reversed, const double* spik
     __mmask8 finite = 0xFF;
     std::size_t j = 0;
     for (; j + 8 <= count; j += 8) {
-        const __m512d v = _mm512_sub_pd(_mm512_sub_pd(_mm512_loadu_pd(row + j), _mm512_mul_pd(_mm512_loadu_pd(reversed + j), b)),
-                                        _mm512_mul_pd(_mm512_loadu_pd(spike + j), a));
+        const __m512d v =
+            _mm512_sub_pd(_mm512_sub_pd(_mm512_loadu_pd(row + j), _mm512_mul_pd(_mm512_loadu_pd(reversed + j), b)),
+                          _mm512_mul_pd(_mm512_loadu_pd(spike + j), a));
         _mm512_storeu_pd(row + j, v);
         finite &= _mm512_cmp_pd_mask(_mm512_abs_pd(v), infinity, _CMP_LT_OQ);
     }

@@ -35,7 +35,8 @@ std::string WeightedScheme::Sentence() const
     else if (sigma_ == 1)
         name += " (неявной)";
     const double threshold = StabilityThreshold();
-    const std::string stable = std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + FigureText(threshold, DecimalSeparator());
+    const std::string stable =
+        std::isinf(threshold) ? "при любом r" : "при r = a²·Δt/h² < " + FigureText(threshold, DecimalSeparator());
     return "Решение находится по схеме " + name + ", устойчивой " + stable + ".";
 }
 

@@ -58,7 +58,7 @@ private:
     double sigma_;
     WeightedSweep sweep_;
     LayerWorkers workers_;
-    int threads_ = 1;              // of the layer being computed
+    int threads_ = 1;             // of the layer being computed
     std::vector<BlockRun> runs_;  // one per block
 };
 

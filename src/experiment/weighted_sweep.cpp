@@ -23,10 +23,7 @@ double Swept(double v)
 // A pivot this close to the rounding of the difference it came from is lost to it.
 constexpr double kLostPivot = 4 * DBL_EPSILON;
 
-bool SameRow(const EndRow& a, const EndRow& b)
-{
-    return a.diagonal == b.diagonal && a.offDiagonal == b.offDiagonal;
-}
+bool SameRow(const EndRow& a, const EndRow& b) { return a.diagonal == b.diagonal && a.offDiagonal == b.offDiagonal; }
 
 bool SameInterior(const WeightedCoefficients& a, const WeightedCoefficients& b)
 {
@@ -99,8 +96,7 @@ WeightedCoefficients MakeWeightedCoefficients(double aa, double h, double dt, do
     const double diffusion = Quotient(aa, Finite(h * h));
     const double inverseDt = Quotient(1, dt);
     const double offDiagonal = Finite(-sigma * diffusion);
-    return {inverseDt, Finite((1 - sigma) * diffusion), offDiagonal,
-            Finite(Finite(inverseDt + b) - 2 * offDiagonal)};
+    return {inverseDt, Finite((1 - sigma) * diffusion), offDiagonal, Finite(Finite(inverseDt + b) - 2 * offDiagonal)};
 }
 
 double InteriorResidual(std::span<const double> next, std::size_t i, double rhs, const WeightedCoefficients& k)

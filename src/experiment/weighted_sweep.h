@@ -98,10 +98,7 @@ private:
     std::size_t BlockLength(std::size_t block) const { return block + 1 < blocks_ ? length_ : lastLength_; }
     // The block's response to a unit value after its last node (spike_ or lastSpike_), and the
     // same read backwards, its response to one before its first node.
-    const double* Spike(std::size_t block) const
-    {
-        return block + 1 < blocks_ ? spike_.data() : lastSpike_.data();
-    }
+    const double* Spike(std::size_t block) const { return block + 1 < blocks_ ? spike_.data() : lastSpike_.data(); }
     const double* Reversed(std::size_t block) const
     {
         return block + 1 < blocks_ ? reversed_.data() : lastReversed_.data();

@@ -20,12 +20,10 @@ std::string Figure(double value) { return FigureText(value, DecimalSeparator());
 // φ of s = sin²(φ/2).
 double PhiOf(double s) { return 2 * std::asin(std::sqrt(std::clamp(s, 0.0, 1.0))); }
 
-double FactorAt(double r, double sigma, double bDt, double s)
-{
-    return AmplificationFactor(r, sigma, bDt, PhiOf(s));
-}
+double FactorAt(double r, double sigma, double bDt, double s) { return AmplificationFactor(r, sigma, bDt, PhiOf(s)); }
 
-template <class Factor> std::vector<FactorPoint> Sampled(int samples, Factor&& factor)
+template <class Factor>
+std::vector<FactorPoint> Sampled(int samples, Factor&& factor)
 {
     std::vector<FactorPoint> curve;
     const int count = std::max(samples, 2);

@@ -11,8 +11,24 @@ namespace teplo {
 // problem, then the boxes added since: the exact solution U(x,t) (a function box, empty when none
 // is given) and the weight σ of the scheme (an edit box).
 enum class Box {
-    Editaa, Editb, EditL, Editn, EditT, Editm, Editdeltat, Editk0, EditkL, Edith0, EdithL,
-    cmbf, cmbfi, cmbmu, cmbQ0, cmbnu, cmbQL, cmbU,
+    Editaa,
+    Editb,
+    EditL,
+    Editn,
+    EditT,
+    Editm,
+    Editdeltat,
+    Editk0,
+    EditkL,
+    Edith0,
+    EdithL,
+    cmbf,
+    cmbfi,
+    cmbmu,
+    cmbQ0,
+    cmbnu,
+    cmbQL,
+    cmbU,
     Editsigma,
 };
 inline constexpr int kBoxCount = 19;

@@ -1,11 +1,11 @@
 #include "form/experiment_file.h"
 
+#include "base/text_case.h"
 #include "engine/errors.h"
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
-#include "form/scheme_sections.h"
-#include "base/text_case.h"
 #include "experiment/boundary_kinds.h"
+#include "form/scheme_sections.h"
 
 #include <algorithm>
 #include <array>
@@ -68,9 +68,21 @@ struct EndKeys {
     }
 };
 const std::array<EndKeys, 2> kEnds{{
-    {End::Left, "GranicaLeft", "mu(t)", Box::cmbmu, &SavedModel::mu, "Q0(t)", Box::cmbQ0,
+    {End::Left,
+     "GranicaLeft",
+     "mu(t)",
+     Box::cmbmu,
+     &SavedModel::mu,
+     "Q0(t)",
+     Box::cmbQ0,
      {{{"k0", Box::Editk0}, {"h0", Box::Edith0}}}},
-    {End::Right, "GranicaRight", "nu(t)", Box::cmbnu, &SavedModel::nu, "QL(t)", Box::cmbQL,
+    {End::Right,
+     "GranicaRight",
+     "nu(t)",
+     Box::cmbnu,
+     &SavedModel::nu,
+     "QL(t)",
+     Box::cmbQL,
      {{{"kL", Box::EditkL}, {"hL", Box::EdithL}}}},
 }};
 
@@ -79,8 +91,12 @@ struct HistoryKeys {
     Box box;
 };
 constexpr std::array<HistoryKeys, 6> kHistories{{
-    {"f_", Box::cmbf}, {"fi_", Box::cmbfi}, {"nu_", Box::cmbnu},
-    {"mu_", Box::cmbmu}, {"Q0_", Box::cmbQ0}, {"QL_", Box::cmbQL},
+    {"f_", Box::cmbf},
+    {"fi_", Box::cmbfi},
+    {"nu_", Box::cmbnu},
+    {"mu_", Box::cmbmu},
+    {"Q0_", Box::cmbQ0},
+    {"QL_", Box::cmbQL},
 }};
 constexpr HistoryKeys kExactHistory{"U_", Box::cmbU};
 
@@ -198,15 +214,15 @@ std::optional<std::int32_t> ReadHex(std::string_view digits)
 
 using Unread = std::vector<UnreadValue>*;
 
-void Note(Unread unread, std::string_view section, std::string_view key, const std::string& text,
-          std::string taken, UnreadValue::Why why)
+void Note(Unread unread, std::string_view section, std::string_view key, const std::string& text, std::string taken,
+          UnreadValue::Why why)
 {
     if (unread)
         unread->push_back({std::string(section), std::string(key), text, std::move(taken), why});
 }
 
-std::int32_t ReadInteger(const IniDocument& doc, std::string_view section, std::string_view key,
-                         std::int32_t fallback, Unread unread)
+std::int32_t ReadInteger(const IniDocument& doc, std::string_view section, std::string_view key, std::int32_t fallback,
+                         Unread unread)
 {
     const auto text = doc.Value(section, key);
     if (!text)
@@ -230,8 +246,8 @@ std::string RealText(const IniDocument& doc, std::string_view section, std::stri
     return Real(value.value_or(fallback));
 }
 
-std::string IntegerText(const IniDocument& doc, std::string_view section, std::string_view key,
-                        std::int32_t fallback, Unread unread)
+std::string IntegerText(const IniDocument& doc, std::string_view section, std::string_view key, std::int32_t fallback,
+                        Unread unread)
 {
     return std::to_string(ReadInteger(doc, section, key, fallback, unread));
 }
@@ -346,10 +362,7 @@ std::string ExperimentText(const SavedModel& model, const EntryBoxes& boxes, con
     return doc.Serialize();
 }
 
-std::span<const std::string_view> ExperimentSections()
-{
-    return kSections;
-}
+std::span<const std::string_view> ExperimentSections() { return kSections; }
 
 std::vector<std::string_view> RepeatedSections(const IniDocument& doc)
 {

@@ -32,8 +32,7 @@ inline constexpr std::string_view kExactSection = "Exact";
 // Replaces the seven sections of the experiment; other sections stay. Every value is
 // converted before the document changes, so a coefficient box that does not hold a
 // real raises ConversionError and leaves the document as it was.
-void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes& boxes,
-                     const ParamTable& params);
+void WriteExperiment(IniDocument& doc, const SavedModel& model, const EntryBoxes& boxes, const ParamTable& params);
 
 // What WriteExperiment gives a new, empty file, as text: every section Save writes, so that
 // what Save would write can be compared with what it wrote. Raises ConversionError as

@@ -34,9 +34,9 @@ std::vector<EntryMessage> NewExperimentEntries(EntryBoxes& boxes, TExperiment& e
     return messages;
 }
 
-std::vector<EntryMessage> OpenExperimentEntries(const IniDocument& file, EntryBoxes& boxes,
-                                                TExperiment& experiment, ParamTable& params,
-                                                std::vector<UnreadValue>* unread, const std::function<void()>& typed)
+std::vector<EntryMessage> OpenExperimentEntries(const IniDocument& file, EntryBoxes& boxes, TExperiment& experiment,
+                                                ParamTable& params, std::vector<UnreadValue>* unread,
+                                                const std::function<void()>& typed)
 {
     std::vector<EntryMessage> messages = NewExperimentEntries(boxes, experiment);
     ReadExperiment(file, boxes, params, unread);

@@ -21,9 +21,8 @@ std::vector<EntryMessage> NewExperimentEntries(EntryBoxes& boxes, TExperiment& e
 // Open on a new experiment: the file's entries, the kind reactions, the full validation.
 // `unread`, when given, gets the present keys whose values could not be read; `typed`, when
 // given, runs on the entries read before the kind reactions, as a user typing into the boxes.
-std::vector<EntryMessage> OpenExperimentEntries(const IniDocument& file, EntryBoxes& boxes,
-                                                TExperiment& experiment, ParamTable& params,
-                                                std::vector<UnreadValue>* unread = nullptr,
+std::vector<EntryMessage> OpenExperimentEntries(const IniDocument& file, EntryBoxes& boxes, TExperiment& experiment,
+                                                ParamTable& params, std::vector<UnreadValue>* unread = nullptr,
                                                 const std::function<void()>& typed = {});
 
 // The values Save takes from the model itself.

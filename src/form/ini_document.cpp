@@ -1,7 +1,7 @@
 #include "form/ini_document.h"
 
-#include "engine/codepage.h"
 #include "base/text_case.h"
+#include "engine/codepage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,10 +43,7 @@ void AppendToDisk(std::string& out, const std::string& text)
     out += "\r\n";
 }
 
-std::string FoldedName(std::string_view name)
-{
-    return FoldCase(Trim(name));
-}
+std::string FoldedName(std::string_view name) { return FoldCase(Trim(name)); }
 
 // Where the "=" of a key line is: a name before it, and no ";" that makes the line a comment.
 std::size_t KeyEquals(std::string_view line)
@@ -57,10 +54,7 @@ std::size_t KeyEquals(std::string_view line)
     return equals;
 }
 
-std::string LineKey(std::string_view line, std::size_t equals)
-{
-    return FoldedName(line.substr(0, equals));
-}
+std::string LineKey(std::string_view line, std::size_t equals) { return FoldedName(line.substr(0, equals)); }
 
 std::optional<std::string_view> HeadingName(std::string_view line)
 {
@@ -81,20 +75,11 @@ std::string OneLine(std::string_view text)
     return out;
 }
 
-std::string KeyLine(std::string_view key, std::string_view value)
-{
-    return OneLine(key) + '=' + OneLine(value);
-}
+std::string KeyLine(std::string_view key, std::string_view value) { return OneLine(key) + '=' + OneLine(value); }
 
-fs::path PathFromUtf8(const std::string& path)
-{
-    return fs::path(std::u8string(path.begin(), path.end()));
-}
+fs::path PathFromUtf8(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
 
-IniReadError ReadFailure(const std::string& path)
-{
-    return IniReadError("Не удается прочитать файл " + path);
-}
+IniReadError ReadFailure(const std::string& path) { return IniReadError("Не удается прочитать файл " + path); }
 
 std::string ReadBytes(const std::string& path)
 {
@@ -221,10 +206,7 @@ std::string IniDocument::Serialize() const
     return out;
 }
 
-IniDocument IniDocument::Load(const std::string& path)
-{
-    return Parse(ReadBytes(path));
-}
+IniDocument IniDocument::Load(const std::string& path) { return Parse(ReadBytes(path)); }
 
 void IniDocument::Save(const std::string& path) const
 {
@@ -239,16 +221,13 @@ void IniDocument::Save(const std::string& path) const
     throw IniWriteError("Unable to write to " + path);
 }
 
-bool IniDocument::HasSection(std::string_view section) const
-{
-    return Find(section) != nullptr;
-}
+bool IniDocument::HasSection(std::string_view section) const { return Find(section) != nullptr; }
 
 std::size_t IniDocument::Headings(std::string_view section) const
 {
     const std::string folded = FoldedName(section);
-    return static_cast<std::size_t>(std::count_if(sections_.begin() + 1, sections_.end(),
-                                                   [&](const Section& s) { return s.folded == folded; }));
+    return static_cast<std::size_t>(
+        std::count_if(sections_.begin() + 1, sections_.end(), [&](const Section& s) { return s.folded == folded; }));
 }
 
 bool IniDocument::HasKey(std::string_view section, std::string_view key) const
@@ -310,8 +289,8 @@ std::vector<IniEntry> IniDocument::Entries(std::string_view section) const
         if (line.equals == std::string::npos)
             continue;
         const std::string_view text = line.text;
-        entries.push_back({std::string(Trim(text.substr(0, line.equals))),
-                           std::string(Trim(text.substr(line.equals + 1)))});
+        entries.push_back(
+            {std::string(Trim(text.substr(0, line.equals))), std::string(Trim(text.substr(line.equals + 1)))});
     }
     return entries;
 }

@@ -91,7 +91,7 @@ private:
     static void InsertAt(Section& section, std::size_t at, std::string text);
     void Reindex();
 
-    std::vector<Section> sections_;  // sections_[0] holds the lines before the first heading
+    std::vector<Section> sections_;                       // sections_[0] holds the lines before the first heading
     std::unordered_map<std::string, std::size_t> index_;  // folded name -> first section
     bool endsInsideALine_ = false;
 };

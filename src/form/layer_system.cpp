@@ -67,8 +67,7 @@ void WeightedRows(TExperiment& e, LayerSystem& system, const std::vector<double>
 
 // σ = 0: each node's value by its formula from what it reads, the ends from their inner
 // neighbours on the new layer (with one interval the left end from node 1 of the previous one).
-void ExplicitRows(TExperiment& e, LayerSystem& system, const std::vector<double>& prev,
-                  const std::vector<double>& cur)
+void ExplicitRows(TExperiment& e, LayerSystem& system, const std::vector<double>& prev, const std::vector<double>& cur)
 {
     const std::size_t n = prev.size() - 1;
     const InteriorCoefficients k = MakeInteriorCoefficients(e.aa(), e.h(), e.dt(), e.b());
@@ -91,8 +90,8 @@ void ExplicitRows(TExperiment& e, LayerSystem& system, const std::vector<double>
             system.formulas[node] = U(node, true) + " = " + U(node, false) + " (вид условия неизвестен)";
             continue;
         }
-        const EndNames endNames{U(node, true), U(end.inner, innerFresh), left ? "μ" : "ν", left ? "Q0" : "QL",
-                                left ? "k0" : "kL", left ? "h0" : "hL"};
+        const EndNames endNames{U(node, true),      U(end.inner, innerFresh), left ? "μ" : "ν",
+                                left ? "Q0" : "QL", left ? "k0" : "kL",       left ? "h0" : "hL"};
         system.formulas[node] = end.kind->formula(endNames, false);
     }
 }
@@ -176,8 +175,9 @@ SystemTable SystemTableOf(const LayerSystem& system, const TExperiment& experime
         return table;
     }
     table.heading += "Явная схема системы не решает: каждый узел нового слоя вычисляется по своей формуле "
-                     "(r = " + number(experiment.GetR()) + ", Δt = " + number(experiment.dt()) + ", b = " +
-                     number(experiment.b()) + ", h = " + number(experiment.h()) +
+                     "(r = " +
+                     number(experiment.GetR()) + ", Δt = " + number(experiment.dt()) +
+                     ", b = " + number(experiment.b()) + ", h = " + number(experiment.h()) +
                      "); «по формуле» — её значение, невязка — u′ᵢ минус оно.";
     table.titles = {"i", "формула узла", "по формуле", "u′ᵢ", "невязка"};
     for (std::size_t i = 0; i < system.rows.size(); ++i) {

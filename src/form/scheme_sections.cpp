@@ -1,8 +1,8 @@
 #include "form/scheme_sections.h"
 
 #include "engine/numbers.h"
-#include "form/ini_document.h"
 #include "experiment/scheme_registry.h"
+#include "form/ini_document.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
-#include "form/validation.h"
 #include "experiment/scheme_registry.h"
+#include "form/validation.h"
 
 #include <cmath>
 

@@ -116,8 +116,8 @@ private:
         Line("прошлый слой: " + U(i_ - 1) + " = " + Shown(e_.GetPrev(i_ - 1)) + ", " + U(i_) + " = " +
              Shown(e_.GetPrev(i_)) + ", " + U(i_ + 1) + " = " + Shown(e_.GetPrev(i_ + 1)));
         if (Weighted())
-            Line("новый слой: " + U(i_ - 1, true) + " = " + Shown(e_.GetCur(i_ - 1)) + ", " + U(i_ + 1, true) +
-                 " = " + Shown(e_.GetCur(i_ + 1)));
+            Line("новый слой: " + U(i_ - 1, true) + " = " + Shown(e_.GetCur(i_ - 1)) + ", " + U(i_ + 1, true) + " = " +
+                 Shown(e_.GetCur(i_ + 1)));
         Line("f = f(" + Short(i_ * e_.h()) + "; " + Short(t) + ") = " + f.Text(digits_));
         Line("r = " + Shown(e_.GetR()) + ", Δt = " + Shown(e_.dt()) + ", b = " + Shown(e_.b()) +
              (Weighted() ? ", σ = " + Shown(Scheme().Weight()) : ""));
@@ -125,8 +125,8 @@ private:
         if (!Weighted())
             return;
         try {
-            Residual(f.value ? Scheme().InteriorResidual(e_, Around(&TExperiment::GetPrev), Around(&TExperiment::GetCur),
-                                                         *f.value)
+            Residual(f.value ? Scheme().InteriorResidual(e_, Around(&TExperiment::GetPrev),
+                                                         Around(&TExperiment::GetCur), *f.value)
                              : std::nullopt);
         } catch (const std::exception&) {
             Residual(std::nullopt);
@@ -160,8 +160,8 @@ private:
         // the right one on the new left end, as it computes them one after the other.
         const std::int32_t inner = left ? 1 : e_.n() - 1;
         const bool innerFresh = !(left && e_.n() == 1 && !Weighted());
-        const EndNames names{U(i_, true), U(inner, innerFresh), left ? "μ" : "ν", left ? "Q0" : "QL",
-                             left ? "k0" : "kL", left ? "h0" : "hL"};
+        const EndNames names{U(i_, true),        U(inner, innerFresh), left ? "μ" : "ν",
+                             left ? "Q0" : "QL", left ? "k0" : "kL",   left ? "h0" : "hL"};
         const double innerValue = innerFresh ? e_.GetCur(inner) : e_.GetPrev(inner);
         const bool temperature = kind->function == EndFunction::Temperature;
         const Evaluated value = Evaluate([&](int& code) {
@@ -183,9 +183,9 @@ private:
             try {
                 digits_ = HandDigits(u, [&](auto shown) {
                     // The end's row solved for the end, on the operands as shown.
-                    const EndRow row = kind->row(static_cast<double>(shown(*value.value)),
-                                                 static_cast<double>(shown(e_.h())),
-                                                 static_cast<double>(shown(coefficient)));
+                    const EndRow row =
+                        kind->row(static_cast<double>(shown(*value.value)), static_cast<double>(shown(e_.h())),
+                                  static_cast<double>(shown(coefficient)));
                     return (row.value - row.offDiagonal * shown(innerValue)) / row.diagonal;
                 });
             } catch (const std::exception&) {

@@ -1,17 +1,17 @@
 #include "form/validation.h"
 
+#include "base/text_case.h"
 #include "engine/expression_text.h"
 #include "engine/numbers.h"
 #include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
-#include "base/text_case.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -52,8 +52,7 @@ template <auto Setter, auto Field>
 constexpr EditEntry Entry(Box box, const char* message)
 {
     using Value = std::invoke_result_t<decltype(Field), const TExperiment&>;
-    return {box,
-            [](TExperiment& e, const std::string& text) { (e.*Setter)(ReadEntry<Value>(text)); },
+    return {box, [](TExperiment& e, const std::string& text) { (e.*Setter)(ReadEntry<Value>(text)); },
             [](const TExperiment& e) { return ShowValue((e.*Field)()); }, message};
 }
 
@@ -61,30 +60,21 @@ constexpr EditEntry Entry(Box box, const char* message)
 const std::array<EditEntry, 11> kEditEntries{
     Entry<&TExperiment::SetAa, &TExperiment::aa>(
         Box::Editaa, "Недопустимое значение коэффициента температуропроводимости." TEPLO_FIX),
-    Entry<&TExperiment::SetB, &TExperiment::b>(
-        Box::Editb, "Недопустимое значение коэффициента теплообмена." TEPLO_FIX),
-    Entry<&TExperiment::SetL, &TExperiment::L>(
-        Box::EditL, "Недопустимое значение длины стержня." TEPLO_FIX),
-    Entry<&TExperiment::SetN, &TExperiment::n>(
-        Box::Editn, "Недопустимое значение параметра n." TEPLO_FIX),
-    Entry<&TExperiment::SetT, &TExperiment::T>(
-        Box::EditT, "Недопустимое значение общего времени счета T." TEPLO_FIX),
-    Entry<&TExperiment::SetM, &TExperiment::m>(
-        Box::Editm, "Недопустимое значение параметра m." TEPLO_FIX),
-    Entry<&TExperiment::SetDt, &TExperiment::dt>(
-        Box::Editdeltat, "Недопустимое значение приращения времени при расчете." TEPLO_FIX),
+    Entry<&TExperiment::SetB, &TExperiment::b>(Box::Editb, "Недопустимое значение коэффициента теплообмена." TEPLO_FIX),
+    Entry<&TExperiment::SetL, &TExperiment::L>(Box::EditL, "Недопустимое значение длины стержня." TEPLO_FIX),
+    Entry<&TExperiment::SetN, &TExperiment::n>(Box::Editn, "Недопустимое значение параметра n." TEPLO_FIX),
+    Entry<&TExperiment::SetT, &TExperiment::T>(Box::EditT, "Недопустимое значение общего времени счета T." TEPLO_FIX),
+    Entry<&TExperiment::SetM, &TExperiment::m>(Box::Editm, "Недопустимое значение параметра m." TEPLO_FIX),
+    Entry<&TExperiment::SetDt, &TExperiment::dt>(Box::Editdeltat,
+                                                 "Недопустимое значение приращения времени при расчете." TEPLO_FIX),
     Entry<&TExperiment::SetK0, &TExperiment::k0>(
-        Box::Editk0,
-        "Недопустимое значение коэффициента теплопроводности на левом конце стержня." TEPLO_FIX),
+        Box::Editk0, "Недопустимое значение коэффициента теплопроводности на левом конце стержня." TEPLO_FIX),
     Entry<&TExperiment::SetKL, &TExperiment::kL>(
-        Box::EditkL,
-        "Недопустимое значение коэффициента теплопроводности на правом конце стержня." TEPLO_FIX),
+        Box::EditkL, "Недопустимое значение коэффициента теплопроводности на правом конце стержня." TEPLO_FIX),
     Entry<&TExperiment::SetH0, &TExperiment::h0>(
-        Box::Edith0,
-        "Недопустимое значение коэффициента теплообмена на левом конце стержня." TEPLO_FIX),
+        Box::Edith0, "Недопустимое значение коэффициента теплообмена на левом конце стержня." TEPLO_FIX),
     Entry<&TExperiment::SetHL, &TExperiment::hL>(
-        Box::EdithL,
-        "Недопустимое значение коэффициента теплообмена на правом конце стержня." TEPLO_FIX),
+        Box::EdithL, "Недопустимое значение коэффициента теплообмена на правом конце стержня." TEPLO_FIX),
 };
 
 // The weight of the scheme is refused outside [0; 1] as a text that does not read.
@@ -94,9 +84,8 @@ void TakeSigma(TExperiment& e, const std::string& text)
         throw Unreadable();
 }
 
-const EditEntry kSigmaEntry{
-    Box::Editsigma, TakeSigma, [](const TExperiment& e) { return ShowValue(e.sigma()); },
-    "Недопустимое значение веса σ разностной схемы (допустимы значения от 0 до 1)." TEPLO_FIX};
+const EditEntry kSigmaEntry{Box::Editsigma, TakeSigma, [](const TExperiment& e) { return ShowValue(e.sigma()); },
+                            "Недопустимое значение веса σ разностной схемы (допустимы значения от 0 до 1)." TEPLO_FIX};
 #undef TEPLO_FIX
 
 const EditEntry& EditEntryOf(Box box)
@@ -156,8 +145,7 @@ public:
 private:
     bool Runs(Box box) const
     {
-        return sender_.kind == Sender::Kind::None ||
-               (sender_.kind == Sender::Kind::Entry && sender_.box == box);
+        return sender_.kind == Sender::Kind::None || (sender_.kind == Sender::Kind::Entry && sender_.box == box);
     }
 
     void Report(const char* caption, std::string text, Box focus)
@@ -306,10 +294,7 @@ std::string FormatR(double r)
 
 bool RTooLarge(double r) { return RTooLarge(r, kConvergenceThreshold); }
 
-bool RTooLarge(double r, double threshold)
-{
-    return !std::isinf(threshold) && !(r < threshold);
-}
+bool RTooLarge(double r, double threshold) { return !std::isinf(threshold) && !(r < threshold); }
 
 std::string ConvergenceMessage() { return ConvergenceMessage(kConvergenceThreshold); }
 
@@ -318,8 +303,7 @@ std::string ConvergenceMessage(double rStar)
     const std::string threshold = RealForm(rStar);
     return "При заданных значениях параметров расчета величина коэффициента\nсходимости "
            "численного метода (r) превысила пороговое значение " +
-           threshold + ".\nМетод сходится при r < " + threshold +
-           ".\nИзмените параметры расчета, пожалуйста.";
+           threshold + ".\nМетод сходится при r < " + threshold + ".\nИзмените параметры расчета, пожалуйста.";
 }
 
 RangeAnchors CreationAnchors(TExperiment& experiment)
@@ -343,15 +327,9 @@ void InitEntries(EntryBoxes& boxes, const TExperiment& experiment)
         boxes.SetText(box, six);
 }
 
-bool GridValueReads(const std::string& text)
-{
-    return ReadReal(text).has_value();
-}
+bool GridValueReads(const std::string& text) { return ReadReal(text).has_value(); }
 
-std::string GridResetValue()
-{
-    return std::string("0") + DecimalSeparator() + "0";
-}
+std::string GridResetValue() { return std::string("0") + DecimalSeparator() + "0"; }
 
 KindVisibility KindControls(End end, int kind)
 {
@@ -368,10 +346,10 @@ KindVisibility KindControls(End end, int kind)
         Control functions[2], coefficients[2];
         const char* button;
     };
-    static constexpr Names kLeft{{{"Image13", "cmbmu"}, {"Image36", "cmbQ0"}},
-                                 {{"Image38", "Editk0"}, {"Image40", "Edith0"}}, "BtnCrmu"};
-    static constexpr Names kRight{{{"Image14", "cmbnu"}, {"Image37", "cmbQL"}},
-                                  {{"Image39", "EditkL"}, {"Image41", "EdithL"}}, "BtnCrnu"};
+    static constexpr Names kLeft{
+        {{"Image13", "cmbmu"}, {"Image36", "cmbQ0"}}, {{"Image38", "Editk0"}, {"Image40", "Edith0"}}, "BtnCrmu"};
+    static constexpr Names kRight{
+        {{"Image14", "cmbnu"}, {"Image37", "cmbQL"}}, {{"Image39", "EditkL"}, {"Image41", "EdithL"}}, "BtnCrnu"};
     const Names& c = end == End::Left ? kLeft : kRight;
     std::vector<const Control*> shown, hidden;
     for (const EndFunction function : {EndFunction::Temperature, EndFunction::Medium})

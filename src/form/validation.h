@@ -10,8 +10,8 @@ namespace teplo {
 
 class TExperiment;
 
-inline constexpr const char* kCaptionError = "Ошибка";        // bad numeric entries, too large r
-inline constexpr const char* kCaptionFunction = "ошибка:";    // function texts and evaluation codes
+inline constexpr const char* kCaptionError = "Ошибка";      // bad numeric entries, too large r
+inline constexpr const char* kCaptionFunction = "ошибка:";  // function texts and evaluation codes
 
 // The control an entry event comes from.
 struct Sender {
@@ -49,9 +49,9 @@ public:
 
 // A report that only collects.
 struct ValidationResult final : ValidationReport {
-    std::vector<EntryMessage> messages;  // in the order they are shown
-    std::optional<RangeAnchors> anchors; // set when the length step ran
-    std::string rText;                   // the new caption of LabR
+    std::vector<EntryMessage> messages;   // in the order they are shown
+    std::optional<RangeAnchors> anchors;  // set when the length step ran
+    std::string rText;                    // the new caption of LabR
 
     void Message(const EntryMessage& message) override { messages.push_back(message); }
     void Anchors(const RangeAnchors& a) override { anchors = a; }

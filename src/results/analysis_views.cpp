@@ -1,9 +1,9 @@
 #include "results/analysis_views.h"
 
+#include "base/figure_text.h"
 #include "engine/numbers.h"
 #include "results/curve_colours.h"
 #include "results/layer_csv.h"
-#include "base/figure_text.h"
 
 #include <cmath>
 #include <vector>
@@ -37,7 +37,8 @@ std::vector<ViewColumn> ColumnsOf(AnalysisView view)
         return {{"max |u − U|", RunAnalysis::kErrorMax, Qt::SolidLine},
                 {"L2-норма u − U", RunAnalysis::kErrorL2, Qt::SolidLine}};
     case AnalysisView::Point:
-        return {{"u(x₀, t)", RunAnalysis::kPointU, Qt::SolidLine}, {"U(x₀, t)", RunAnalysis::kPointExact, Qt::DashLine}};
+        return {{"u(x₀, t)", RunAnalysis::kPointU, Qt::SolidLine},
+                {"U(x₀, t)", RunAnalysis::kPointExact, Qt::DashLine}};
     case AnalysisView::Heat: break;
     }
     return {{"Q(t)", 0, Qt::SolidLine}};
@@ -64,8 +65,7 @@ bool AnyFinite(const ThinnedSeries& series, std::size_t column)
 
 bool AnyFinitePoint(const PlotCurve& curve)
 {
-    return std::any_of(curve.points.begin(), curve.points.end(),
-                       [](const QPointF& p) { return std::isfinite(p.y()); });
+    return std::any_of(curve.points.begin(), curve.points.end(), [](const QPointF& p) { return std::isfinite(p.y()); });
 }
 
 }  // namespace
@@ -77,8 +77,8 @@ QString ErrorFigure(double error, char separator)
 
 QString LayerErrorText(const LayerError& error, char separator)
 {
-    return QStringLiteral("max|u − U| = ") + ErrorFigure(error.max, separator) +
-           QStringLiteral(" при x = ") + QString::fromStdString(FigureText(error.at, separator));
+    return QStringLiteral("max|u − U| = ") + ErrorFigure(error.max, separator) + QStringLiteral(" при x = ") +
+           QString::fromStdString(FigureText(error.at, separator));
 }
 
 QString ViewTitle(AnalysisView view)

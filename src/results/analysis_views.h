@@ -28,7 +28,7 @@ QString LayerErrorText(const LayerError& error, char separator);
 struct ViewOptions {
     bool logError = false;  // the error on a logarithmic axis, its zero of t = 0 left out
     char separator = ',';
-    QString note;           // said in the plot while it has nothing to draw
+    QString note;  // said in the plot while it has nothing to draw
     // While schemes are compared: the experiment's own, named after its error columns, and the
     // error curves of the others, drawn after them.
     QString scheme;

@@ -12,7 +12,7 @@ namespace teplo {
 namespace {
 
 constexpr double kTickLength = 4;
-constexpr double kGap = 4;             // between a tick, its label and the axis title
+constexpr double kGap = 4;              // between a tick, its label and the axis title
 constexpr double kPixelsPerXTick = 90;  // the densest the labels of an axis may stand
 constexpr double kPixelsPerYTick = 45;
 const QColor kGridColour(0xE0, 0xE0, 0xE0);
@@ -32,9 +32,8 @@ TickSpacing AxisTicks(const ValueRange& scaled, bool log, int maxTicks, int leas
     TickSpacing ticks = RoundTicks(scaled.min, scaled.max, maxTicks);
     if (log && ticks.interval < 1)
         return {std::ceil(scaled.min), 1, 0};
-    for (int more = maxTicks + 1; !log && more <= maxTicks + 8 &&
-                                  std::ssize(TickValues(ticks, scaled.min, scaled.max)) < least;
-         ++more)
+    for (int more = maxTicks + 1;
+         !log && more <= maxTicks + 8 && std::ssize(TickValues(ticks, scaled.min, scaled.max)) < least; ++more)
         ticks = RoundTicks(scaled.min, scaled.max, more);
     return ticks;
 }
@@ -80,8 +79,8 @@ std::vector<double> TickValues(const TickSpacing& spacing, double min, double ma
     for (int k = 0;; ++k) {
         // In halves where the way from the anchor is beyond the doubles.
         const double way = k * spacing.interval;
-        const double value = std::isfinite(way) ? spacing.anchor + way
-                                                : (spacing.anchor / 2 + k * (spacing.interval / 2)) * 2;
+        const double value =
+            std::isfinite(way) ? spacing.anchor + way : (spacing.anchor / 2 + k * (spacing.interval / 2)) * 2;
         if (value > max + slack || k > 1000)
             break;
         if (value >= min - slack)
@@ -115,8 +114,7 @@ ChartAxes::ChartAxes(const AxesPlan& plan, const QRectF& area, double rightRoom)
     // the width of the greatest value's label.
     const double half = line / 2;
     const TickSpacing roughX = AxisTicks(xScaled_, plan.xLog, MaxTicks(area.width() - left, kPixelsPerXTick));
-    const double right =
-        std::max(rightRoom, metrics.horizontalAdvance(Label(xScaled_.max, roughX, plan.xLog)) / 2);
+    const double right = std::max(rightRoom, metrics.horizontalAdvance(Label(xScaled_.max, roughX, plan.xLog)) / 2);
     plot_ = area.adjusted(left, plan.xOnTop ? across : half, -right, plan.xOnTop ? -half : -across);
     xTicks_ = AxisTicks(xScaled_, plan.xLog, MaxTicks(plot_.width(), kPixelsPerXTick));
 }
@@ -132,10 +130,7 @@ double ChartAxes::PixelY(double y) const { return ScaledPixelY(plan_.yLog ? std:
 
 std::vector<double> ChartAxes::YTicks() const { return TickValues(yTicks_, yScaled_.min, yScaled_.max); }
 
-double ChartAxes::ScaledPixelX(double x) const
-{
-    return plot_.left() + Share(x, xScaled_) * plot_.width();
-}
+double ChartAxes::ScaledPixelX(double x) const { return plot_.left() + Share(x, xScaled_) * plot_.width(); }
 
 double ChartAxes::ScaledPixelY(double y) const
 {
@@ -180,8 +175,8 @@ void ChartAxes::Draw(QPainter& painter) const
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, Label(y, yTicks_, plan_.yLog));
     }
 
-    const double titleTop = plan_.xOnTop ? plot_.top() - kTickLength - 2 * line - kGap
-                                         : plot_.bottom() + kTickLength + line + kGap;
+    const double titleTop =
+        plan_.xOnTop ? plot_.top() - kTickLength - 2 * line - kGap : plot_.bottom() + kTickLength + line + kGap;
     painter.drawText(QRectF(plot_.left(), titleTop, plot_.width(), line), Qt::AlignCenter, plan_.xTitle);
     // The y title reads upwards along the axis.
     painter.translate(area_.left(), plot_.center().y());

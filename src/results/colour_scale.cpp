@@ -1,6 +1,5 @@
 #include "results/colour_scale.h"
 
-
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,7 +16,7 @@ constexpr std::array<QRgb, 11> kStops = {
     0x313695, 0x4575b4, 0x74add1, 0xabd9e9, 0xe0f3f8, 0xffffbf, 0xfee090, 0xfdae61, 0xf46d43, 0xd73027, 0xa50026,
 };
 
-constexpr double kGap = 10;      // between the plot and the bar
+constexpr double kGap = 10;  // between the plot and the bar
 constexpr double kBarWidth = 16;
 constexpr double kTickLength = 4;
 constexpr double kPixelsPerTick = 45;

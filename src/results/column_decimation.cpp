@@ -149,8 +149,7 @@ void PixelLine::Clear()
     ends.clear();
 }
 
-void DecimateLine(const QList<QPointF>& points, const PlotPixels& plot, const PixelColumns& columns,
-                  PixelLine& out)
+void DecimateLine(const QList<QPointF>& points, const PlotPixels& plot, const PixelColumns& columns, PixelLine& out)
 {
     out.Clear();
     Decimator(points, plot, columns, out).Cut();

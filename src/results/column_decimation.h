@@ -74,7 +74,6 @@ struct PixelLine {
 
 // The points in pixels, broken where one is not finite, cut down to the columns: into out,
 // whose memory is used again.
-void DecimateLine(const QList<QPointF>& points, const PlotPixels& plot, const PixelColumns& columns,
-                  PixelLine& out);
+void DecimateLine(const QList<QPointF>& points, const PlotPixels& plot, const PixelColumns& columns, PixelLine& out);
 
 }  // namespace teplo

@@ -9,8 +9,8 @@ std::string HistoryCsvComment(const RunHistory& history)
 {
     const std::size_t layers = history.LayerCount(), nodes = history.X().size();
     std::string comment = "# слои: " + std::to_string(layers) + " из " + std::to_string(history.RecordedCount());
-    comment += layers == history.RecordedCount() ? " (все)"
-                                                 : " (каждый " + std::to_string(history.Step()) + "-й и последний)";
+    comment +=
+        layers == history.RecordedCount() ? " (все)" : " (каждый " + std::to_string(history.Step()) + "-й и последний)";
     comment += "; узлы: " + std::to_string(nodes) + " из " + std::to_string(history.NodeCount());
     comment += nodes == history.NodeCount() ? " (все)" : " (равномерно, оба конца)";
     return comment + '\n';

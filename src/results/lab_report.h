@@ -65,12 +65,12 @@ struct ReportTable {
 };
 
 struct ReportInput {
-    QString name;               // "Эксперимент №1", or the experiment file's name
-    QDateTime made;             // the date and time in the title; now when not valid
-    QString statementFile;      // opt/Problem.rtf; a file that cannot be read leaves a note
-    std::vector<Layer> layers;  // tabulated, in this order
-    QImage chart;               // the window's chart or the plot of layers; none when null
-    QImage map;                 // the map u(x,t); none when null
+    QString name;                // "Эксперимент №1", or the experiment file's name
+    QDateTime made;              // the date and time in the title; now when not valid
+    QString statementFile;       // opt/Problem.rtf; a file that cannot be read leaves a note
+    std::vector<Layer> layers;   // tabulated, in this order
+    QImage chart;                // the window's chart or the plot of layers; none when null
+    QImage map;                  // the map u(x,t); none when null
     std::size_t layerCount = 0;  // the layers `layers` were chosen from, when there were more
     // After the map: the analysis of the run and the convergence study, when there are any. A
     // report with tables and no layers, a study's, leaves the layers' section out.

@@ -96,8 +96,7 @@ QPainterPath CurvePath(const ChartAxes& axes, const Layer& layer)
 
 class Legend {
 public:
-    Legend(const std::vector<const Layer*>& curves, std::size_t total, char separator, bool exact)
-        : exact_(exact)
+    Legend(const std::vector<const Layer*>& curves, std::size_t total, char separator, bool exact) : exact_(exact)
     {
         for (const Layer* layer : curves)
             lines_.push_back(TimeText(*layer, separator));
@@ -173,8 +172,11 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
     const double pad = (u.max / 2 - u.min / 2) * (2 * kPadding);
     u = {std::max(u.min - pad, -std::numeric_limits<double>::max()),
          std::min(u.max + pad, std::numeric_limits<double>::max())};
-    const AxesPlan plan{.x = DrawableRange(e.xMin, e.xMax), .y = u, .xTitle = QStringLiteral("x"),
-                        .yTitle = QStringLiteral("u(x, t)"), .separator = separator};
+    const AxesPlan plan{.x = DrawableRange(e.xMin, e.xMax),
+                        .y = u,
+                        .xTitle = QStringLiteral("x"),
+                        .yTitle = QStringLiteral("u(x, t)"),
+                        .separator = separator};
     const Legend legend(curves, std::max(total, layers.size()), separator, withExact);
     const double titleHeight = title.isEmpty() ? 0 : QFontMetricsF(ChartFont()).height() + kGap;
     const QRectF frame = QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin);
@@ -206,9 +208,8 @@ void DrawLayerPlot(QPainter& painter, const QRect& area, std::span<const Layer> 
 
 QImage LayerPlotImage(std::span<const Layer> layers, QSize size, char separator, double pixelRatio)
 {
-    return PictureImage(size, pixelRatio, [&](QPainter& painter, const QRect& area) {
-        DrawLayerPlot(painter, area, layers, separator);
-    });
+    return PictureImage(size, pixelRatio,
+                        [&](QPainter& painter, const QRect& area) { DrawLayerPlot(painter, area, layers, separator); });
 }
 
 void SaveLayerPlot(const QString& path, std::span<const Layer> layers, QSize size, char separator, double pixelRatio)

@@ -94,10 +94,7 @@ public:
 private:
     Span& At(int cell) { return spans_[static_cast<std::size_t>(cell - first_)]; }
 
-    int Row(double y) const
-    {
-        return static_cast<int>(std::floor(std::clamp<double>(y - shift_, top_, bottom_)));
-    }
+    int Row(double y) const { return static_cast<int>(std::floor(std::clamp<double>(y - shift_, top_, bottom_))); }
 
     void Cover(int cell, double y1, double y2)
     {
@@ -108,8 +105,8 @@ private:
 
     int width_;
     double shift_;
-    int first_, last_;   // the cells' columns
-    int top_, bottom_;   // rows beyond are as good as these
+    int first_, last_;  // the cells' columns
+    int top_, bottom_;  // rows beyond are as good as these
     std::vector<Span> spans_;
     int touchedLow_ = INT_MAX, touchedHigh_ = INT_MIN;
 };

@@ -8,7 +8,8 @@ namespace {
 
 // to_chars writes as printf does in the C locale, whatever locale the C library was given (a
 // window's application object sets it from the environment): the separator is ours alone.
-template <class... Format> std::string Written(double value, Format... format)
+template <class... Format>
+std::string Written(double value, Format... format)
 {
     char buffer[400];
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, format...).ptr);

@@ -142,8 +142,8 @@ void SetCell(QTextTable& table, int row, int col, const QString& text, const QTe
 void AddRowsTable(QTextCursor& cursor, const QString& nameHeading, const std::vector<ReportRow>& rows)
 {
     QTextTableFormat format = TableFormat(1);
-    format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 50),
-                                      QTextLength(QTextLength::PercentageLength, 50)});
+    format.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 50), QTextLength(QTextLength::PercentageLength, 50)});
     QTextTable* table = cursor.insertTable(static_cast<int>(rows.size()) + 1, 2, format);
     const QTextCharFormat head = CharFormat(10, true), body = CharFormat(10);
     SetCell(*table, 0, 0, nameHeading, head, true);
@@ -250,9 +250,8 @@ void AddLayers(QTextCursor& cursor, const std::vector<Layer>& layers, std::size_
         chosen.push_back(&layers[k]);
     const std::size_t count = std::max(layers.size(), layerCount);
     if (chosen.size() < count)
-        AddParagraph(cursor, QStringLiteral("Показаны %1 из %2 слоёв, выбранные равномерно.")
-                                 .arg(chosen.size())
-                                 .arg(count),
+        AddParagraph(cursor,
+                     QStringLiteral("Показаны %1 из %2 слоёв, выбранные равномерно.").arg(chosen.size()).arg(count),
                      CharFormat(10));
     if (chosen.empty())
         AddParagraph(cursor, QStringLiteral("Слоёв нет."), CharFormat(10));

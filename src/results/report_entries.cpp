@@ -3,9 +3,9 @@
 #include "analysis/scheme_comparison.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
-#include "form/entry_boxes.h"
 #include "experiment/experiment.h"
 #include "experiment/scheme_registry.h"
+#include "form/entry_boxes.h"
 #include "results/number_text.h"
 #include "results/report_bounds.h"
 
@@ -38,12 +38,14 @@ struct EndRows {
 };
 
 const EndRows kEnds[] = {
-    {End::Left, "Левый конец, x = 0",
+    {End::Left,
+     "Левый конец, x = 0",
      {{"μ(t)", SlotId::mu, nullptr, EndFunction::Temperature, EndCoefficient::None},
       {"Q0(t)", SlotId::Q0, nullptr, EndFunction::Medium, EndCoefficient::None},
       {"k0", std::nullopt, &TExperiment::k0, std::nullopt, EndCoefficient::Conductivity},
       {"h0", std::nullopt, &TExperiment::h0, std::nullopt, EndCoefficient::Exchange}}},
-    {End::Right, "Правый конец, x = L",
+    {End::Right,
+     "Правый конец, x = L",
      {{"ν(t)", SlotId::nu, nullptr, EndFunction::Temperature, EndCoefficient::None},
       {"QL(t)", SlotId::QL, nullptr, EndFunction::Medium, EndCoefficient::None},
       {"kL", std::nullopt, &TExperiment::kL, std::nullopt, EndCoefficient::Conductivity},
@@ -59,7 +61,8 @@ void AddEnd(std::vector<ReportRow>& rows, const EndRows& end, const TExperiment&
 {
     rows.push_back({end.kindName, KindName(kind)});
     for (const EndItem& item : end.items) {
-        std::string value = item.slot ? FunctionText(experiment, *item.slot) : RealForm((experiment.*item.coefficient)());
+        std::string value =
+            item.slot ? FunctionText(experiment, *item.slot) : RealForm((experiment.*item.coefficient)());
         if (!item.UsedBy(FindBoundaryKind(kind)))
             value += kUnusedMark;
         rows.push_back({item.name, value});
@@ -71,7 +74,8 @@ void AddScheme(std::vector<ReportRow>& rows, const TExperiment& experiment, cons
 {
     rows.push_back({"Разностная схема", experiment.Scheme().Name()});
     const double threshold = experiment.RThreshold();
-    rows.push_back({"Порог устойчивости r*", std::isinf(threshold) ? "нет (устойчива при любом r)" : RealForm(threshold)});
+    rows.push_back(
+        {"Порог устойчивости r*", std::isinf(threshold) ? "нет (устойчива при любом r)" : RealForm(threshold)});
     if (boxes.Checked(Check::Unstable))
         rows.push_back({"Неустойчивый расчёт", "разрешён"});
     const ComparisonEntries comparison = boxes.Comparison();

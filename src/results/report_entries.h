@@ -30,8 +30,8 @@ inline constexpr char kExactEntry[] = "Точное решение U(x,t)";
 // L, a², b, f and u(x,0) (and U(x,t) when given), each end's kind with its functions and
 // coefficients (those its kind does not use marked so), n, Δt or T, m and their Δt (by the
 // time-step mode), h and r, the scheme with its weight and threshold r* (and whether an unstable
-// run is allowed, and the schemes compared beside it); functions by their display texts (cut to kMostReportText), numbers in the Real
-// form with the program's separator, r with five decimals as the window shows it, but with the
+// run is allowed, and the schemes compared beside it); functions by their display texts (cut to kMostReportText),
+// numbers in the Real form with the program's separator, r with five decimals as the window shows it, but with the
 // program's separator like the rest.
 std::vector<ReportRow> ExperimentEntries(const TExperiment& experiment, const EntryBoxes& boxes);
 

@@ -12,14 +12,10 @@ namespace {
 Qt::Alignment AlignmentOf(ParagraphAlignment alignment)
 {
     switch (alignment) {
-    case ParagraphAlignment::Center:
-        return Qt::AlignHCenter;
-    case ParagraphAlignment::Right:
-        return Qt::AlignRight;
-    case ParagraphAlignment::Justify:
-        return Qt::AlignJustify;
-    case ParagraphAlignment::Left:
-        break;
+    case ParagraphAlignment::Center: return Qt::AlignHCenter;
+    case ParagraphAlignment::Right: return Qt::AlignRight;
+    case ParagraphAlignment::Justify: return Qt::AlignJustify;
+    case ParagraphAlignment::Left: break;
     }
     return Qt::AlignLeft;
 }

@@ -6,10 +6,10 @@
 namespace teplo {
 
 struct TickSpacing {
-    double anchor = 0;     // the first tick at or above the minimum: a whole multiple of interval
-    double interval = 1;   // 1, 2 or 5 times a power of ten
-    int decimals = 0;      // digits after the separator a label of this step needs, of its mantissa
-    bool exponent = false; // when labelled in the exponent form, "1,5E+20"
+    double anchor = 0;      // the first tick at or above the minimum: a whole multiple of interval
+    double interval = 1;    // 1, 2 or 5 times a power of ten
+    int decimals = 0;       // digits after the separator a label of this step needs, of its mantissa
+    bool exponent = false;  // when labelled in the exponent form, "1,5E+20"
 };
 
 // Fixed-point labels longer than this, sign aside, are written in the exponent form where that

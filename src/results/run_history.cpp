@@ -8,7 +8,8 @@ namespace teplo {
 namespace {
 
 // Room for `more` elements, grown in doublings up to `most`, never beyond it as push_back might.
-template <class T> void Reserve(std::vector<T>& v, std::size_t more, std::size_t most)
+template <class T>
+void Reserve(std::vector<T>& v, std::size_t more, std::size_t most)
 {
     if (v.size() + more > v.capacity())
         v.reserve(std::min(most, std::max(2 * v.capacity(), 16 * more)));

@@ -17,7 +17,7 @@ namespace teplo {
 class RunHistory {
 public:
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;  // bytes
-    static constexpr std::size_t kDefaultColumns = 4001;                   // nodes kept of a layer
+    static constexpr std::size_t kDefaultColumns = 4001;                  // nodes kept of a layer
 
     explicit RunHistory(std::size_t budget = kDefaultBudget, std::size_t maxColumns = kDefaultColumns);
 
@@ -63,8 +63,8 @@ private:
 
     std::size_t budget_;
     std::size_t maxColumns_;
-    std::size_t capacity_ = 0;  // layers that fit the budget, at least 3
-    std::size_t nodeCount_ = 0;  // of the layers recorded
+    std::size_t capacity_ = 0;          // layers that fit the budget, at least 3
+    std::size_t nodeCount_ = 0;         // of the layers recorded
     std::vector<std::size_t> columns_;  // the node indices kept
     std::vector<double> x_;
     // The values, a row of x_.size() for each layer, in blocks: the history grows and shrinks
@@ -75,8 +75,8 @@ private:
     std::vector<double> times_;
     std::vector<std::int64_t> numbers_;
     std::uint64_t recorded_ = 0;
-    std::uint64_t step_ = 1;      // recorded layers s apart are kept
-    bool lastOffStep_ = false;    // the last kept layer is the latest, off the step
+    std::uint64_t step_ = 1;    // recorded layers s apart are kept
+    bool lastOffStep_ = false;  // the last kept layer is the latest, off the step
     double minU_ = 0, maxU_ = 0;
 };
 

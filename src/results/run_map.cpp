@@ -87,8 +87,14 @@ void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history,
     const ValueRange u = DrawableRange(history.MinU(), history.MaxU());
 
     const ColourScale scale(u, separator);
-    const AxesPlan plan{.x = x, .y = t, .xTitle = QStringLiteral("x"), .yTitle = QStringLiteral("t"),
-                        .xOnTop = true, .yDown = true, .grid = false, .separator = separator};
+    const AxesPlan plan{.x = x,
+                        .y = t,
+                        .xTitle = QStringLiteral("x"),
+                        .yTitle = QStringLiteral("t"),
+                        .xOnTop = true,
+                        .yDown = true,
+                        .grid = false,
+                        .separator = separator};
     const ChartAxes axes(plan, QRectF(area).adjusted(kMargin, kMargin, -kMargin, -kMargin), scale.Width());
     const QRectF plot = axes.Plot();
     // Layers whose values are none of them finite have nothing to colour by.
@@ -112,9 +118,8 @@ void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history,
 
 QImage RunMapImage(const RunHistory& history, QSize size, char separator, double pixelRatio)
 {
-    return PictureImage(size, pixelRatio, [&](QPainter& painter, const QRect& area) {
-        DrawRunMap(painter, area, history, separator);
-    });
+    return PictureImage(size, pixelRatio,
+                        [&](QPainter& painter, const QRect& area) { DrawRunMap(painter, area, history, separator); });
 }
 
 void SaveRunMap(const QString& path, const RunHistory& history, QSize size, char separator, double pixelRatio)

@@ -20,7 +20,6 @@ void DrawRunMap(QPainter& painter, const QRect& area, const RunHistory& history,
 QImage RunMapImage(const RunHistory& history, QSize size, char separator, double pixelRatio = 1);
 
 // PNG or SVG by the suffix. Raises ResultWriteError.
-void SaveRunMap(const QString& path, const RunHistory& history, QSize size, char separator,
-                double pixelRatio = 1);
+void SaveRunMap(const QString& path, const RunHistory& history, QSize size, char separator, double pixelRatio = 1);
 
 }  // namespace teplo

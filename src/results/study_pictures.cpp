@@ -49,9 +49,8 @@ QString L2Title(bool exact) { return exact ? QStringLiteral("L2-норма e") :
 
 bool AllZero(const StudyResult& study)
 {
-    return !study.rows.empty() && std::all_of(study.rows.begin(), study.rows.end(), [](const StudyRow& row) {
-        return row.errMax == 0 && row.errL2 == 0;
-    });
+    return !study.rows.empty() && std::all_of(study.rows.begin(), study.rows.end(),
+                                              [](const StudyRow& row) { return row.errMax == 0 && row.errL2 == 0; });
 }
 
 }  // namespace
@@ -59,11 +58,9 @@ bool AllZero(const StudyResult& study)
 TextTable StudyTable(const StudyResult& study, char separator)
 {
     TextTable table;
-    table.titles = {QStringLiteral("Уровень"),         QStringLiteral("n"),
-                    QStringLiteral("h"),               QStringLiteral("Δt"),
-                    QStringLiteral("Слоёв"),           MaxTitle(study.againstExact),
-                    L2Title(study.againstExact),       QStringLiteral("Отношение"),
-                    OrderTitle(study.plan.rule)};
+    table.titles = {QStringLiteral("Уровень"),   QStringLiteral("n"),         QStringLiteral("h"),
+                    QStringLiteral("Δt"),        QStringLiteral("Слоёв"),     MaxTitle(study.againstExact),
+                    L2Title(study.againstExact), QStringLiteral("Отношение"), OrderTitle(study.plan.rule)};
     for (const StudyRow& row : study.rows)
         table.rows.push_back({QString::number(row.level), QString::number(row.grid.n), Number(row.grid.h, separator),
                               Number(row.grid.dt, separator), QString::number(row.grid.steps),
@@ -122,8 +119,11 @@ SeriesPlot StudyPlot(const StudyResult& study, char separator)
     if (!study.rows.empty()) {
         const double x0 = Abscissa(study, study.rows.front()), e0 = study.rows.front().errMax;
         for (int p : {1, 2}) {
-            PlotCurve slope{QStringLiteral("наклон %1").arg(p), QColor(0x80, 0x80, 0x80),
-                            p == 1 ? Qt::DashLine : Qt::DotLine, false, {}};
+            PlotCurve slope{QStringLiteral("наклон %1").arg(p),
+                            QColor(0x80, 0x80, 0x80),
+                            p == 1 ? Qt::DashLine : Qt::DotLine,
+                            false,
+                            {}};
             for (const StudyRow& row : study.rows)
                 slope.points.emplace_back(Abscissa(study, row), e0 * std::pow(Abscissa(study, row) / x0, p));
             plot.curves.push_back(slope);

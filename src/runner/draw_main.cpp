@@ -6,7 +6,6 @@
 
 int main(int argc, char** argv)
 {
-    return teplo::RunMain(argc, argv, [](const teplo::RunOptions& options) {
-        return std::make_unique<teplo::RunFiles>(options);
-    });
+    return teplo::RunMain(argc, argv,
+                          [](const teplo::RunOptions& options) { return std::make_unique<teplo::RunFiles>(options); });
 }

@@ -26,7 +26,8 @@ int BecomeDrawProgram(char** argv, std::ostream& err)
         // A teplo-run-draw that is this teplo-run (a link to it; a copy of it comes here in its
         // turn) would hand over to itself without end.
         if (std::filesystem::equivalent(candidate, program, ec)) {
-            err << "teplo-run: " << path << " — это сам teplo-run, а не программа teplo-run-draw, которая рисует "
+            err << "teplo-run: " << path
+                << " — это сам teplo-run, а не программа teplo-run-draw, которая рисует "
                    "картинки и отчёт\n";
             return kExitUsage;
         }

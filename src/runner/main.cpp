@@ -1,10 +1,10 @@
 // teplo-run: an experiment file run without windows, on Qt Core alone; with --plot, --map or
 // --report it becomes teplo-run-draw, which draws them.
 
-#include "runner/runner.h"
 #include "runner/draw_program.h"
 #include "runner/program_streams.h"
 #include "runner/run_main.h"
+#include "runner/runner.h"
 
 #include <iostream>
 

@@ -25,10 +25,7 @@ void AppendEscaped(std::string& line, char c)
 
 }  // namespace
 
-DescriptorBuffer::~DescriptorBuffer()
-{
-    sync();
-}
+DescriptorBuffer::~DescriptorBuffer() { sync(); }
 
 // A signal may interrupt a write after some of it: the rest follows, so that what was begun
 // is finished.

@@ -73,7 +73,8 @@ DrawPicture PlotDrawing(const std::vector<Layer>& layers, const std::vector<Laye
 }
 
 // Says a failure to write on `err`, after the option that named the file; false then.
-template <class Save> bool Written(const char* option, Save&& save, std::ostream& err)
+template <class Save>
+bool Written(const char* option, Save&& save, std::ostream& err)
 {
     try {
         save();
@@ -90,11 +91,10 @@ template <class Save> bool Written(const char* option, Save&& save, std::ostream
 }  // namespace
 
 RunFiles::RunFiles(const RunOptions& options)
-    : argc_(3), argv_{kProgramName, kPlatformOption, kOffscreen, nullptr},
-      app_(OffscreenApplication(argc_, argv_)), name_(QFileInfo(FileName(options.file)).fileName()),
-      plot_{"--plot", FileName(options.plot)}, map_{"--map", FileName(options.map)},
-      report_{"--report", FileName(options.report)},
-      printed_(kPrintedBudget), printedExact_(kPrintedBudget)
+    : argc_(3), argv_{kProgramName, kPlatformOption, kOffscreen, nullptr}, app_(OffscreenApplication(argc_, argv_)),
+      name_(QFileInfo(FileName(options.file)).fileName()), plot_{"--plot", FileName(options.plot)},
+      map_{"--map", FileName(options.map)}, report_{"--report", FileName(options.report)}, printed_(kPrintedBudget),
+      printedExact_(kPrintedBudget)
 {
 }
 
@@ -151,7 +151,8 @@ bool RunFiles::Write(const TExperiment& experiment, const EntryBoxes& boxes, con
             plot_.option, [&] { SavePicture(plot_.file, kPlotSize, 1, PlotDrawing(layers, exact, printed_)); }, err);
     }
     if (map_.Asked())
-        written = Written(map_.option, [&] { SaveRunMap(map_.file, history_, kMapSize, DecimalSeparator()); }, err) &&
+        written = Written(
+                      map_.option, [&] { SaveRunMap(map_.file, history_, kMapSize, DecimalSeparator()); }, err) &&
                   written;
     if (report_.Asked())
         written = WriteReport(experiment, boxes, params, err) && written;
@@ -167,7 +168,8 @@ bool RunFiles::WriteReport(const TExperiment& experiment, const EntryBoxes& boxe
     input.layerCount = printed_.RecordedCount();
     input.chart = PictureImage(kReportPictureSize, kReportPixelRatio, PlotDrawing(plotted, exact, printed_));
     input.map = RunMapImage(history_, kReportPictureSize, DecimalSeparator(), kReportPixelRatio);
-    return Written(report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err);
+    return Written(
+        report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err);
 }
 
 ReportInput RunFiles::ReportStart() const
@@ -188,12 +190,15 @@ bool RunFiles::WriteStudy(const StudyResult& study, const TExperiment& experimen
     };
     bool written = true;
     if (plot_.Asked())
-        written = Written(plot_.option, [&] { SavePicture(plot_.file, kPlotSize, 1, drawing); }, err);
+        written = Written(
+            plot_.option, [&] { SavePicture(plot_.file, kPlotSize, 1, drawing); }, err);
     if (report_.Asked()) {
         ReportInput input = ReportStart();
         input.pictures.push_back({kStudyPlotHeading, PictureImage(kReportPictureSize, kReportPixelRatio, drawing)});
-        input.tables.push_back({kStudyTableHeading, StudyNote(study, DecimalSeparator()), StudyTable(study, DecimalSeparator())});
-        written = Written(report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err) &&
+        input.tables.push_back(
+            {kStudyTableHeading, StudyNote(study, DecimalSeparator()), StudyTable(study, DecimalSeparator())});
+        written = Written(
+                      report_.option, [&] { SaveLabReport(report_.file, experiment, boxes, params, input); }, err) &&
                   written;
     }
     return written;

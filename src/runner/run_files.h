@@ -2,9 +2,9 @@
 // teplo-run's --plot, --map and --report: the layers of the run kept in bounded memory, then
 // drawn and written without a display, by an offscreen Gui application made only for them.
 
-#include "runner/runner.h"
 #include "results/lab_report.h"
 #include "results/run_history.h"
+#include "runner/runner.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "runner/run_main.h"
 
+#include "base/locale_separator.h"
 #include "engine/numbers.h"
 #include "runner/program_streams.h"
 #include "runner/stop_signals.h"
-#include "base/locale_separator.h"
 
 #include <QLocale>
 

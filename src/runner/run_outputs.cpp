@@ -80,10 +80,7 @@ bool SameFile(const fs::path& a, const fs::path& b)
     return a == b;
 }
 
-std::string Named(std::string_view option, const std::string& path)
-{
-    return std::string(option) + " «" + path + "»";
-}
+std::string Named(std::string_view option, const std::string& path) { return std::string(option) + " «" + path + "»"; }
 
 }  // namespace
 
@@ -98,8 +95,8 @@ std::vector<RunOutput> RunOutputs(const RunOptions& options)
 
 std::string OutputFailure(std::string_view option, const std::string& path, std::string_view reason)
 {
-    return std::string(kProgram) + std::string(option) + ": не удалось записать файл «" + path + "»: " +
-           std::string(reason) + ".";
+    return std::string(kProgram) + std::string(option) + ": не удалось записать файл «" + path +
+           "»: " + std::string(reason) + ".";
 }
 
 bool CheckRunOutputs(const RunOptions& options, std::ostream& err)

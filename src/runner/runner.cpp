@@ -1,25 +1,25 @@
 #include "runner/runner.h"
 
+#include "analysis/scheme_comparison.h"
+#include "base/text_case.h"
 #include "engine/errors.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
-#include "analysis/scheme_comparison.h"
 #include "experiment/layer_run.h"
 #include "form/experiment_file.h"
 #include "form/experiment_session.h"
 #include "form/ini_document.h"
-#include "runner/runner_convergence.h"
 #include "form/stability.h"
 #include "runner/run_outputs.h"
+#include "runner/runner_convergence.h"
 #include "runner/runner_csv.h"
 #include "runner/runner_exact.h"
 #include "runner/runner_help.h"
 #include "runner/runner_system.h"
 #include "runner/step_failure_line.h"
 #include "runner/stop_signals.h"
-#include "base/text_case.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -72,13 +72,12 @@ public:
     {
         std::vector<UnreadValue> unread;
         std::vector<EntrySetting> unreadable;
-        const std::vector<EntryMessage> messages = OpenExperimentEntries(
-            file, boxes, experiment, params, &unread, [&] {
-                TakeFileWeight(options_.settings, boxes, experiment);
-                unreadable = TypeSettings(options_.settings, boxes, params);
-                if (options_.unstable)
-                    boxes.SetChecked(Check::Unstable, true);
-            });
+        const std::vector<EntryMessage> messages = OpenExperimentEntries(file, boxes, experiment, params, &unread, [&] {
+            TakeFileWeight(options_.settings, boxes, experiment);
+            unreadable = TypeSettings(options_.settings, boxes, params);
+            if (options_.unstable)
+                boxes.SetChecked(Check::Unstable, true);
+        });
         if (!HoldsExperiment(file))
             Note() << "в файле нет ни одного из разделов эксперимента (" << SectionList() << ")\n";
         for (const UnreadValue& value : unread)
@@ -136,15 +135,9 @@ private:
         case UnreadValue::Why::NotReal:
             err_ << "не читается как число с десятичным разделителем '" << DecimalSeparator() << "'";
             break;
-        case UnreadValue::Why::NotInteger:
-            err_ << "не читается как целое число";
-            break;
-        case UnreadValue::Why::WithoutPair:
-            err_ << "T и m читаются только вместе";
-            break;
-        case UnreadValue::Why::OutOfRange:
-            err_ << "вне допустимых значений";
-            break;
+        case UnreadValue::Why::NotInteger: err_ << "не читается как целое число"; break;
+        case UnreadValue::Why::WithoutPair: err_ << "T и m читаются только вместе"; break;
+        case UnreadValue::Why::OutOfRange: err_ << "вне допустимых значений"; break;
         }
         err_ << ", взято значение по умолчанию " << QuotedInMessage(unread.taken) << '\n';
     }
@@ -179,8 +172,8 @@ bool Load(const std::string& path, IniDocument& file, std::ostream& err)
     }
 }
 
-bool Save(const std::string& path, const TExperiment& experiment, const EntryBoxes& boxes,
-          const ParamTable& params, std::ostream& err)
+bool Save(const std::string& path, const TExperiment& experiment, const EntryBoxes& boxes, const ParamTable& params,
+          std::ostream& err)
 {
     try {
         SaveExperimentFile(path, ModelToSave(experiment), boxes, params);
@@ -340,10 +333,8 @@ private:
                 ReportCode(err_, verdict.code);
                 ReportStepFailure(err_, step, verdict.failure);
                 return kExitCode;
-            case LayerVerdict::Kind::Cancelled:
-                return Interrupted(step);
-            default:
-                break;
+            case LayerVerdict::Kind::Cancelled: return Interrupted(step);
+            default: break;
             }
             if (const int status = Computed(step, step % options_.every == 0 || !verdict.Goes()); status != kExitOk)
                 return status;
@@ -356,7 +347,10 @@ private:
         }
     }
 
-    ComparedVerdict Next() { return comparison_ ? comparison_->Next(run_) : ComparedVerdict{run_.Next(), std::nullopt}; }
+    ComparedVerdict Next()
+    {
+        return comparison_ ? comparison_->Next(run_) : ComparedVerdict{run_.Next(), std::nullopt};
+    }
 
     std::string GrownMessage(std::optional<std::size_t> scheme) const
     {
@@ -517,8 +511,7 @@ int RunCommand(const std::vector<std::string>& args, std::string_view version, s
     case RunOptions::Request::Version:
         out << RunVersion(version) << '\n';
         return OutputFailed(static_cast<bool>(out.flush()), err) ? kExitUsage : kExitOk;
-    case RunOptions::Request::Run:
-        break;
+    case RunOptions::Request::Run: break;
     }
     const int status = RunExperimentFile(options, out, err, makeResults);
     // What a buffered stream still holds may fail only now; a failure met before was said then.

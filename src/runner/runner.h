@@ -57,7 +57,7 @@ int RunExperimentFile(const RunOptions& options, std::ostream& out, std::ostream
 
 // The whole command: the arguments after the program name parsed, then the help, the
 // version or the run. Returns the exit status.
-int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out,
-               std::ostream& err, const MakeRunResults& makeResults = {});
+int RunCommand(const std::vector<std::string>& args, std::string_view version, std::ostream& out, std::ostream& err,
+               const MakeRunResults& makeResults = {});
 
 }  // namespace teplo

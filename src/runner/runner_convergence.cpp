@@ -19,29 +19,20 @@ constexpr const char* kUnwritten = "teplo-run: исследование не з�
 int FailureStatus(const StudyFailure& failure, std::ostream& err, const PrintRunMessage& print)
 {
     switch (failure.kind()) {
-    case StudyFailure::Kind::Rejected:
-        print(kCaptionError, failure.message(), failure.where());
-        return kExitRejected;
+    case StudyFailure::Kind::Rejected: print(kCaptionError, failure.message(), failure.where()); return kExitRejected;
     case StudyFailure::Kind::Unstable:
         print(kCaptionError, failure.message(), failure.where());
         return kExitConvergence;
-    case StudyFailure::Kind::Code:
-        print(kCaptionFunction, failure.message(), failure.where());
-        return kExitCode;
-    case StudyFailure::Kind::Failure:
-        err << "teplo-run: " << failure.what() << '\n';
-        return kExitFailure;
-    case StudyFailure::Kind::Memory:
-        print(kCaptionError, failure.message(), failure.where());
-        return kExitMemory;
+    case StudyFailure::Kind::Code: print(kCaptionFunction, failure.message(), failure.where()); return kExitCode;
+    case StudyFailure::Kind::Failure: err << "teplo-run: " << failure.what() << '\n'; return kExitFailure;
+    case StudyFailure::Kind::Memory: print(kCaptionError, failure.message(), failure.where()); return kExitMemory;
     case StudyFailure::Kind::Cancelled:
         if (const int signal = StopSignal()) {
             err << "teplo-run: " << StoppedBySignal(signal, failure.layer()) << " (" << failure.where() << ")\n";
             return kExitSignal + signal;
         }
         break;
-    case StudyFailure::Kind::TooLarge:
-        break;
+    case StudyFailure::Kind::TooLarge: break;
     }
     err << "teplo-run: --convergence: " << failure.what() << '\n';
     return kExitUsage;

@@ -12,7 +12,8 @@
 namespace teplo {
 
 // A message as the run prints it: its caption, its text, what it is about.
-using PrintRunMessage = std::function<void(const std::string& caption, std::string_view text, const std::string& about)>;
+using PrintRunMessage =
+    std::function<void(const std::string& caption, std::string_view text, const std::string& about)>;
 
 // The entries have been taken. Returns the exit status: «Δt ∝ h» below σ = ½ or a T* whose
 // layers cannot be counted 2, a level's rejected entries 6, its r not below the threshold 3, an

@@ -20,15 +20,9 @@ constexpr std::size_t kIntegerSize = 24;
 constexpr std::size_t kRowSize = 2 * kIntegerSize + 5 * kShortestFormSize + 7;
 constexpr std::size_t kComparedSize = 2 * kShortestFormSize + 2;
 
-char* WriteInteger(char* out, long long value)
-{
-    return std::to_chars(out, out + kIntegerSize, value).ptr;
-}
+char* WriteInteger(char* out, long long value) { return std::to_chars(out, out + kIntegerSize, value).ptr; }
 
-char* WriteReal(char* out, double value)
-{
-    return WriteShortest(out, value, '.');
-}
+char* WriteReal(char* out, double value) { return WriteShortest(out, value, '.'); }
 
 }  // namespace
 
@@ -109,10 +103,7 @@ bool LayerCsv::Layer(long long step, const TExperiment& experiment, std::span<co
     return used_ < kBatchSize || Flush();
 }
 
-bool LayerCsv::Finish()
-{
-    return used_ == 0 || Flush();
-}
+bool LayerCsv::Finish() { return used_ == 0 || Flush(); }
 
 bool LayerCsv::Flush()
 {

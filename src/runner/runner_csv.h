@@ -1,9 +1,9 @@
 #pragma once
 // The layers of a run as CSV rows "step,t,i,x,u", and "U,err" (U and u − U) after them when an
-// exact solution is given, then "u@σ" (and "err@σ") of each scheme compared, every number in the shortest form that reads back to the same double,
-// with a point. Only whole rows are written: a layer goes out whole, with the layers before it
-// that wait in the buffer (1 MiB, some 19000 nodes), in one write, and a larger one in writes of
-// whole rows; so a run cut short between two writes leaves whole layers.
+// exact solution is given, then "u@σ" (and "err@σ") of each scheme compared, every number in the shortest form that
+// reads back to the same double, with a point. Only whole rows are written: a layer goes out whole, with the layers
+// before it that wait in the buffer (1 MiB, some 19000 nodes), in one write, and a larger one in writes of whole rows;
+// so a run cut short between two writes leaves whole layers.
 
 #include <iosfwd>
 #include <span>

@@ -116,7 +116,8 @@ std::string RunUsage()
 std::string RunHelp(char separator)
 {
     const std::string sep(1, separator);
-    return RunUsage() + "\n\n"
+    return RunUsage() +
+           "\n\n"
            "Открывает файл эксперимента ФАЙЛ.etp, как команда «Открыть» программы teplo, вычисляет начальный\n"
            "слой и следующие слои разностной схемы (явной или с весами σ) и печатает их в стандартный вывод\n"
            "таблицей CSV.\n"
@@ -130,7 +131,9 @@ std::string RunHelp(char separator)
            "дельта t» печатается только слой 0, о чём говорит строка в потоке ошибок. --steps и --until\n"
            "вместе не задаются.\n"
            "\n"
-           "--set ИМЯ=ЗНАЧЕНИЕ: ИМЯ — поле\n" + EntryNameList() + "\n"
+           "--set ИМЯ=ЗНАЧЕНИЕ: ИМЯ — поле\n" +
+           EntryNameList() +
+           "\n"
            "или имя параметра из таблицы параметров (если такого столбца нет, он добавляется). ЗНАЧЕНИЕ\n"
            "пишется, как в поле окна: числа с десятичным разделителем локали, функции выражениями. dt\n"
            "выбирает режим «Задать дельта t», T и m — режим «Задать T и разбиение m». Так класс перебирает\n"
@@ -206,21 +209,23 @@ std::string RunHelp(char separator)
            "\n"
            "Десятичный разделитель задаёт --separator, а без него он берётся из локали: из переменной LC_ALL,\n"
            "если она не пуста, иначе из LC_NUMERIC, иначе из LANG (LANG=ru_RU.UTF-8 даёт запятую, LANG=C —\n"
-           "точку). Сейчас: '" + sep + "'. С ним читаются числа файла и значения --set, как в окне; файл,\n"
+           "точку). Сейчас: '" +
+           sep +
+           "'. С ним читаются числа файла и значения --set, как в окне; файл,\n"
            "сохранённый с другим разделителем, отклоняется (код 6), а с --separator , он читается и в локали\n"
            "с точкой. Время в --until читается и с точкой, и с запятой; в CSV всегда точка.\n"
            "\n"
            "Примеры:\n"
-           "  teplo-run стержень.etp --until 0" + sep + "5 --every 10 > стержень.csv\n"
-           "  teplo-run стержень.etp --until 0" + sep +
+           "  teplo-run стержень.etp --until 0" +
+           sep +
+           "5 --every 10 > стержень.csv\n"
+           "  teplo-run стержень.etp --until 0" +
+           sep +
            "5 --every 50 --plot график.svg --report отчёт.pdf > стержень.csv\n"
            "  seq 1 8 | xargs -P 4 -I{} sh -c 'teplo-run стержень.etp --set c={} --steps 200 > c{}.csv'\n"
            "  teplo-run стержень.etp --convergence 5 --until 1 --plot сходимость.png > сходимость.csv\n";
 }
 
-std::string RunVersion(std::string_view version)
-{
-    return "teplo-run " + std::string(version);
-}
+std::string RunVersion(std::string_view version) { return "teplo-run " + std::string(version); }
 
 }  // namespace teplo

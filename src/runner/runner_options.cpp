@@ -282,7 +282,8 @@ private:
 
     bool Seen(std::string_view name) const
     {
-        return std::any_of(seen_.begin(), seen_.end(), [name](const RunOption* option) { return option->name == name; });
+        return std::any_of(seen_.begin(), seen_.end(),
+                           [name](const RunOption* option) { return option->name == name; });
     }
 
     // The study prints its table, not layers, and maps no run.
@@ -328,8 +329,8 @@ private:
     {
         if (!options_.system)
             return std::nullopt;
-        for (std::string_view name : {"--steps", "--until", "--every", "--plot", "--map", "--report", "--convergence",
-                                      "--compare"})
+        for (std::string_view name :
+             {"--steps", "--until", "--every", "--plot", "--map", "--report", "--convergence", "--compare"})
             if (Seen(name))
                 return std::string(name) + " не задаётся вместе с --system: печатается система одного слоя, а не слои";
         return std::nullopt;
@@ -356,10 +357,7 @@ private:
 
 }  // namespace
 
-std::span<const RunOption> RunOptionTable()
-{
-    return kOptions;
-}
+std::span<const RunOption> RunOptionTable() { return kOptions; }
 
 std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args, RunOptions& options)
 {

@@ -23,10 +23,10 @@ struct RunOptions {
     std::vector<EntrySetting> settings;
     bool keepGoing = false;
     std::string saveTo;
-    std::string plot;    // the printed layers as a chart, PNG or SVG
-    std::string map;     // the map u(x,t) of every layer computed, PNG or SVG
-    std::string report;  // the lab report, PDF
-    char separator = 0;  // the decimal separator of the file and the --set values; 0: the locale's
+    std::string plot;                // the printed layers as a chart, PNG or SVG
+    std::string map;                 // the map u(x,t) of every layer computed, PNG or SVG
+    std::string report;              // the lab report, PDF
+    char separator = 0;              // the decimal separator of the file and the --set values; 0: the locale's
     std::optional<int> convergence;  // K: the convergence study on K grids, its table printed instead
     Refinement refine = Refinement::KeepR;
     bool unstable = false;  // «Разрешить неустойчивый расчёт» ticked
@@ -43,7 +43,7 @@ struct RunOption {
     std::string_view value;     // the value's placeholder; empty for a switch
     std::string_view expected;  // what the value must be, as the error says it
     bool repeatable;
-    bool inUsage;               // listed on the usage line
+    bool inUsage;                                               // listed on the usage line
     bool (*take)(std::string_view value, RunOptions& options);  // false: not what was expected
     std::string_view help;
 };

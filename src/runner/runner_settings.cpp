@@ -20,11 +20,10 @@ struct NamedEntry {
 
 // In the order of the window's validation, the function boxes last.
 constexpr std::array<NamedEntry, kBoxCount> kEntries{{
-    {"aa", Box::Editaa}, {"b", Box::Editb},   {"L", Box::EditL},   {"n", Box::Editn},
-    {"dt", Box::Editdeltat}, {"T", Box::EditT}, {"m", Box::Editm}, {"sigma", Box::Editsigma}, {"k0", Box::Editk0},
-    {"h0", Box::Edith0}, {"kL", Box::EditkL}, {"hL", Box::EdithL}, {"f", Box::cmbf},
-    {"fi", Box::cmbfi},  {"mu", Box::cmbmu},  {"nu", Box::cmbnu},  {"Q0", Box::cmbQ0},
-    {"QL", Box::cmbQL},  {"exact", Box::cmbU},
+    {"aa", Box::Editaa}, {"b", Box::Editb},   {"L", Box::EditL},         {"n", Box::Editn},    {"dt", Box::Editdeltat},
+    {"T", Box::EditT},   {"m", Box::Editm},   {"sigma", Box::Editsigma}, {"k0", Box::Editk0},  {"h0", Box::Edith0},
+    {"kL", Box::EditkL}, {"hL", Box::EdithL}, {"f", Box::cmbf},          {"fi", Box::cmbfi},   {"mu", Box::cmbmu},
+    {"nu", Box::cmbnu},  {"Q0", Box::cmbQ0},  {"QL", Box::cmbQL},        {"exact", Box::cmbU},
 }};
 
 // The table's column of that name; a table without any parameter lends its empty column.
@@ -74,8 +73,7 @@ std::string_view EntryName(Box box)
     return std::find_if(kEntries.begin(), kEntries.end(), [box](const NamedEntry& e) { return e.box == box; })->name;
 }
 
-std::vector<EntrySetting> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes,
-                                       ParamTable& params)
+std::vector<EntrySetting> TypeSettings(const std::vector<EntrySetting>& settings, EntryBoxes& boxes, ParamTable& params)
 {
     std::vector<EntrySetting> unreadable;
     for (const EntrySetting& setting : settings) {

@@ -53,7 +53,6 @@ void TakeFileWeight(const std::vector<EntrySetting>& settings, EntryBoxes& boxes
 std::optional<std::string> RefusedWeight(const EntryBoxes& boxes, const TExperiment& experiment);
 
 // The parameters set that none of the experiment's functions names, in the order set.
-std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings,
-                                          const TExperiment& experiment);
+std::vector<std::string> UnusedParameters(const std::vector<EntrySetting>& settings, const TExperiment& experiment);
 
 }  // namespace teplo

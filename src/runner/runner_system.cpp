@@ -1,10 +1,10 @@
 #include "runner/runner_system.h"
 
 #include "experiment/layer_run.h"
+#include "form/entry_boxes.h"
 #include "form/layer_system.h"
 #include "form/stability.h"
 #include "form/validation.h"
-#include "form/entry_boxes.h"
 #include "runner/step_failure_line.h"
 #include "runner/stop_signals.h"
 
@@ -31,8 +31,8 @@ int PrintSystem(TExperiment& experiment, long long layer, std::ostream& out, std
 
 }  // namespace
 
-int RunSystem(long long layer, const EntryBoxes& boxes, TExperiment& experiment, std::ostream& out,
-              std::ostream& err, const PrintRunMessage& print)
+int RunSystem(long long layer, const EntryBoxes& boxes, TExperiment& experiment, std::ostream& out, std::ostream& err,
+              const PrintRunMessage& print)
 {
     if (experiment.n() > kMostPrintedSystemIntervals) {
         err << "teplo-run: --system: система слоя печатается при n не больше " << kMostPrintedSystemIntervals
@@ -69,10 +69,8 @@ int RunSystem(long long layer, const EntryBoxes& boxes, TExperiment& experiment,
         case LayerVerdict::Kind::Grown:
             print(kGrowthCaption, GrowthMessage(experiment.GetR()), {});
             return kExitUnstable;
-        case LayerVerdict::Kind::Reached:
-            return PrintSystem(experiment, run.layer(), out, err);
-        case LayerVerdict::Kind::Go:
-            break;
+        case LayerVerdict::Kind::Reached: return PrintSystem(experiment, run.layer(), out, err);
+        case LayerVerdict::Kind::Go: break;
         }
     }
 }

@@ -11,7 +11,7 @@ namespace teplo {
 // The entries have been taken and r checked. Returns the exit status: n beyond
 // kMostPrintedSystemIntervals 2, an evaluation code before layer K 4, a failure of the initial
 // layer 5, an unstable run grown past the guard 7, stopped by SIGINT or SIGTERM 128 + the signal.
-int RunSystem(long long layer, const EntryBoxes& boxes, TExperiment& experiment, std::ostream& out,
-              std::ostream& err, const PrintRunMessage& print);
+int RunSystem(long long layer, const EntryBoxes& boxes, TExperiment& experiment, std::ostream& out, std::ostream& err,
+              const PrintRunMessage& print);
 
 }  // namespace teplo

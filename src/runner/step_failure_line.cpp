@@ -59,10 +59,8 @@ std::optional<std::string> StepFailureLine(long long step, const StepFailure& fa
     switch (kind.says) {
     case Says::NotFinite:
         return line + ": значение не конечно (переполнение): " + std::string(ArithmeticTextOf(failure.kind).reason);
-    case Says::Own:
-        return line + ": " + std::string(kind.own);
-    default:
-        return line + ": " + std::string(WithoutStop(failure.text));
+    case Says::Own: return line + ": " + std::string(kind.own);
+    default: return line + ": " + std::string(WithoutStop(failure.text));
     }
 }
 

@@ -30,20 +30,11 @@ void CatchStopSignals()
         std::signal(signal, Caught);
 }
 
-int StopSignal()
-{
-    return caught;
-}
+int StopSignal() { return caught; }
 
-const std::atomic<bool>& StopRequested()
-{
-    return stopRequested;
-}
+const std::atomic<bool>& StopRequested() { return stopRequested; }
 
-std::string_view StopSignalName(int signal)
-{
-    return signal == SIGINT ? "SIGINT" : "SIGTERM";
-}
+std::string_view StopSignalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 std::string StoppedBySignal(int signal, long long layer)
 {

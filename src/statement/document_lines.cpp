@@ -15,8 +15,8 @@ std::size_t CommonStart(std::string_view a, std::string_view b)
     std::size_t length = 0;
     while (length < a.size() && length < b.size() && a[length] == b[length])
         ++length;
-    while (length > 0 && ((length < a.size() && IsContinuationByte(a[length]))
-                          || (length < b.size() && IsContinuationByte(b[length]))))
+    while (length > 0 && ((length < a.size() && IsContinuationByte(a[length])) ||
+                          (length < b.size() && IsContinuationByte(b[length]))))
         --length;
     return length;
 }
@@ -37,7 +37,7 @@ std::vector<TextRun> KeptRuns(const Paragraph& paragraph, std::size_t length, Ru
     return kept;
 }
 
-} // namespace
+}  // namespace
 
 int DocumentLines::LineCount() const { return static_cast<int>(document_.paragraphs.size()); }
 
@@ -59,4 +59,4 @@ void DocumentLines::ReplaceLine(int index, const std::string& text)
     paragraph.Append(std::string_view(text).substr(common), formatThere);
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -20,4 +20,4 @@ private:
     RichDocument& document_;
 };
 
-} // namespace teplo
+}  // namespace teplo

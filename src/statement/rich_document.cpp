@@ -20,4 +20,4 @@ void Paragraph::Append(std::string_view text, const RunFormat& format)
         runs.push_back({std::string(text), format});
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -42,7 +42,7 @@ enum class ParagraphAlignment { Left, Center, Right, Justify };
 struct Paragraph {
     std::vector<TextRun> runs;  // never an empty run; neighbours differ in format
     ParagraphAlignment alignment = ParagraphAlignment::Left;
-    RunFormat markFormat;       // the format at the paragraph's end: an empty one's only format
+    RunFormat markFormat;  // the format at the paragraph's end: an empty one's only format
 
     std::string Text() const;
     // Appends to the last run when the format is the same, else as a new run.
@@ -53,4 +53,4 @@ struct RichDocument {
     std::vector<Paragraph> paragraphs;
 };
 
-} // namespace teplo
+}  // namespace teplo

@@ -103,14 +103,13 @@ struct CharsetEntry {
 };
 
 constexpr std::array kCharsets = {
-    CharsetEntry{0, 1252},   CharsetEntry{128, 932},  CharsetEntry{129, 949},
-    CharsetEntry{134, 936},  CharsetEntry{136, 950},  CharsetEntry{161, 1253},
-    CharsetEntry{162, 1254}, CharsetEntry{163, 1258}, CharsetEntry{177, 1255},
-    CharsetEntry{178, 1256}, CharsetEntry{186, 1257}, CharsetEntry{204, 1251},
+    CharsetEntry{0, 1252},   CharsetEntry{128, 932},  CharsetEntry{129, 949},  CharsetEntry{134, 936},
+    CharsetEntry{136, 950},  CharsetEntry{161, 1253}, CharsetEntry{162, 1254}, CharsetEntry{163, 1258},
+    CharsetEntry{177, 1255}, CharsetEntry{178, 1256}, CharsetEntry{186, 1257}, CharsetEntry{204, 1251},
     CharsetEntry{222, 874},  CharsetEntry{238, 1250},
 };
 
-} // namespace
+}  // namespace
 
 const RtfControlWord* FindRtfControlWord(std::string_view word)
 {
@@ -126,4 +125,4 @@ std::optional<int> CharsetCodePage(int charset)
     return it->codePage;
 }
 
-} // namespace teplo
+}  // namespace teplo

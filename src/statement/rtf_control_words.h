@@ -7,10 +7,33 @@
 namespace teplo {
 
 enum class RtfAction {
-    Bold, Italic, Underline, UnderlineNone, FontSize, Color, Font, Plain,
-    ParagraphDefault, AlignLeft, AlignCenter, AlignRight, AlignJustify,
-    ParagraphBreak, Text, UnicodeChar, UnicodeSkip, AnsiCodePage, DefaultFont,
-    FontTable, FontCharset, FontCodePage, ColorTable, Red, Green, Blue, SkipGroup,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    FontSize,
+    Color,
+    Font,
+    Plain,
+    ParagraphDefault,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    ParagraphBreak,
+    Text,
+    UnicodeChar,
+    UnicodeSkip,
+    AnsiCodePage,
+    DefaultFont,
+    FontTable,
+    FontCharset,
+    FontCodePage,
+    ColorTable,
+    Red,
+    Green,
+    Blue,
+    SkipGroup,
 };
 
 struct RtfControlWord {
@@ -26,4 +49,4 @@ const RtfControlWord* FindRtfControlWord(std::string_view word);
 // which take the document's code page.
 std::optional<int> CharsetCodePage(int charset);
 
-} // namespace teplo
+}  // namespace teplo

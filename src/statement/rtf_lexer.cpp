@@ -19,7 +19,7 @@ int HexValue(char c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 RtfToken RtfLexer::Next()
 {
@@ -31,9 +31,7 @@ RtfToken RtfLexer::Next()
     case '{': token.kind = RtfToken::Kind::GroupOpen; break;
     case '}': token.kind = RtfToken::Kind::GroupClose; break;
     case '\\': return AfterBackslash();
-    default:
-        token.kind = RtfToken::Kind::Byte;
-        token.byte = static_cast<unsigned char>(c);
+    default: token.kind = RtfToken::Kind::Byte; token.byte = static_cast<unsigned char>(c);
     }
     return token;
 }
@@ -110,4 +108,4 @@ void RtfLexer::SkipBinary(std::int32_t count)
         pos_ += std::min<std::size_t>(static_cast<std::size_t>(count), bytes_.size() - pos_);
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -14,10 +14,10 @@ inline constexpr std::int32_t kMaxRtfParameter = 2147483647;
 struct RtfToken {
     enum class Kind { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Byte };
     Kind kind = Kind::End;
-    std::string_view word;        // ControlWord: its letters
-    bool hasParameter = false;    // ControlWord
-    std::int32_t parameter = 0;   // ControlWord
-    unsigned char byte = 0;       // ControlSymbol: the symbol; HexByte, Byte: the value
+    std::string_view word;       // ControlWord: its letters
+    bool hasParameter = false;   // ControlWord
+    std::int32_t parameter = 0;  // ControlWord
+    unsigned char byte = 0;      // ControlSymbol: the symbol; HexByte, Byte: the value
 };
 
 class RtfLexer {
@@ -37,4 +37,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-} // namespace teplo
+}  // namespace teplo

@@ -111,8 +111,7 @@ private:
 
 RichDocument RtfInterpreter::Run()
 {
-    for (RtfToken token = lexer_.Next(); token.kind != RtfToken::Kind::End && !finished_;
-         token = lexer_.Next())
+    for (RtfToken token = lexer_.Next(); token.kind != RtfToken::Kind::End && !finished_; token = lexer_.Next())
         OnToken(token);
     EndPendingParagraph();
     return std::move(document_);
@@ -382,7 +381,7 @@ RunFormat RtfInterpreter::Format() const
     return format;
 }
 
-} // namespace
+}  // namespace
 
 RichDocument ParseRtf(std::string_view bytes) { return RtfInterpreter(bytes).Run(); }
 
@@ -397,4 +396,4 @@ std::optional<RichDocument> ReadRtfFile(const std::filesystem::path& path)
     return ParseRtf(bytes);
 }
 
-} // namespace teplo
+}  // namespace teplo

@@ -26,4 +26,4 @@ RichDocument ParseRtf(std::string_view bytes);
 // None when the file cannot be read.
 std::optional<RichDocument> ReadRtfFile(const std::filesystem::path& path);
 
-} // namespace teplo
+}  // namespace teplo

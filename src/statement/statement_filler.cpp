@@ -16,10 +16,8 @@ struct Place {
 };
 
 constexpr std::array kProblemPlaces = {
-    Place{5, nullptr, &StatementValues::L},
-    Place{6, nullptr, &StatementValues::aa},
-    Place{7, nullptr, &StatementValues::b},
-    Place{8, nullptr, &StatementValues::f},
+    Place{5, nullptr, &StatementValues::L},   Place{6, nullptr, &StatementValues::aa},
+    Place{7, nullptr, &StatementValues::b},   Place{8, nullptr, &StatementValues::f},
     Place{11, nullptr, &StatementValues::fi},
 };
 
@@ -49,10 +47,7 @@ const std::array<BoundaryBlock, 6>& BoundaryBlocks()
     return blocks;
 }
 
-int KindAt(End end, const StatementValues& values)
-{
-    return end == End::Left ? values.leftKind : values.rightKind;
-}
+int KindAt(End end, const StatementValues& values) { return end == End::Left ? values.leftKind : values.rightKind; }
 
 void Replace(StatementLines& lines, int line, const std::string& text)
 {
@@ -77,7 +72,7 @@ void AddBlanks(std::vector<int>& blanks, const BoundaryBlock& chosen)
                 blanks.push_back(line);
 }
 
-} // namespace
+}  // namespace
 
 void FillStatement(StatementLines& lines, const StatementValues& values)
 {
@@ -97,4 +92,4 @@ void FillStatement(StatementLines& lines, const StatementValues& values)
         Replace(lines, kSchemeLine, values.scheme);
 }
 
-} // namespace teplo
+}  // namespace teplo

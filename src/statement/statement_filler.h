@@ -18,17 +18,17 @@ struct StatementValues {
     std::string L;
     std::string aa;
     std::string b;
-    std::string f;      // display texts of the experiment's slots
+    std::string f;  // display texts of the experiment's slots
     std::string fi;
     std::string mu;
     std::string nu;
-    std::string Q0;     // text of cmbQ0
-    std::string QL;     // text of cmbQL
-    std::string k0;     // text of Editk0
-    std::string kL;     // text of EditkL
-    std::string h0;     // text of Edith0
-    std::string hL;     // text of EdithL
-    std::string scheme; // the sentence of a scheme other than the explicit one; empty: as written
+    std::string Q0;      // text of cmbQ0
+    std::string QL;      // text of cmbQL
+    std::string k0;      // text of Editk0
+    std::string kL;      // text of EditkL
+    std::string h0;      // text of Edith0
+    std::string hL;      // text of EdithL
+    std::string scheme;  // the sentence of a scheme other than the explicit one; empty: as written
 };
 
 // The line after the boundary conditions, which names the explicit scheme.
@@ -39,4 +39,4 @@ inline constexpr char kBlankedLine[] = "*";
 // A statement shorter than its fixed lines gets the lines it has filled.
 void FillStatement(StatementLines& lines, const StatementValues& values);
 
-} // namespace teplo
+}  // namespace teplo

@@ -16,4 +16,4 @@ public:
     virtual void ReplaceLine(int index, const std::string& text) = 0;
 };
 
-} // namespace teplo
+}  // namespace teplo

@@ -9,8 +9,8 @@ namespace teplo {
 
 void ReportError(const std::exception& error, QWidget* owner)
 {
-    ShowMessage(owner ? owner : QApplication::activeWindow(), QStringLiteral("Ошибка"),
-                QString::fromUtf8(error.what()), QMessageBox::Critical);
+    ShowMessage(owner ? owner : QApplication::activeWindow(), QStringLiteral("Ошибка"), QString::fromUtf8(error.what()),
+                QMessageBox::Critical);
 }
 
 QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }

@@ -2,8 +2,8 @@
 // The application object: the decimal separator of the user's locale, taken once at start,
 // Qt's own Russian texts, and the general error report for errors that escape a command.
 
-#include <QApplication>
 #include "base/locale_separator.h"
+#include <QApplication>
 
 #include <QLocale>
 #include <QString>
@@ -13,7 +13,6 @@
 #include <utility>
 
 namespace teplo {
-
 
 // Shows the text of an error that escaped a command in a message box owned by `owner`, by
 // default the active window.

@@ -3,25 +3,21 @@
 #include <QImageReader>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void RegisterIconResources()
-{
-    Q_INIT_RESOURCE(icons);
-}
+static void RegisterIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace teplo {
 namespace {
 
 const QStringList kImageList = {
     QStringLiteral("start"), QStringLiteral("pause"), QStringLiteral("stop"), QStringLiteral("new"),
-    QStringLiteral("close"), QStringLiteral("help"), QStringLiteral("save"), QStringLiteral("open"),
-    QStringLiteral("exit"), QStringLiteral("about"),
+    QStringLiteral("close"), QStringLiteral("help"),  QStringLiteral("save"), QStringLiteral("open"),
+    QStringLiteral("exit"),  QStringLiteral("about"),
 };
 
 const QStringList kOtherPictures = {
-    QStringLiteral("teplo"),
-    QStringLiteral("plus"), QStringLiteral("plus_act"), QStringLiteral("minus"), QStringLiteral("minus_act"),
-    QStringLiteral("mult"), QStringLiteral("mult_act"), QStringLiteral("deg"), QStringLiteral("deg_act"),
-    QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("step"),
+    QStringLiteral("teplo"),     QStringLiteral("plus"), QStringLiteral("plus_act"), QStringLiteral("minus"),
+    QStringLiteral("minus_act"), QStringLiteral("mult"), QStringLiteral("mult_act"), QStringLiteral("deg"),
+    QStringLiteral("deg_act"),   QStringLiteral("ok"),   QStringLiteral("cancel"),   QStringLiteral("step"),
 };
 
 }  // namespace
@@ -38,10 +34,7 @@ const QStringList& IconNames()
     return names;
 }
 
-QString ImageListName(int index)
-{
-    return index >= 0 && index < kImageList.size() ? kImageList.at(index) : QString();
-}
+QString ImageListName(int index) { return index >= 0 && index < kImageList.size() ? kImageList.at(index) : QString(); }
 
 QString IconPath(const QString& name)
 {
@@ -49,10 +42,7 @@ QString IconPath(const QString& name)
     return QStringLiteral(":/icons/%1.svg").arg(name);
 }
 
-QIcon ResourceIcon(const QString& name)
-{
-    return QIcon(IconPath(name));
-}
+QIcon ResourceIcon(const QString& name) { return QIcon(IconPath(name)); }
 
 QIcon ImageListIcon(int index)
 {
@@ -60,10 +50,7 @@ QIcon ImageListIcon(int index)
     return name.isEmpty() ? QIcon() : ResourceIcon(name);
 }
 
-QIcon AppIcon()
-{
-    return ResourceIcon(QStringLiteral("teplo"));
-}
+QIcon AppIcon() { return ResourceIcon(QStringLiteral("teplo")); }
 
 QPixmap ResourcePixmap(const QString& name, QSize size, qreal devicePixelRatio)
 {

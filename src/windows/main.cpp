@@ -2,11 +2,11 @@
 // window and the expression dialog, the experiment files named on the command line opened,
 // then the message loop until the main window closes.
 
-#include "windows/dialogs/about_form.h"
 #include "windows/application.h"
 #include "windows/command_line_files.h"
-#include "windows/icons.h"
+#include "windows/dialogs/about_form.h"
 #include "windows/dialogs/input_exp_form.h"
+#include "windows/icons.h"
 #include "windows/main_window/main_form.h"
 
 int main(int argc, char** argv)

@@ -20,15 +20,13 @@ MessageHandler& CurrentHandler()
     return handler;
 }
 
-constexpr Qt::WindowFlags kBoxFlags =
-    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                      Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // The toolkit centres a box on the top-level window; the owner may be a window inside it.
 class OwnedMessageBox final : public QMessageBox {
 public:
-    OwnedMessageBox(QWidget* owner, const QString& caption, const QString& text, Icon icon,
-                    StandardButtons buttons)
+    OwnedMessageBox(QWidget* owner, const QString& caption, const QString& text, Icon icon, StandardButtons buttons)
         : QMessageBox(icon, caption, text, buttons, owner, kBoxFlags)
     {
         // The box wraps a text wider than its own limit; a line as wide as the label's least

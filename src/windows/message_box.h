@@ -10,9 +10,9 @@ namespace teplo {
 
 // Every message box of the program goes through ShowMessage, so tests can
 // record what would be shown instead of blocking on a modal box.
-using MessageHandler = std::function<QMessageBox::StandardButton(
-    QWidget* owner, const QString& caption, const QString& text,
-    QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)>;
+using MessageHandler =
+    std::function<QMessageBox::StandardButton(QWidget* owner, const QString& caption, const QString& text,
+                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)>;
 
 QMessageBox::StandardButton ShowMessage(QWidget* owner, const QString& caption, const QString& text,
                                         QMessageBox::Icon icon = QMessageBox::Warning,

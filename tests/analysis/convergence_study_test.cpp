@@ -73,24 +73,21 @@ TEST_P(StudyOrders, AgainstTheExactSolutionAndByRichardsonAlike)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ExactCases, StudyOrders,
-                         ::testing::Values(OrderCase{"TemperatureEndsInH", &DecayingSine, Refinement::KeepR, 2},
-                                           OrderCase{"FluxEndInH", &InsulatedEnd, Refinement::KeepR, 1},
-                                           OrderCase{"ExchangeEndInH", &ExchangingEnd, Refinement::KeepR, 1},
-                                           OrderCase{"TemperatureEndsInDt", &DecayingSine, Refinement::DtOnly, 1},
-                                           OrderCase{"FluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1},
-                                           // Crank–Nicolson: second order in Δt between given
-                                           // temperatures, first at a flux or exchange end whose
-                                           // row layer 0 does not satisfy.
-                                           OrderCase{"CrankNicolsonTemperatureEndsInDt", &DecayingSine,
-                                                     Refinement::DtOnly, 2, "0.5"},
-                                           OrderCase{"CrankNicolsonFluxEndInDt", &InsulatedEnd, Refinement::DtOnly,
-                                                     1, "0.5"},
-                                           OrderCase{"CrankNicolsonExchangeEndInDt", &ExchangingEnd,
-                                                     Refinement::DtOnly, 1, "0.5"},
-                                           OrderCase{"CrankNicolsonTemperatureEndsDtWithH", &DecayingSine,
-                                                     Refinement::DtWithH, 2, "0.5"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ExactCases, StudyOrders,
+    ::testing::Values(OrderCase{"TemperatureEndsInH", &DecayingSine, Refinement::KeepR, 2},
+                      OrderCase{"FluxEndInH", &InsulatedEnd, Refinement::KeepR, 1},
+                      OrderCase{"ExchangeEndInH", &ExchangingEnd, Refinement::KeepR, 1},
+                      OrderCase{"TemperatureEndsInDt", &DecayingSine, Refinement::DtOnly, 1},
+                      OrderCase{"FluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1},
+                      // Crank–Nicolson: second order in Δt between given
+                      // temperatures, first at a flux or exchange end whose
+                      // row layer 0 does not satisfy.
+                      OrderCase{"CrankNicolsonTemperatureEndsInDt", &DecayingSine, Refinement::DtOnly, 2, "0.5"},
+                      OrderCase{"CrankNicolsonFluxEndInDt", &InsulatedEnd, Refinement::DtOnly, 1, "0.5"},
+                      OrderCase{"CrankNicolsonExchangeEndInDt", &ExchangingEnd, Refinement::DtOnly, 1, "0.5"},
+                      OrderCase{"CrankNicolsonTemperatureEndsDtWithH", &DecayingSine, Refinement::DtWithH, 2, "0.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LevelCase {
     Refinement rule;
@@ -156,18 +153,31 @@ TEST(StudyFailures, NameTheLevelAndWhatStoppedIt)
         {"unstable", [] { Study(DecayingSine(true), Refinement::DtWithH); }, StudyFailure::Kind::Unstable,
          ConvergenceMessage(), "уровень 3 из 4: n = 32, Δt = 0.000625, r = 0.64"},
         {"beyond 32 bits",
-         [] { RunStudy(SourceFrom(DecayingSine(true)), {4, Refinement::KeepR, kUntil, std::int64_t{1} << 28}); },
+         [] {
+             RunStudy(SourceFrom(DecayingSine(true)), {4, Refinement::KeepR, kUntil, std::int64_t{1} << 28});
+         },
          StudyFailure::Kind::TooLarge, "Сетка уровня слишком мелка: n и m должны быть не больше 2147483647.",
          "уровень 3 из 4: n = 32, Δt = 2.32831E-11, m = 4294967296"},
         {"code of the scheme",
-         [] { Study(HeatOnUnitRod("0", "", {{Box::cmbmu, "ln(0.05-t)"}, {Box::cmbnu, "0"}}), Refinement::KeepR); },
+         [] {
+             Study(HeatOnUnitRod("0", "", {{Box::cmbmu, "ln(0.05-t)"}, {Box::cmbnu, "0"}}), Refinement::KeepR);
+         },
          StudyFailure::Kind::Code, "Неверный аргумент функции!", "уровень 1 из 4: n = 8, Δt = 0.0025, слой 20"},
-        {"code of U", [] { Study(HeatOnUnitRod("0", "1/(t-0.1)", {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}}), Refinement::KeepR); },
+        {"code of U",
+         [] {
+             Study(HeatOnUnitRod("0", "1/(t-0.1)", {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}}), Refinement::KeepR);
+         },
          StudyFailure::Kind::Code, "U не вычисляется: Ошибка: деление на ноль!",
          "уровень 1 из 4: n = 8, Δt = 0.0025, t = 0.1"},
-        {"initial layer", [] { Study(HeatOnUnitRod("1/x", "", {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}}), Refinement::KeepR); },
+        {"initial layer",
+         [] {
+             Study(HeatOnUnitRod("1/x", "", {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}}), Refinement::KeepR);
+         },
          StudyFailure::Kind::Code, "Ошибка: деление на ноль!", "уровень 1 из 4: n = 8, Δt = 0.0025, начальный слой"},
-        {"rejected", [] { RunStudy(SourceFrom(HeatOnUnitRod("0", "", {{Box::Editaa, "a"}}), false), {}); },
+        {"rejected",
+         [] {
+             RunStudy(SourceFrom(HeatOnUnitRod("0", "", {{Box::Editaa, "a"}}), false), {});
+         },
          StudyFailure::Kind::Rejected,
          "Недопустимое значение коэффициента температуропроводимости.\nИсправьте, пожалуйста.",
          "уровень 1 из 4: n = 8, Δt = 1"},

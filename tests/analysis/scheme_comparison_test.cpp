@@ -248,8 +248,8 @@ TEST(SchemeComparison, DefaultWeightsAreTheOtherQuickChoices)
         double own;
         std::vector<double> compared;
     };
-    for (const DefaultCase& c : {DefaultCase{0, {0.5, 1}}, DefaultCase{0.5, {0, 1}}, DefaultCase{1, {0, 0.5}},
-                                 DefaultCase{0.3, {0, 0.5}}})
+    for (const DefaultCase& c :
+         {DefaultCase{0, {0.5, 1}}, DefaultCase{0.5, {0, 1}}, DefaultCase{1, {0, 0.5}}, DefaultCase{0.3, {0, 0.5}}})
         EXPECT_EQ(DefaultComparedWeights(c.own), c.compared) << c.own;
 }
 
@@ -260,9 +260,9 @@ TEST(SchemeComparison, WeightsReadFromTheirTexts)
         std::vector<double> sigmas;
         std::optional<std::size_t> bad;
     };
-    for (const ReadCase& c : {ReadCase{{"0,5", ""}, {0.5}, std::nullopt}, ReadCase{{" ", "1"}, {1}, std::nullopt},
-                              ReadCase{{"2", "0"}, {0}, 0}, ReadCase{{"0,25", "x"}, {0.25}, 1},
-                              ReadCase{{"0.5", "-0,1"}, {}, 0}}) {
+    for (const ReadCase& c :
+         {ReadCase{{"0,5", ""}, {0.5}, std::nullopt}, ReadCase{{" ", "1"}, {1}, std::nullopt},
+          ReadCase{{"2", "0"}, {0}, 0}, ReadCase{{"0,25", "x"}, {0.25}, 1}, ReadCase{{"0.5", "-0,1"}, {}, 0}}) {
         const ComparedWeightsRead read = ReadComparedWeights(c.texts, ',');
         std::vector<double> sigmas;
         for (const ComparedWeight& w : read.weights)

@@ -89,12 +89,13 @@ TEST(StudyBasis, TheLineStatesTheInputsAndTheNodesWithoutU)
               "σ = 0; правило «только Δt»; T* = 0.1; K = 3; самая грубая сетка: n = 8, Δt = 0.0025; "
               "погрешность — оценка Ричардсона по соседним уровням");
     // sin(πx)/x has no value at x = 0 on any level.
-    const StudyResult partly = RunStudy(
-        SourceFrom(HeatOnUnitRod("sin(" + testing::kPi + "*x)", "exp(-" + testing::kPi + "^2*t)*sin(" +
-                                     testing::kPi + "*x)/x*x", {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}})),
-        {3, Refinement::KeepR, 0.1, 40});
-    EXPECT_TRUE(StudyInputsLine(partly, ',').ends_with(
-        "; узлов, где U не вычисляется и которые не учтены, по уровням: 1, 1, 1"));
+    const StudyResult partly =
+        RunStudy(SourceFrom(HeatOnUnitRod("sin(" + testing::kPi + "*x)",
+                                          "exp(-" + testing::kPi + "^2*t)*sin(" + testing::kPi + "*x)/x*x",
+                                          {{Box::cmbmu, "0"}, {Box::cmbnu, "0"}})),
+                 {3, Refinement::KeepR, 0.1, 40});
+    EXPECT_TRUE(StudyInputsLine(partly, ',')
+                    .ends_with("; узлов, где U не вычисляется и которые не учтены, по уровням: 1, 1, 1"));
 }
 
 }  // namespace

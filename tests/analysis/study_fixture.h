@@ -47,9 +47,16 @@ inline StudySource SourceFrom(const Entries& entries, bool mustTake = true)
 inline Entries HeatOnUnitRod(const std::string& initial, const std::string& exact,
                              std::vector<std::pair<Box, std::string>> ends, int left = 0, int right = 0)
 {
-    Entries entries{{{Box::Editaa, "1"}, {Box::Editb, "0"}, {Box::EditL, "1"}, {Box::Editn, "8"},
-                     {Box::Editdeltat, "0.0025"}, {Box::cmbf, "0"}, {Box::cmbfi, initial}, {Box::cmbU, exact}},
-                    left, right};
+    Entries entries{{{Box::Editaa, "1"},
+                     {Box::Editb, "0"},
+                     {Box::EditL, "1"},
+                     {Box::Editn, "8"},
+                     {Box::Editdeltat, "0.0025"},
+                     {Box::cmbf, "0"},
+                     {Box::cmbfi, initial},
+                     {Box::cmbU, exact}},
+                    left,
+                    right};
     entries.texts.insert(entries.texts.end(), ends.begin(), ends.end());
     return entries;
 }

@@ -51,7 +51,10 @@ const std::vector<Category>& Categories()
     constexpr double kMax = std::numeric_limits<double>::max();
     constexpr double kInf = std::numeric_limits<double>::infinity();
     static const std::vector<Category> categories = {
-        {"any finite bits", [](std::mt19937_64& gen) { return std::pair{AnyFinite(gen), AnyFinite(gen)}; }},
+        {"any finite bits",
+         [](std::mt19937_64& gen) {
+             return std::pair{AnyFinite(gen), AnyFinite(gen)};
+         }},
         {"moderate values",
          [](std::mt19937_64& gen) {
              std::uniform_real_distribution<double> d(-1e3, 1e3);
@@ -98,7 +101,8 @@ std::vector<std::string> Mismatches(CpuRoad road)
                 for (int shape = 0; shape < 4; ++shape) {
                     const bool aBroadcast = shape & 2, bBroadcast = shape & 1;
                     for (const Written written : {Written::Apart, Written::OverLeft, Written::OverRight}) {
-                        if ((written == Written::OverLeft && aBroadcast) || (written == Written::OverRight && bBroadcast))
+                        if ((written == Written::OverLeft && aBroadcast) ||
+                            (written == Written::OverRight && bBroadcast))
                             continue;
                         std::vector<double> a(std::max<std::size_t>(count, 1)), b(a.size());
                         for (std::size_t j = 0; j < a.size(); ++j)
@@ -144,5 +148,5 @@ TEST_P(ArithmeticColumnRoad, GivesTheDoublesOfTheOperatorsNodeByNode)
     EXPECT_TRUE(mismatches.empty()) << RoadName(GetParam()) << ": " << testing::PrintToString(mismatches);
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -51,10 +51,7 @@ inline CompiledText CompileText(const std::string& source)
     return out;
 }
 
-inline std::vector<std::string> Tokens(const TMyQueue& queue)
-{
-    return {queue.begin(), queue.end()};
-}
+inline std::vector<std::string> Tokens(const TMyQueue& queue) { return {queue.begin(), queue.end()}; }
 
 // The tokens joined by single blanks.
 inline std::string Joined(const TMyQueue& queue)
@@ -73,4 +70,4 @@ inline TMyQueue QueueOf(const std::vector<std::string>& tokens)
     return queue;
 }
 
-} // namespace teplo::test
+}  // namespace teplo::test

@@ -63,8 +63,8 @@ public:
             const Rounded got = RoundWith([](double d) { return RoundTo15Fast(d); }, s);
             if (want.failure != got.failure || !SameDouble(want.value, got.value)) {
                 if (mismatches_.size() < 10)
-                    mismatches_.push_back(Bits(s) + ": " + Bits(want.value) + want.failure + " vs " +
-                                          Bits(got.value) + got.failure);
+                    mismatches_.push_back(Bits(s) + ": " + Bits(want.value) + want.failure + " vs " + Bits(got.value) +
+                                          got.failure);
                 ++mismatched_;
             }
         }
@@ -107,7 +107,7 @@ TEST(RoundTo15Fast, EqualsRoundTo15OnRandomDoublesOfEveryExponent)
     std::mt19937_64 gen(20240611);
     RoundingComparison cmp;
     for (int i = 0; i < 600'000; ++i)
-        cmp.Check(std::bit_cast<double>(gen())); // NaNs and infinities included
+        cmp.Check(std::bit_cast<double>(gen()));  // NaNs and infinities included
     for (int i = 0; i < 600'000; ++i) {
         // Uniform mantissas in the decades the fast path handles and just beyond.
         const double mantissa = 1 + static_cast<double>(gen() >> 11) * 0x1p-53 * 9;
@@ -138,17 +138,17 @@ TEST(RoundTo15Fast, EqualsRoundTo15AtDecadeBoundsSubnormalsAndExtremes)
     for (int e = -330; e <= 310; ++e) {
         const std::string exp = "e" + std::to_string(e);
         cmp.CheckAround("1" + exp, 3);
-        cmp.CheckAround("9.999999999999995" + exp, 3); // rounds up into the next decade
+        cmp.CheckAround("9.999999999999995" + exp, 3);  // rounds up into the next decade
         cmp.CheckAround("9.99999999999999" + exp, 3);
     }
     for (int i = 0; i < 150'000; ++i)
-        cmp.Check(std::bit_cast<double>(gen() & 0x000f'ffff'ffff'ffffULL)); // subnormal
+        cmp.Check(std::bit_cast<double>(gen() & 0x000f'ffff'ffff'ffffULL));  // subnormal
     double v = 0;
     for (int i = 0; i < 2000; ++i)
         cmp.Check(v = std::nextafter(v, 1.0));
     v = kMax;
     for (int i = 0; i < 100'000; ++i)
-        cmp.Check(v = std::nextafter(v, 0.0)); // the top of the range fails to read back
+        cmp.Check(v = std::nextafter(v, 0.0));  // the top of the range fails to read back
     cmp.Check(0.0);
     cmp.ExpectNone();
     EXPECT_FALSE(std::signbit(RoundTo15Fast(-0.0)));
@@ -160,7 +160,7 @@ TEST(RoundTo15Fast, EqualsRoundTo15AtDecadeBoundsSubnormalsAndExtremes)
 struct Outcome {
     double value = 0;
     int code = 0;
-    std::string failure; // the failure's type, then its text
+    std::string failure;  // the failure's type, then its text
 };
 
 std::string Failure(const char* type, const std::exception& e) { return std::string(type) + ": " + e.what(); }
@@ -256,10 +256,10 @@ public:
         case 0: return Pick(kFunctions) + "(" + Text(depth - 1) + ")";
         case 1: return "(" + Text(depth - 1) + ")" + Pick(kOperators) + Text(depth - 1);
         case 2: return "(-" + Text(depth - 1) + ")";
-        case 3: return Text(depth - 1) + "/" + Difference();                              // code 1
-        case 4: return Difference() + "^" + (Chance(50) ? Difference() : "(" + Text(depth - 1) + ")"); // code 4
-        case 5: return "exp(" + Text(depth - 1) + "*" + Pick({"100", "1000", "x", "t"}) + ")"; // overflow
-        case 6: return Pick({"x^-1", "2*^3", "2(x)", "sincos(x)", "(x)(t)"});               // code 3
+        case 3: return Text(depth - 1) + "/" + Difference();                                            // code 1
+        case 4: return Difference() + "^" + (Chance(50) ? Difference() : "(" + Text(depth - 1) + ")");  // code 4
+        case 5: return "exp(" + Text(depth - 1) + "*" + Pick({"100", "1000", "x", "t"}) + ")";          // overflow
+        case 6: return Pick({"x^-1", "2*^3", "2(x)", "sincos(x)", "(x)(t)"});                           // code 3
         default: return Text(depth - 1) + Pick(kOperators) + Text(depth - 1);
         }
     }
@@ -279,7 +279,8 @@ public:
     std::string Number()
     {
         if (Chance(50))
-            return Pick({"0", "1", "2", "0,5", "0.5", "3,14", "10", "0,1", "2.5", "100", "1,", ",5", "0,0", "1.000000000000005"});
+            return Pick({"0", "1", "2", "0,5", "0.5", "3,14", "10", "0,1", "2.5", "100", "1,", ",5", "0,0",
+                         "1.000000000000005"});
         std::string d = std::to_string(gen_() % 1000);
         if (Chance(70))
             d += (Chance(50) ? "," : ".") + std::to_string(gen_() % 100000);
@@ -304,7 +305,7 @@ public:
             return Pick({"x", "x", "t", "t", "l", "L", "a", "b"});
         if (r < 97)
             return Pick({"c", "d", "k", "X"});
-        return Pick({",", "zz"}); // a number that cannot be read, a parameter never in the table
+        return Pick({",", "zz"});  // a number that cannot be read, a parameter never in the table
     }
 
     bool Chance(int percent) { return static_cast<int>(gen_() % 100) < percent; }
@@ -314,8 +315,8 @@ public:
 
 private:
     const std::vector<std::string> kOperators = {"+", "-", "*", "/", "^"};
-    const std::vector<std::string> kFunctions = {"sin", "cos", "abs", "tg", "ctg", "arctg", "arcctg", "arcsin",
-                                                 "arccos", "exp", "ln", "lg", "sqrt", "f1", "f2", "f3"};
+    const std::vector<std::string> kFunctions = {"sin",    "cos", "abs", "tg", "ctg",  "arctg", "arcctg", "arcsin",
+                                                 "arccos", "exp", "ln",  "lg", "sqrt", "f1",    "f2",     "f3"};
     std::mt19937_64 gen_;
 };
 
@@ -333,7 +334,7 @@ const std::vector<std::map<std::string, std::string>> kTables = {
 TEST_F(CompiledExpressionTest, GivesWhatTheTextsGiveOnGeneratedExpressions)
 {
     ExpressionGenerator g(12345);
-    std::map<std::string, int> seen; // outcomes met, by code or failure type
+    std::map<std::string, int> seen;  // outcomes met, by code or failure type
     long evaluations = 0;
     const std::vector<const std::vector<std::string>*> slotNames = {&kNamesF, &kNamesFi, &kNamesMu};
     const std::vector<double> specialX = {0, -0.0, 1, -1, 0.5, 1e-20, 1e200, 1e308, kMax, kNaN, kInf, 5e-324, 3.14};
@@ -357,14 +358,19 @@ TEST_F(CompiledExpressionTest, GivesWhatTheTextsGiveOnGeneratedExpressions)
             for (int tableRound = 0; tableRound < 2; ++tableRound) {
                 SetParams(kTables[g.Gen()() % kTables.size()]);
                 for (int layer = 0; layer < 2; ++layer) {
-                    const double t = g.Chance(90) ? g.PickValue({0, 0.1, 0.05, 1e-5, 3, 0.7}) : g.PickValue({kNaN, kMax, 1e308});
+                    const double t =
+                        g.Chance(90) ? g.PickValue({0, 0.1, 0.05, 1e-5, 3, 0.7}) : g.PickValue({kNaN, kMax, 1e308});
                     const double L = g.PickValue({10, 1, 0.3});
-                    std::map<std::string, double> bound = {{"t", t}, {"l", L}, {"L", L}, {"a", g.PickValue({1, 2, std::sqrt(2.0)})},
-                                                           {"b", g.PickValue({1, 0, -0.5})}, {"x", kNaN}};
+                    std::map<std::string, double> bound = {{"t", t},
+                                                           {"l", L},
+                                                           {"L", L},
+                                                           {"a", g.PickValue({1, 2, std::sqrt(2.0)})},
+                                                           {"b", g.PickValue({1, 0, -0.5})},
+                                                           {"x", kNaN}};
                     std::vector<double> values;
                     for (const std::string& n : names)
                         values.push_back(bound[n]);
-                    compiled.BindLayer(table_, values); // x's entry is a NaN that must not be used
+                    compiled.BindLayer(table_, values);  // x's entry is a NaN that must not be used
 
                     for (int node = 0; node < 8; ++node) {
                         const double x = node < 5 ? node * L / 4 : g.PickValue(specialX);
@@ -408,7 +414,7 @@ TEST_F(CompiledExpressionTest, WhenBothOperandsFailToRoundTheSameOneIsReported)
 struct PlacedCase {
     const char* text;
     double x;
-    Outcome expected; // value, code and the failure's type only
+    Outcome expected;  // value, code and the failure's type only
 };
 
 TEST_F(CompiledExpressionTest, LayerInvariantPartReportsWhatItMeetsAtItsPlace)
@@ -456,11 +462,11 @@ TEST_F(CompiledExpressionTest, EachLargestPartFreeOfTheNodeVariableIsEvaluatedPe
         int hoisted;
     };
     const std::vector<Count> counts = {
-        {"c*exp(-t)*sin(x)+2*l", &kNamesF, 2}, // c*exp(0-t) and 2*l
-        {"x+1", &kNamesF, 0},                  // a lone number is already a value
-        {"sin(x*(a+b))/(L^2)", &kNamesF, 2},   // a+b and L^2
-        {"c*sin(t)+t", &kNamesMu, 1},          // no node variable: the whole program
-        {"x*t", &kNamesMu, 1},                 // x is a parameter of mu
+        {"c*exp(-t)*sin(x)+2*l", &kNamesF, 2},  // c*exp(0-t) and 2*l
+        {"x+1", &kNamesF, 0},                   // a lone number is already a value
+        {"sin(x*(a+b))/(L^2)", &kNamesF, 2},    // a+b and L^2
+        {"c*sin(t)+t", &kNamesMu, 1},           // no node variable: the whole program
+        {"x*t", &kNamesMu, 1},                  // x is a parameter of mu
     };
     for (const Count& c : counts)
         EXPECT_EQ(Compile(PostfixOf(c.text), *c.names, "x").LayerInvariantCount(), c.hoisted) << c.text;
@@ -554,5 +560,5 @@ TEST_F(CompiledExpressionTest, WrongNumberOfValuesIsRefused)
     EXPECT_THROW(compiled.Eval(1, code), std::logic_error);
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -95,9 +95,18 @@ TEST(CompiledNodes, EvaluatedTogetherGiveWhatEachGivesAlone)
     // that cannot be read, a parameter the table lacks, programs short of operands or
     // with values left over, and programs that do not read x.
     const std::vector<std::string> texts = {
-        "c*sin(x)*exp(-t)+x^2/l", "1/(x-3)+ln(x-2)", "(x-x)^0*sqrt(5-x)", "exp(x*100)+1/(x-1)",
-        "k*x",                    "zz+x",            "x^-1",              "2(x)",
-        "arcsin(x/L)*tg(x)",      "c*t+a",           "exp(1000*t)",        "x",
+        "c*sin(x)*exp(-t)+x^2/l",
+        "1/(x-3)+ln(x-2)",
+        "(x-x)^0*sqrt(5-x)",
+        "exp(x*100)+1/(x-1)",
+        "k*x",
+        "zz+x",
+        "x^-1",
+        "2(x)",
+        "arcsin(x/L)*tg(x)",
+        "c*t+a",
+        "exp(1000*t)",
+        "x",
         "f1(x/l)+f2(x/l*2-1)-f3(x/L-0,5)",
     };
     PlainParamTable table;
@@ -109,12 +118,13 @@ TEST(CompiledNodes, EvaluatedTogetherGiveWhatEachGivesAlone)
         table.SetCell(col, 1, params[col - 1][1]);
     }
 
-    std::vector<double> grid; // more nodes than are evaluated together
+    std::vector<double> grid;  // more nodes than are evaluated together
     for (int i = 0; i <= 700; ++i)
         grid.push_back(i * 0.0125);
     constexpr double kMax = std::numeric_limits<double>::max();
-    const std::vector<double> special = {0.5, -0.0, 1e-320, std::nan(""), 2.5, kMax, 1.7976931348623155e308,
-                                         std::numeric_limits<double>::infinity(), 1e300, 4};
+    const std::vector<double> special = {
+        0.5,   -0.0, 1e-320, std::nan(""), 2.5, kMax, 1.7976931348623155e308, std::numeric_limits<double>::infinity(),
+        1e300, 4};
 
     int failedMidway = 0;
     for (const std::string& text : texts) {
@@ -150,9 +160,9 @@ TEST(CompiledNodes, KeptPartsCountTheLargestThatReadXButNotT)
         const char* text;
         int kept;
     } counts[] = {
-        {"c*sin(x)*exp(-t)+x^2/l", 2}, // c*sin(x) and x^2/l
-        {"f2(x/l*2-1)", 1},            // the whole program
-        {"x*t", 0},                    // a lone x is already a value
+        {"c*sin(x)*exp(-t)+x^2/l", 2},  // c*sin(x) and x^2/l
+        {"f2(x/l*2-1)", 1},             // the whole program
+        {"x*t", 0},                     // a lone x is already a value
         {"sin(x)*t+x", 1},
         {"exp(-t)", 0},
     };
@@ -169,9 +179,8 @@ TEST(CompiledNodes, OverAGridKeptPartsGiveWhatEachNodeGivesAlone)
     // h = 0,5; exp(x*d) overflows from x = 2 on for d = 400), and kept parts over every
     // kind of leaf.
     const std::vector<std::string> texts = {
-        "c*sin(x)*exp(-t)+x^2/l", "1/(x-c)*t+x",   "(x-c)^0*t",          "ln(x-c)+t",
-        "exp(x*d)*t",             "x^(l*100)*t",   "sqrt(x-a-b)*exp(-t)", "f2(x/l*2-1)",
-        "x*t+sin(x*L)/t",         "arcsin(x/L)*t", "k*x*t",              "x/(x-c)+1/(t-1)",
+        "c*sin(x)*exp(-t)+x^2/l", "1/(x-c)*t+x", "(x-c)^0*t",      "ln(x-c)+t",     "exp(x*d)*t", "x^(l*100)*t",
+        "sqrt(x-a-b)*exp(-t)",    "f2(x/l*2-1)", "x*t+sin(x*L)/t", "arcsin(x/L)*t", "k*x*t",      "x/(x-c)+1/(t-1)",
     };
     PlainParamTable table;
     InitParamTable(table);
@@ -214,7 +223,8 @@ TEST(CompiledNodes, OverAGridKeptPartsGiveWhatEachNodeGivesAlone)
             step.change(layer, h, size);
             c.BindLayer(table, layer);
             // The whole grid, the interior, and a part that starts inside a column.
-            for (const auto& [first, count] : {std::pair<std::size_t, std::size_t>{0, size}, {1, size - 2}, {250, 40}}) {
+            for (const auto& [first, count] :
+                 {std::pair<std::size_t, std::size_t>{0, size}, {1, size - 2}, {250, 40}}) {
                 std::vector<double> xs;
                 for (std::size_t i = first; i < first + count; ++i)
                     xs.push_back(static_cast<double>(i) * h);
@@ -229,5 +239,5 @@ TEST(CompiledNodes, OverAGridKeptPartsGiveWhatEachNodeGivesAlone)
     EXPECT_GE(failedMidway, 10);
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

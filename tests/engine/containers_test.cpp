@@ -27,7 +27,8 @@ struct StackElements<std::string> {
 };
 
 template <class T>
-class StackTest : public ::testing::Test {};
+class StackTest : public ::testing::Test {
+};
 using StackTypes = ::testing::Types<int, double, std::string>;
 TYPED_TEST_SUITE(StackTest, StackTypes);
 
@@ -61,10 +62,7 @@ TYPED_TEST(StackTest, EmptyStackYieldsZeroAndMarks101UntilTaken)
     EXPECT_EQ(stack.TakeError(), 101);
 }
 
-std::vector<std::string> Contents(const TMyQueue& queue)
-{
-    return {queue.begin(), queue.end()};
-}
+std::vector<std::string> Contents(const TMyQueue& queue) { return {queue.begin(), queue.end()}; }
 
 TEST(QueueTest, GetsInOrderOfPuts)
 {
@@ -137,5 +135,5 @@ TEST(QueueTest, CopiesAreIndependentAndMovesLeaveNothingBehind)
     EXPECT_EQ(Contents(moved), (std::vector<std::string>{"w"}));
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

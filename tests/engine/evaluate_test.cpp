@@ -60,7 +60,7 @@ struct CodeCase {
     const char* text;
     double x;
     int code;
-    std::optional<double> value; // checked when the code is 0
+    std::optional<double> value;  // checked when the code is 0
 };
 
 const double kHalfPi = 1.5707963267948966;
@@ -90,7 +90,7 @@ const CodeCase kCodeCases[] = {
     {"sqrt(0)", 0, kEvalOk, 0},
     {"arcsin(2)", 0, kEvalBadArgument, {}},
     {"arcsin(1,00000000000001)", 0, kEvalBadArgument, {}},
-    {"arcsin(1,000000000000001)", 0, kEvalOk, kHalfPi}, // the 16th digit is rounded away
+    {"arcsin(1,000000000000001)", 0, kEvalOk, kHalfPi},  // the 16th digit is rounded away
     {"arcsin(0-1)", 0, kEvalOk, -kHalfPi},
     {"arccos(0-1,5)", 0, kEvalBadArgument, {}},
     {"arccos(x)", 1.0000000000000002, kEvalOk, 0},
@@ -192,8 +192,8 @@ TEST_P(EvaluateTest, ResultsWithoutAFiniteValueRaise)
 
 TEST_P(EvaluateTest, TextsThatAreNoNumbersRaiseAConversionFailure)
 {
-    for (const std::vector<std::string>& tokens : std::vector<std::vector<std::string>>{
-             {","}, {"."}, {"c", "1", "+"}, {"1", "1,2,3", "+"}, {""}}) {
+    for (const std::vector<std::string>& tokens :
+         std::vector<std::vector<std::string>>{{","}, {"."}, {"c", "1", "+"}, {"1", "1,2,3", "+"}, {""}}) {
         TMyQueue queue = QueueOf(tokens);
         int code = -1;
         EXPECT_THROW(Evaluate(queue, code), ConversionError) << test::Joined(QueueOf(tokens));
@@ -243,13 +243,19 @@ struct ShapePoint {
 
 // f3(0.999) is about -2.4e-6.
 const ShapePoint kShapePoints[] = {
-    {-2, 0, 0, 0},           {-1, 0, 0, 0},
+    {-2, 0, 0, 0},
+    {-1, 0, 0, 0},
     {-0.75, 0.25, 0.125, 2.4 * 0.0625},
-    {-0.5, 0.5, 0.5, 0.6},   {-0.375, 0.625, 0.71875, 0.9375},
-    {-0.3, 0.7, 0.82, 1},    {0, 1, 1, 0},
-    {0.3, 0.7, 0.82, -1},    {0.375, 0.625, 0.71875, -0.9375},
-    {0.5, 0.5, 0.5, -0.6},   {0.75, 0.25, 0.125, -2.4 * 0.0625},
-    {0.999, 0.001, 2e-6, -2.4e-6}, {1, 0, 0, 0},
+    {-0.5, 0.5, 0.5, 0.6},
+    {-0.375, 0.625, 0.71875, 0.9375},
+    {-0.3, 0.7, 0.82, 1},
+    {0, 1, 1, 0},
+    {0.3, 0.7, 0.82, -1},
+    {0.375, 0.625, 0.71875, -0.9375},
+    {0.5, 0.5, 0.5, -0.6},
+    {0.75, 0.25, 0.125, -2.4 * 0.0625},
+    {0.999, 0.001, 2e-6, -2.4e-6},
+    {1, 0, 0, 0},
     {3, 0, 0, 0},
 };
 
@@ -312,5 +318,5 @@ TEST(SpecialFunctionsTest, SymmetryAndContinuityAtTheJoints)
     }
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -27,9 +27,8 @@ TEST(CheckBracketsTest, BalancedOnly)
         const char* text;
         bool balanced;
     } cases[] = {
-        {"", true},           {"x", true},      {"(x)", true},    {"((x)+(y))", true},
-        {"sin(cos(x))", true}, {")(", false},   {"((x)", false},  {"(x))+(", false},
-        {"(", false},         {")", false},     {"x)", false},    {"(()", false},
+        {"", true},      {"x", true},       {"(x)", true}, {"((x)+(y))", true}, {"sin(cos(x))", true}, {")(", false},
+        {"((x)", false}, {"(x))+(", false}, {"(", false},  {")", false},        {"x)", false},         {"(()", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckBrackets(c.text), c.balanced) << c.text;
@@ -110,8 +109,8 @@ TEST(TokenKindTest, KindsOfTokens)
         const char* token;
         int kind;
     } cases[] = {
-        {"x", 0},    {"0,5", 0}, {"sinx", 0}, {"Sin", 0}, {"-3", 0}, {"f4", 0}, {"+", 1}, {"-", 1},
-        {"*", 1},    {"/", 1},   {"^", 1},    {"(", 3},   {")", 4},  {"sin", 2}, {"f3", 2}, {"arcctg", 2},
+        {"x", 0}, {"0,5", 0}, {"sinx", 0}, {"Sin", 0}, {"-3", 0}, {"f4", 0},  {"+", 1},  {"-", 1},
+        {"*", 1}, {"/", 1},   {"^", 1},    {"(", 3},   {")", 4},  {"sin", 2}, {"f3", 2}, {"arcctg", 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TokenKind(c.token), c.kind) << c.token;
@@ -119,8 +118,8 @@ TEST(TokenKindTest, KindsOfTokens)
 
 TEST(FuncNamesTest, SixteenNamesInTheirOrder)
 {
-    const std::vector<std::string> expected = {"sin",    "cos",    "abs", "tg", "ctg", "arctg", "arcctg", "arcsin",
-                                               "arccos", "exp",    "ln",  "lg", "sqrt", "f1",  "f2",     "f3"};
+    const std::vector<std::string> expected = {"sin",    "cos", "abs", "tg", "ctg",  "arctg", "arcctg", "arcsin",
+                                               "arccos", "exp", "ln",  "lg", "sqrt", "f1",    "f2",     "f3"};
     const auto& names = FuncNames();
     ASSERT_EQ(names.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -140,10 +139,10 @@ TEST(IsNotNumberTest, PlainDecimalNumbersOnly)
         const char* token;
         bool notNumber;
     } cases[] = {
-        {"0", false},  {"12", false},   {"0,5", false}, {"0.5", false}, {",5", false},  {"5.", false},
-        {"", false},   {",", false},    {".", false},   {"-3", false},  {"+3", false},  {"-,", false},
-        {"-", true},   {"+", true},     {"1,2,3", true}, {"1,2.3", true}, {"1e5", true}, {"x", true},
-        {"--1", true}, {"3-", true},    {"1 ", true},   {"١", true},
+        {"0", false},  {"12", false}, {"0,5", false},  {"0.5", false},  {",5", false}, {"5.", false},
+        {"", false},   {",", false},  {".", false},    {"-3", false},   {"+3", false}, {"-,", false},
+        {"-", true},   {"+", true},   {"1,2,3", true}, {"1,2.3", true}, {"1e5", true}, {"x", true},
+        {"--1", true}, {"3-", true},  {"1 ", true},    {"١", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsNotNumber(c.token), c.notNumber) << c.token;
@@ -155,9 +154,9 @@ TEST(IsValidNameTest, AsciiLettersAndDigitsNotStartingWithADigit)
         const char* token;
         bool valid;
     } cases[] = {
-        {"x", true},       {"x1", true},     {"Alpha2", true}, {"pi", true},   {"Z9z", true},
-        {"x_1", false},    {"1a", false},    {"альфа", false}, {"1e5", false}, {"2sinx", false},
-        {"xя", false},     {"x.1", false},   {"é", false},     {"1", false},
+        {"x", true},    {"x1", true},   {"Alpha2", true}, {"pi", true},   {"Z9z", true},
+        {"x_1", false}, {"1a", false},  {"альфа", false}, {"1e5", false}, {"2sinx", false},
+        {"xя", false},  {"x.1", false}, {"é", false},     {"1", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidName(c.token), c.valid) << c.token;
@@ -236,5 +235,5 @@ TEST(CheckingOrderTest, BlanksJoinNames)
     EXPECT_EQ(Tokens(compiled.postfix), std::vector<std::string>{"xy"});
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -198,5 +198,5 @@ TEST_F(ExpressionExtremes, AManyNamedTableSubstitutesTheFirstColumnOfAName)
     EXPECT_EQ(Eval(compiled, 0, code), count);
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

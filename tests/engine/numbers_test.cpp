@@ -29,10 +29,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, NumbersTest, ::testing::Values(',', '.'));
 
-TEST(DecimalSeparatorTest, DefaultsToComma)
-{
-    EXPECT_EQ(DecimalSeparator(), ',');
-}
+TEST(DecimalSeparatorTest, DefaultsToComma) { EXPECT_EQ(DecimalSeparator(), ','); }
 
 struct RealFormCase {
     double value;
@@ -96,8 +93,9 @@ TEST_P(NumbersTest, ShortestFormReadsBackToTheSameDouble)
     EXPECT_EQ(ShortestForm(0.1, GetParam()), Sep("0,1"));
     EXPECT_EQ(ShortestForm(-2.5e-7, GetParam()), Sep("-2,5e-07"));
     EXPECT_EQ(ShortestForm(10, GetParam()), "10");
-    const double samples[] = {0.1 + 0.2, 1.0 / 3, std::nextafter(1.0, 2.0), 5e-324,
-                              std::numeric_limits<double>::max(), -0.0, 123456789012345678.0};
+    const double samples[] = {
+        0.1 + 0.2,           1.0 / 3, std::nextafter(1.0, 2.0), 5e-324, std::numeric_limits<double>::max(), -0.0,
+        123456789012345678.0};
     for (double v : samples) {
         const std::string text = ShortestForm(v, GetParam());
         const std::optional<double> back = ReadReal(text, GetParam());
@@ -124,13 +122,10 @@ struct ConversionCase {
 TEST_P(NumbersTest, TokenConversionAcceptsEitherSeparatorAndTheRealForm)
 {
     const ConversionCase cases[] = {
-        {"0,5", 0.5},      {"0.5", 0.5},   {"-2,5E-7", -2.5e-7}, {"1E15", 1e15},
-        {"1e-5", 1e-5},    {"+3", 3.0},    {"5,", 5.0},          {",5", 0.5},
-        {"1E400", {}},     {"1E-400", 0.0}, {",", {}},           {".", {}},
-        {"", {}},          {"-", {}},      {"x", {}},            {"1,2,3", {}},
-        {"1,2.3", {}},     {"1E", {}},     {"E5", {}},           {"1E+", {}},
-        {" 1", {}},        {"1 ", {}},     {"inf", {}},          {"0x10", {}},
-        {"--1", {}},       {"1E5,5", {}},
+        {"0,5", 0.5}, {"0.5", 0.5},  {"-2,5E-7", -2.5e-7}, {"1E15", 1e15}, {"1e-5", 1e-5}, {"+3", 3.0}, {"5,", 5.0},
+        {",5", 0.5},  {"1E400", {}}, {"1E-400", 0.0},      {",", {}},      {".", {}},      {"", {}},    {"-", {}},
+        {"x", {}},    {"1,2,3", {}}, {"1,2.3", {}},        {"1E", {}},     {"E5", {}},     {"1E+", {}}, {" 1", {}},
+        {"1 ", {}},   {"inf", {}},   {"0x10", {}},         {"--1", {}},    {"1E5,5", {}},
     };
     for (const ConversionCase& c : cases) {
         if (c.value) {
@@ -162,16 +157,24 @@ TEST(ReadInt32Test, WholeNumbersWithinThe32BitRange)
         const char* text;
         std::optional<std::int32_t> value;
     } cases[] = {
-        {"42", 42},          {"+5", 5},          {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"42", 42},
+        {"+5", 5},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"2147483647", std::numeric_limits<std::int32_t>::max()},
-        {"2147483648", {}},  {"-2147483649", {}}, {"99999999999999999999", {}},
-        {"", {}},            {"-", {}},          {"1,0", {}},
-        {"1.0", {}},         {" 5", {}},         {"5 ", {}},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"99999999999999999999", {}},
+        {"", {}},
+        {"-", {}},
+        {"1,0", {}},
+        {"1.0", {}},
+        {" 5", {}},
+        {"5 ", {}},
         {"1E3", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadInt32(c.text), c.value) << c.text;
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -150,10 +150,10 @@ TEST_F(ParamTableTest, ValueCheckNormalisesPointsAndTestsEveryColumn)
         const char* stored;
         bool valid;
     } cases[] = {
-        {"2.5", "2,5", true}, {"2,5", "2,5", true}, {"-3", "-3", true},   {"+3", "+3", true},
-        {"0,0", "0,0", true}, {"7", "7", true},     {"-.5", "-,5", true}, {"", "", false},
+        {"2.5", "2,5", true},  {"2,5", "2,5", true},      {"-3", "-3", true},        {"+3", "+3", true},
+        {"0,0", "0,0", true},  {"7", "7", true},          {"-.5", "-,5", true},      {"", "", false},
         {"abc", "abc", false}, {"1,2,3", "1,2,3", false}, {"1.2.3", "1,2,3", false}, {"1e5", "1e5", false},
-        {",", ",", false},     {".", ",", false},   {"-", "-", false},    {" 1", " 1", false},
+        {",", ",", false},     {".", ",", false},         {"-", "-", false},         {" 1", " 1", false},
     };
     Add("c+d", kFxtNames);
     for (const auto& c : cases) {
@@ -187,7 +187,7 @@ TEST_F(ParamTableTest, SubstitutionLeavesNumbersOperatorsAndFunctions)
 
 TEST_F(ParamTableTest, AVariableIsNeverTakenFromTheTable)
 {
-    Add("x", kMuNames); // a parameter x of mu(t)
+    Add("x", kMuNames);  // a parameter x of mu(t)
     table.SetCell(1, 1, "7");
     TMyQueue work = CompileText("x").postfix;
     SubstituteValues(table, work, kFxtNames, {"3", "0", "10", "10", "1", "1"});
@@ -238,5 +238,5 @@ TEST_P(ParamValuesEvaluateTest, TableValuesEvaluateUnderEitherSeparator)
     EXPECT_EQ(code, 0);
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

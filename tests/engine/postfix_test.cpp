@@ -31,26 +31,16 @@ TEST(ToPostfixTest, PrecedenceLeftAssociativityAndFunctions)
         const char* text;
         const char* postfix;
     } cases[] = {
-        {"2+3*4", "2 3 4 * +"},
-        {"(2+3)*4", "2 3 + 4 *"},
-        {"2^3^2", "2 3 ^ 2 ^"},
-        {"a-b-c", "a b - c -"},
-        {"a/b/c", "a b / c /"},
-        {"a-b*c^d/e+f", "a b c d ^ * e / - f +"},
-        {"0-x^2", "0 x 2 ^ -"},
-        {"-x^2", "0 x 2 ^ -"},
-        {"2*sin(x)", "2 x sin *"},
-        {"sin(x)+1", "x sin 1 +"},
-        {"2^sin(x)", "2 x sin ^"},
-        {"sin(x)^2", "x sin 2 ^"},
-        {"sinx+1", "x sin 1 +"},
-        {"sin(cos(x))", "x cos sin"},
-        {"sincos(x)", "sin x cos"},
-        {"((x))", "x"},
-        {"x^-1", "x ^ 1 -"},
-        {"2(x)", "2 x"},
-        {"c*x+d", "c x * d +"},
-        {"(-x)*2", "0 x - 2 *"},
+        {"2+3*4", "2 3 4 * +"},     {"(2+3)*4", "2 3 + 4 *"},
+        {"2^3^2", "2 3 ^ 2 ^"},     {"a-b-c", "a b - c -"},
+        {"a/b/c", "a b / c /"},     {"a-b*c^d/e+f", "a b c d ^ * e / - f +"},
+        {"0-x^2", "0 x 2 ^ -"},     {"-x^2", "0 x 2 ^ -"},
+        {"2*sin(x)", "2 x sin *"},  {"sin(x)+1", "x sin 1 +"},
+        {"2^sin(x)", "2 x sin ^"},  {"sin(x)^2", "x sin 2 ^"},
+        {"sinx+1", "x sin 1 +"},    {"sin(cos(x))", "x cos sin"},
+        {"sincos(x)", "sin x cos"}, {"((x))", "x"},
+        {"x^-1", "x ^ 1 -"},        {"2(x)", "2 x"},
+        {"c*x+d", "c x * d +"},     {"(-x)*2", "0 x - 2 *"},
     };
     for (const auto& c : cases) {
         const test::CompiledText compiled = CompileText(c.text);
@@ -109,5 +99,5 @@ TEST(DisplayTextTest, UsesTheGivenSeparatorAndLeavesTheQueue)
     EXPECT_EQ(DisplayText(TMyQueue(), " "), "");
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -106,7 +106,7 @@ std::vector<double> ExactTies(std::mt19937_64& gen)
         [&gen](int e, int) {
             const int s = 15 - e;
             if (s < 0 || s > 22)
-                return 1e300; // no such tie: beyond the vector roads
+                return 1e300;  // no such tie: beyond the vector roads
             const double five = std::pow(5.0, s);
             const auto low = static_cast<std::uint64_t>(std::ceil(1e15 / five));
             const auto high = static_cast<std::uint64_t>(std::floor(9.999999999999999e15 / five));
@@ -181,21 +181,33 @@ const std::vector<Category>& Categories()
         {"exact ties", ExactTies},
         {"subnormal, zero, huge and near DBL_MAX",
          [](std::mt19937_64& gen) {
-             std::vector<double> v = {0.0, -0.0, 0.0, -0.0, std::numeric_limits<double>::denorm_min(), 1e-310, 4e-320,
-                                      -2e-315, 1e300, 1e200, 6.6e35, 1e36, kMax, -kMax, 1.7976931348623155e308,
-                                      std::nextafter(kMax, 0.0), std::numeric_limits<double>::infinity(), std::nan(""),
-                                      0x1p-26, 0x1p119};
+             std::vector<double> v = {0.0,
+                                      -0.0,
+                                      0.0,
+                                      -0.0,
+                                      std::numeric_limits<double>::denorm_min(),
+                                      1e-310,
+                                      4e-320,
+                                      -2e-315,
+                                      1e300,
+                                      1e200,
+                                      6.6e35,
+                                      1e36,
+                                      kMax,
+                                      -kMax,
+                                      1.7976931348623155e308,
+                                      std::nextafter(kMax, 0.0),
+                                      std::numeric_limits<double>::infinity(),
+                                      std::nan(""),
+                                      0x1p-26,
+                                      0x1p119};
              for (int i = 0; i < 4000; ++i)
                  v.push_back(std::bit_cast<double>(gen() % 0x000FFFFFFFFFFFFFull) * (i % 2 ? 1 : -1));
              return v;
          }},
         {"four lanes of one decade",
          [](std::mt19937_64& gen) {
-             return InGroups(
-                 [&gen](int e, int) {
-                     return Read(Digits(gen, 17) + "e" + std::to_string(e - 16));
-                 },
-                 400);
+             return InGroups([&gen](int e, int) { return Read(Digits(gen, 17) + "e" + std::to_string(e - 16)); }, 400);
          }},
         {"lanes of a group each in a decade of its own",
          [](std::mt19937_64& gen) {
@@ -218,7 +230,8 @@ const std::vector<Category>& Categories()
              std::vector<double> v;
              for (int i = 0; i < 8'000; ++i) {
                  const double d = Read("1." + Digits(gen, 14) + "e-" + std::to_string(8 + gen() % 294));
-                 v.insert(v.end(), {d, d * Read("1." + Digits(gen, 14)), std::nextafter(d, 0.0), std::nextafter(d, 1.0)});
+                 v.insert(v.end(),
+                          {d, d * Read("1." + Digits(gen, 14)), std::nextafter(d, 0.0), std::nextafter(d, 1.0)});
              }
              return v;
          }},
@@ -269,8 +282,8 @@ void ExpectSameAsText(Road road, const char* roadName)
     for (const Category& category : Categories()) {
         const std::vector<double> values = category.values(gen);
         const Comparison c = Compare(road, values);
-        EXPECT_TRUE(c.mismatches.empty()) << roadName << ", " << category.name << ": "
-                                          << testing::PrintToString(c.mismatches);
+        EXPECT_TRUE(c.mismatches.empty())
+            << roadName << ", " << category.name << ": " << testing::PrintToString(c.mismatches);
     }
 }
 
@@ -370,5 +383,5 @@ TEST_P(RoundTo15ColumnRoad, LeavesExactTiesToTheText)
     }
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

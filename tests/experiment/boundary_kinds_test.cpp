@@ -55,8 +55,8 @@ TEST(BoundaryKinds, TheRowSolvedForTheEndIsTheKindsFormulaBitForBit)
         }
     };
     const EndCase cases[] = {
-        {0.6, 0.2, 0.6, 0.31}, {-1.7e-3, 1.0 / 3, 7.25, 12.5}, {1e150, 1e-10, 3e-7, -4.75}, {0.1, 0.1, 0.1, 0.1},
-        {-0.0, 0.5, 2, -0.0},
+        {0.6, 0.2, 0.6, 0.31}, {-1.7e-3, 1.0 / 3, 7.25, 12.5}, {1e150, 1e-10, 3e-7, -4.75},
+        {0.1, 0.1, 0.1, 0.1},  {-0.0, 0.5, 2, -0.0},
     };
     for (const BoundaryKindTraits& kind : BoundaryKinds())
         for (const EndCase& c : cases) {

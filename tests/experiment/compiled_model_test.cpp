@@ -27,7 +27,7 @@ struct Problem {
     double aa, b, L, dt, k0, kL, h0, hL;
     std::int32_t n;
     std::uint8_t typeLeft, typeRight;
-    std::array<std::string, kSlotCount> texts; // in SlotId order
+    std::array<std::string, kSlotCount> texts;  // in SlotId order
     std::map<std::string, std::string> params;
 };
 
@@ -80,10 +80,10 @@ private:
             return Atom(hasX);
         switch (gen_() % 10) {
         case 0: return PickText(kFunctions) + "(" + Text(hasX, depth - 1) + ")";
-        case 1: return Text(hasX, depth - 1) + "/(" + Atom(hasX) + "-" + Atom(hasX) + ")"; // code 1 at places
-        case 2: return "(" + Atom(hasX) + "-" + Atom(hasX) + ")^" + Atom(hasX);           // code 4 at places
-        case 3: return "exp(" + Text(hasX, depth - 1) + "*" + PickText({"100", "1000"}) + ")"; // too large
-        case 4: return PickText({"x^-1", "2(x)", "zz*t", "ln(t-0,001)", "sqrt(x-1)"});       // 3, 3, lost, 2, 2
+        case 1: return Text(hasX, depth - 1) + "/(" + Atom(hasX) + "-" + Atom(hasX) + ")";      // code 1 at places
+        case 2: return "(" + Atom(hasX) + "-" + Atom(hasX) + ")^" + Atom(hasX);                 // code 4 at places
+        case 3: return "exp(" + Text(hasX, depth - 1) + "*" + PickText({"100", "1000"}) + ")";  // too large
+        case 4: return PickText({"x^-1", "2(x)", "zz*t", "ln(t-0,001)", "sqrt(x-1)"});          // 3, 3, lost, 2, 2
         default: return "(" + Text(hasX, depth - 1) + ")" + PickText(kOperators) + Text(hasX, depth - 1);
         }
     }
@@ -102,22 +102,25 @@ private:
     double Pick(const std::vector<double>& from) { return from[gen_() % from.size()]; }
     std::string PickText(const std::vector<std::string>& from) { return from[gen_() % from.size()]; }
 
-    const std::vector<std::string> kPlain = {"0,6", "x", "0,3*sin(3,14*x/l)+0,1*x+0,1", "c*sin(x)*exp(-t)+x^2/l",
-                                             "f2(x/l*2-1)", "t", "d*t", "sin(x"};
+    const std::vector<std::string> kPlain = {
+        "0,6", "x", "0,3*sin(3,14*x/l)+0,1*x+0,1", "c*sin(x)*exp(-t)+x^2/l", "f2(x/l*2-1)", "t", "d*t", "sin(x"};
     const std::vector<std::string> kOperators = {"+", "-", "*", "/", "^"};
-    const std::vector<std::string> kFunctions = {"sin", "cos", "abs", "tg", "ctg", "arctg", "arcctg", "arcsin",
-                                                 "arccos", "exp", "ln", "lg", "sqrt", "f1", "f2", "f3"};
+    const std::vector<std::string> kFunctions = {"sin",    "cos", "abs", "tg", "ctg",  "arctg", "arcctg", "arcsin",
+                                                 "arccos", "exp", "ln",  "lg", "sqrt", "f1",    "f2",     "f3"};
     std::mt19937_64 gen_;
 };
 
 // What an operation of the model gave: a code, or the failure it raised.
 struct Outcome {
     int code = 0;
-    std::string failure; // the failure's type, then its text
+    std::string failure;  // the failure's type, then its text
     bool operator==(const Outcome&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Outcome& o) { return os << "{code " << o.code << ", " << o.failure << "}"; }
+std::ostream& operator<<(std::ostream& os, const Outcome& o)
+{
+    return os << "{code " << o.code << ", " << o.failure << "}";
+}
 
 template <class F>
 Outcome Capture(F run)
@@ -204,12 +207,14 @@ public:
         const Outcome want = Capture([&](int& code) { referenceValue = op(reference_.model, code); });
         const Outcome got = Capture([&](int& code) { compiledValue = op(compiled_.model, code); });
         EXPECT_EQ(want, got) << name_ << ", " << what;
-        const bool sameValue = !want.failure.empty() ||
-                               std::bit_cast<std::uint64_t>(referenceValue) == std::bit_cast<std::uint64_t>(compiledValue);
-        EXPECT_TRUE(sameValue) << name_ << ", " << what << ": " << Bits(referenceValue) << " vs " << Bits(compiledValue);
+        const bool sameValue = !want.failure.empty() || std::bit_cast<std::uint64_t>(referenceValue) ==
+                                                            std::bit_cast<std::uint64_t>(compiledValue);
+        EXPECT_TRUE(sameValue) << name_ << ", " << what << ": " << Bits(referenceValue) << " vs "
+                               << Bits(compiledValue);
         const bool sameLayers = reference_.Layers() == compiled_.Layers();
         EXPECT_TRUE(sameLayers) << name_ << ", " << what;
-        ++seen[want.failure.empty() ? "code " + std::to_string(want.code) : want.failure.substr(0, want.failure.find(':'))];
+        ++seen[want.failure.empty() ? "code " + std::to_string(want.code)
+                                    : want.failure.substr(0, want.failure.find(':'))];
         return want == got && sameValue && sameLayers;
     }
 
@@ -222,7 +227,7 @@ public:
         change(compiled_.table);
     }
 
-    static inline std::map<std::string, int> seen; // outcomes met over all experiments
+    static inline std::map<std::string, int> seen;  // outcomes met over all experiments
 
 private:
     Side reference_;
@@ -284,21 +289,22 @@ TEST_F(CompiledModelTest, KeptPartsFollowEveryChangeBetweenLayers)
     ProblemGenerator g(20250101);
     SideBySide::seen.clear();
     const std::vector<std::string> sources = {
-        "c*sin(x)*exp(-t)+x^2/l", "1/(x-2,5)*t+x/L", "(x-2,5)^0*t", "ln(x-2,5+t)", "exp(x*d)*t",
+        "c*sin(x)*exp(-t)+x^2/l", "1/(x-2,5)*t+x/L", "(x-2,5)^0*t",       "ln(x-2,5+t)", "exp(x*d)*t",
         "sqrt(x-a-b)*exp(-t)+c",  "x*t+sin(x*L)/l",  "arcsin(x/L)*t+k*x",
     };
     const std::vector<std::string> initials = {"f2(x/l*2-1)", "1/(x-2,5)", "x^2/l+c", "exp(x*d)"};
     using Change = std::function<void(TExperiment&, int&)>;
     const std::vector<std::pair<std::string, Change>> changes = {
         {"L", [](TExperiment& m, int&) { m.SetL(m.L() == 10 ? 5 : 10); }},
-        {"n", [](TExperiment& m, int& code) {
+        {"n",
+         [](TExperiment& m, int& code) {
              m.SetN(m.n() == 20 ? 40 : 20);
              m.InitLayers(code);
          }},
         {"aa", [](TExperiment& m, int&) { m.SetAa(m.aa() == 1 ? 0.5 : 1); }},
         {"b", [](TExperiment& m, int&) { m.SetB(m.b() + 1); }},
         {"kind", [](TExperiment& m, int&) { m.SetTypeLeft(static_cast<std::uint8_t>((m.typeLeft() + 1) % 3)); }},
-        {"separator", nullptr}, // global: changed once, for both sides
+        {"separator", nullptr},  // global: changed once, for both sides
     };
     for (int e = 0; e < 80; ++e) {
         Problem p = g.Next();
@@ -336,5 +342,5 @@ TEST_F(CompiledModelTest, KeptPartsFollowEveryChangeBetweenLayers)
         EXPECT_GT(SideBySide::seen[outcome], 3) << outcome;
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -42,9 +42,12 @@ double MaxError(const Problem& p, int n, double dt, double T, const std::functio
     e.SetTypeLeft(p.left);
     e.SetTypeRight(p.right);
     EXPECT_TRUE(e.SetSigma(p.sigma));
-    for (auto [compile, text] : {std::pair{&TExperiment::SetFuncF, &p.f}, {&TExperiment::SetFuncFi, &p.fi},
-                                 {&TExperiment::SetFuncMu, &p.mu}, {&TExperiment::SetFuncNu, &p.nu},
-                                 {&TExperiment::SetFuncQ0, &p.Q0}, {&TExperiment::SetFuncQL, &p.QL}})
+    for (auto [compile, text] : {std::pair{&TExperiment::SetFuncF, &p.f},
+                                 {&TExperiment::SetFuncFi, &p.fi},
+                                 {&TExperiment::SetFuncMu, &p.mu},
+                                 {&TExperiment::SetFuncNu, &p.nu},
+                                 {&TExperiment::SetFuncQ0, &p.Q0},
+                                 {&TExperiment::SetFuncQL, &p.QL}})
         EXPECT_EQ((e.*compile)(*text), "") << *text;
     int code = 0;
     e.InitLayers(code);
@@ -72,9 +75,9 @@ std::vector<double> Ratios(const std::vector<double>& errors)
 
 // The errors on n intervals for each n, with dt ∝ h² so that r = 0.4 throughout, or with the
 // step of `step`(h).
-std::vector<double> ErrorsAsHHalves(const Problem& p, std::initializer_list<int> ns, double T,
-                                    const std::function<double(double, double)>& exact,
-                                    const std::function<double(double)>& step = [](double h) { return 0.4 * h * h; })
+std::vector<double> ErrorsAsHHalves(
+    const Problem& p, std::initializer_list<int> ns, double T, const std::function<double(double, double)>& exact,
+    const std::function<double(double)>& step = [](double h) { return 0.4 * h * h; })
 {
     std::vector<double> errors;
     for (int n : ns)
@@ -154,8 +157,8 @@ TEST(Convergence, SteadyStateOfGivenTemperaturesIsSecondOrderInH)
 // e^(-π²t)·sin(πx) at T = 0,1 reached in whole steps.
 struct WeightCase {
     double sigma;
-    bool stepIsH;   // Δt = h; else r = 0.4
-    double ratio;   // of the errors per halving of h
+    bool stepIsH;  // Δt = h; else r = 0.4
+    double ratio;  // of the errors per halving of h
     double tolerance;
     std::size_t from;  // the first ratio that counts
 };

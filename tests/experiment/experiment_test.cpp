@@ -276,5 +276,5 @@ TEST_F(ExperimentTest, AFailedAllocationLeavesTheModelAsItWas)
                 ::testing::ExitedWithCode(0), "");
 }
 
-} // namespace
-} // namespace teplo::testing
+}  // namespace
+}  // namespace teplo::testing

@@ -75,51 +75,56 @@ TEST_F(FailureKindsTest, AStepCarriesTheKindOfWhatEndedIt)
         // The scheme's own arithmetic: a flux too large for the end, and an interior node of
         // values so large that an infinity meets its opposite.
         {"an end too large",
-         withSigma(0, [](TExperiment& e, ParamTable&) {
-             ASSERT_EQ(e.SetFuncQL("10^300"), "");
-             e.SetKL(1e-300);
-             e.SetTypeRight(kFluxGiven);
-         }),
+         withSigma(0,
+                   [](TExperiment& e, ParamTable&) {
+                       ASSERT_EQ(e.SetFuncQL("10^300"), "");
+                       e.SetKL(1e-300);
+                       e.SetTypeRight(kFluxGiven);
+                   }),
          FailureKind::Overflow},
         {"infinities of both signs",
          withSigma(0, [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncFi("10^308"), ""); }),
          FailureKind::Undefined},
         // 1/Δt + b = 0 with a flux at both ends: the last pivot is zero.
         {"a zero pivot",
-         withSigma(0.5, [](TExperiment& e, ParamTable&) {
-             e.SetN(2);
-             e.SetDt(0.5);
-             e.SetB(-2);
-             e.SetTypeLeft(kFluxGiven);
-             e.SetTypeRight(kFluxGiven);
-         }),
+         withSigma(0.5,
+                   [](TExperiment& e, ParamTable&) {
+                       e.SetN(2);
+                       e.SetDt(0.5);
+                       e.SetB(-2);
+                       e.SetTypeLeft(kFluxGiven);
+                       e.SetTypeRight(kFluxGiven);
+                   }),
          FailureKind::SingularSystem},
     };
-    for (const std::vector<KindCase>& both : {
-             explicitAndImplicit("a zero conductivity",
-                                 [](TExperiment& e, ParamTable&) {
-                                     e.SetK0(0);
-                                     e.SetTypeLeft(kFluxGiven);
-                                 },
-                                 FailureKind::DivisionByZero),
-             explicitAndImplicit("an evaluation too large",
-                                 [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncNu("exp(1000)"), ""); },
-                                 FailureKind::Overflow),
-             explicitAndImplicit("no defined result",
-                                 [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncF("(0-8)^(x+0,5)"), ""); },
-                                 FailureKind::Undefined),
-             explicitAndImplicit("a value that is no number",
-                                 [](TExperiment& e, ParamTable& p) {
-                                     ASSERT_EQ(e.SetFuncF("c*x"), "");
-                                     p.SetCell(1, 1, "abc");
-                                 },
-                                 FailureKind::Conversion),
-             explicitAndImplicit("a parameter lost from the table",
-                                 [](TExperiment& e, ParamTable& p) {
-                                     ASSERT_EQ(e.SetFuncNu("c*t"), "");
-                                     InitParamTable(p);
-                                 },
-                                 FailureKind::MissingParameter),
+    for (const std::vector<KindCase>&both : {
+             explicitAndImplicit(
+                 "a zero conductivity",
+                 [](TExperiment&e, ParamTable&) {
+                     e.SetK0(0);
+                     e.SetTypeLeft(kFluxGiven);
+                 },
+                 FailureKind::DivisionByZero),
+             explicitAndImplicit(
+                 "an evaluation too large", [](TExperiment&e, ParamTable&) { ASSERT_EQ(e.SetFuncNu("exp(1000)"), ""); },
+                 FailureKind::Overflow),
+             explicitAndImplicit(
+                 "no defined result", [](TExperiment&e, ParamTable&) { ASSERT_EQ(e.SetFuncF("(0-8)^(x+0,5)"), ""); },
+                 FailureKind::Undefined),
+             explicitAndImplicit(
+                 "a value that is no number",
+                 [](TExperiment&e, ParamTable&p) {
+                     ASSERT_EQ(e.SetFuncF("c*x"), "");
+                     p.SetCell(1, 1, "abc");
+                 },
+                 FailureKind::Conversion),
+             explicitAndImplicit(
+                 "a parameter lost from the table",
+                 [](TExperiment&e, ParamTable&p) {
+                     ASSERT_EQ(e.SetFuncNu("c*t"), "");
+                     InitParamTable(p);
+                 },
+                 FailureKind::MissingParameter),
          })
         cases.insert(cases.end(), both.begin(), both.end());
     for (bool textual : {false, true})

@@ -109,12 +109,12 @@ TEST_F(FunctionSlotTest, EachSlotBindsItsOwnVariables)
     const auto q0 = [](TExperiment& e, int& c) { return e.CalcQ0(2.5, c); };
     const auto ql = [](TExperiment& e, int& c) { return e.CalcQL(2.5, c); };
     const BindingCase cases[] = {
-        {&TExperiment::SetFuncF, f, "x", 1.5},   {&TExperiment::SetFuncF, f, "t", 2.5},
-        {&TExperiment::SetFuncF, f, "l", 10},    {&TExperiment::SetFuncF, f, "L", 10},
-        {&TExperiment::SetFuncF, f, "a", 2},     {&TExperiment::SetFuncF, f, "b", 3},
-        {&TExperiment::SetFuncF, f, "X", 0},     {&TExperiment::SetFuncFi, fi, "x+l+a*b", 17.5},
-        {&TExperiment::SetFuncFi, fi, "t", 0},   {&TExperiment::SetFuncMu, mu, "t+L+a*b", 18.5},
-        {&TExperiment::SetFuncMu, mu, "x", 0},   {&TExperiment::SetFuncNu, nu, "t*l-a^b", 17},
+        {&TExperiment::SetFuncF, f, "x", 1.5},        {&TExperiment::SetFuncF, f, "t", 2.5},
+        {&TExperiment::SetFuncF, f, "l", 10},         {&TExperiment::SetFuncF, f, "L", 10},
+        {&TExperiment::SetFuncF, f, "a", 2},          {&TExperiment::SetFuncF, f, "b", 3},
+        {&TExperiment::SetFuncF, f, "X", 0},          {&TExperiment::SetFuncFi, fi, "x+l+a*b", 17.5},
+        {&TExperiment::SetFuncFi, fi, "t", 0},        {&TExperiment::SetFuncMu, mu, "t+L+a*b", 18.5},
+        {&TExperiment::SetFuncMu, mu, "x", 0},        {&TExperiment::SetFuncNu, nu, "t*l-a^b", 17},
         {&TExperiment::SetFuncQ0, q0, "t/a+b", 4.25}, {&TExperiment::SetFuncQL, ql, "(t-b)*L", -5},
     };
     for (const auto& c : cases) {
@@ -181,5 +181,5 @@ TEST_F(FunctionSlotTest, ExtremesReportTheFirstCodeMet)
     EXPECT_EQ(code, 1);
 }
 
-} // namespace
-} // namespace teplo::testing
+}  // namespace
+}  // namespace teplo::testing

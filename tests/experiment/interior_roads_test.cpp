@@ -139,8 +139,8 @@ TEST_P(InteriorRoad, GivesTheWrittenOutNodesAndFirstFailure)
             }
         }
     }
-    EXPECT_GT(failing, 30); // the categories reach the failures they are named for
+    EXPECT_GT(failing, 30);  // the categories reach the failures they are named for
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

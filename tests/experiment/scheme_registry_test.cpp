@@ -75,8 +75,8 @@ TEST_F(SchemeSeamTest, TheModelStepsWithTheSchemeOfItsWeight)
             EXPECT_NEAR(*model.Scheme().InteriorResidual(model, prev, next, f), 0, 1e-12);
         } else {
             const double diffusion = model.aa() / (model.h() * model.h());
-            const double explicitValue =
-                (prev[1] / model.dt() + diffusion * (prev[0] - 2 * prev[1] + prev[2]) + f) / (1 / model.dt() + model.b());
+            const double explicitValue = (prev[1] / model.dt() + diffusion * (prev[0] - 2 * prev[1] + prev[2]) + f) /
+                                         (1 / model.dt() + model.b());
             EXPECT_NEAR(next[1], explicitValue, 1e-12);
             EXPECT_EQ(model.Scheme().InteriorResidual(model, prev, next, f), std::nullopt);
         }

@@ -247,8 +247,8 @@ TEST_F(SchemeTest, EveryFailureEndsTheStepWithCodeOneWhereItOccurs)
              e.SetTypeRight(1);
          },
          none, Reached::InteriorAndLeft},
-        {"an interior value too large",
-         [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncFi("10^308"), ""); }, none, Reached::Nothing},
+        {"an interior value too large", [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncFi("10^308"), ""); }, none,
+         Reached::Nothing},
         {"a flux too large at the left",
          [](TExperiment& e, ParamTable&) {
              e.SetTypeLeft(1);
@@ -264,13 +264,12 @@ TEST_F(SchemeTest, EveryFailureEndsTheStepWithCodeOneWhereItOccurs)
          none, Reached::Nothing},
         {"a value that is no number", [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncF("c*x"), ""); },
          [](TExperiment&, ParamTable& p) { p.SetCell(1, 1, "abc"); }, Reached::Nothing},
-        {"a parameter lost from the table",
-         [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncF("c*x"), ""); },
+        {"a parameter lost from the table", [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncF("c*x"), ""); },
          [](TExperiment&, ParamTable& p) { InitParamTable(p); }, Reached::Nothing},
         {"an evaluation too large in f", [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncF("exp(1000)"), ""); },
          none, Reached::Nothing},
-        {"an evaluation too large in mu",
-         [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncMu("exp(1000)"), ""); }, none, Reached::Interior},
+        {"an evaluation too large in mu", [](TExperiment& e, ParamTable&) { ASSERT_EQ(e.SetFuncMu("exp(1000)"), ""); },
+         none, Reached::Interior},
         {"an undefined evaluation in QL",
          [](TExperiment& e, ParamTable&) {
              e.SetTypeRight(2);
@@ -319,9 +318,9 @@ TEST_F(SchemeTest, ProductAndSumOfANodeAreRoundedApart)
     ASSERT_EQ(Cur(), (std::vector<double>{0.3, 0, 0.3}));
     EXPECT_EQ(Step(), 0);
 
-    volatile double product = 0.6 * 0.1; // stored, so rounded on its own
+    volatile double product = 0.6 * 0.1;  // stored, so rounded on its own
     const double apart = product - 0.06;
-    ASSERT_NE(apart, std::fma(0.6, 0.1, -0.06)); // the case tells the two apart
+    ASSERT_NE(apart, std::fma(0.6, 0.1, -0.06));  // the case tells the two apart
     EXPECT_EQ(model.GetCur(1), apart);
 }
 
@@ -341,13 +340,13 @@ TEST(InteriorNodes, RoundEachProductAndSumApartOnEveryRoad)
     for (std::size_t i = 1; i <= f.size(); ++i) {
         const double a = prev[i + 1] - 2 * prev[i];
         const double sum = prev[i - 1] + a;
-        volatile double product = sum * k.diffusion; // stored, so rounded on its own
+        volatile double product = sum * k.diffusion;  // stored, so rounded on its own
         const double apart = (prev[i] / k.dt + (product + f[i - 1])) / k.denominator;
         EXPECT_EQ(cur[i], apart) << i;
         fusedDiffers += (prev[i] / k.dt + std::fma(sum, k.diffusion, f[i - 1])) / k.denominator != apart;
     }
-    EXPECT_GT(fusedDiffers, 0); // the case tells the two apart
+    EXPECT_GT(fusedDiffers, 0);  // the case tells the two apart
 }
 
-} // namespace
-} // namespace teplo::testing
+}  // namespace
+}  // namespace teplo::testing

@@ -78,8 +78,8 @@ TEST_P(SweepRowsRoad, TheCorrectedRowsAreTheRowsWrittenOutAndTellWhatIsNotFinite
                 written[j] = written[j] - reversed[j] * before - spike[j] * after;
                 finite = finite && std::isfinite(written[j]);
             }
-            const bool told = kCorrectRowsRoads.On(GetParam())(row.data(), reversed.data(), spike.data(), count,
-                                                               before, after);
+            const bool told =
+                kCorrectRowsRoads.On(GetParam())(row.data(), reversed.data(), spike.data(), count, before, after);
             EXPECT_EQ(told, finite) << count << " rows, spoilt " << spoil << " at " << at;
             if (finite) {
                 EXPECT_EQ(Bits(row), Bits(written)) << count << " rows";

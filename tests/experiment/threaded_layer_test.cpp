@@ -24,7 +24,7 @@
 namespace teplo {
 namespace {
 
-constexpr std::int32_t kN = 61; // 60 interior nodes, h = 1
+constexpr std::int32_t kN = 61;  // 60 interior nodes, h = 1
 
 struct Steps {
     std::vector<int> codes;
@@ -82,11 +82,11 @@ TEST(ThreadedLayer, GivesWhatOneThreadGivesAtEveryBoundaryBetweenRuns)
             const std::string at = std::to_string(b);
             const std::string before = std::to_string(b - 1);
             const std::vector<std::pair<std::string, std::string>> problems = {
-                {"x/l", "1/(x-" + at + ")"},                                // code 1 at b
-                {"x/l", "sqrt(" + at + "-x)+1/(x-" + before + ")*t"},       // 1 at b - 1, 2 after b
-                {"x/l", "exp(1000*(x-" + before + "))"},                   // f fails at b
-                {"x/l", "exp(1000*(x-" + before + "))+1/(x-" + before + ")"}, // a code before a failure
-                {"10^308*f1(x-" + at + ")", "0"},                           // the scheme fails at b
+                {"x/l", "1/(x-" + at + ")"},                                   // code 1 at b
+                {"x/l", "sqrt(" + at + "-x)+1/(x-" + before + ")*t"},          // 1 at b - 1, 2 after b
+                {"x/l", "exp(1000*(x-" + before + "))"},                       // f fails at b
+                {"x/l", "exp(1000*(x-" + before + "))+1/(x-" + before + ")"},  // a code before a failure
+                {"10^308*f1(x-" + at + ")", "0"},                              // the scheme fails at b
                 {"10^308*f1(x-" + at + ")", "1/(x-" + before + ")+x*t"},
             };
             for (const auto& [fi, f] : problems) {
@@ -145,5 +145,5 @@ TEST(ThreadedLayer, IdleThreadsSpinBrieflyThenSleep)
 #endif
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

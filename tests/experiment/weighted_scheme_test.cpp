@@ -61,8 +61,8 @@ TEST_F(WeightedSchemeTest, TheWeightIsTakenInItsRangeOnly)
 
 TEST_F(WeightedSchemeTest, TheThresholdFollowsTheWeightWithoutB)
 {
-    const std::pair<double, double> thresholds[] = {
-        {0, 0.5}, {0.25, 1}, {0.1, 1 / 1.6}, {0.5, HUGE_VAL}, {0.75, HUGE_VAL}, {1, HUGE_VAL}};
+    const std::pair<double, double> thresholds[] = {{0, 0.5},        {0.25, 1},        {0.1, 1 / 1.6},
+                                                    {0.5, HUGE_VAL}, {0.75, HUGE_VAL}, {1, HUGE_VAL}};
     for (const auto& [sigma, threshold] : thresholds) {
         ASSERT_TRUE(model.SetSigma(sigma));
         model.SetB(-3);
@@ -208,8 +208,9 @@ TEST_F(WeightedSchemeTest, TheFunctionsAreEvaluatedWhereTheExplicitStepEvaluates
         const char* f;
         int code;
     };
-    for (const Case& c : {Case{kTemperatureGiven, kFluxGiven, "0,6", 0}, Case{kHeatExchange, kTemperatureGiven, "x*t", 0},
-                          Case{kFluxGiven, kHeatExchange, "exp(100*x)", kStepFailed}}) {
+    for (const Case& c :
+         {Case{kTemperatureGiven, kFluxGiven, "0,6", 0}, Case{kHeatExchange, kTemperatureGiven, "x*t", 0},
+          Case{kFluxGiven, kHeatExchange, "exp(100*x)", kStepFailed}}) {
         std::array<std::vector<std::string>, kSlotCount> bound[2];
         for (double sigma : {0.0, 0.5}) {
             PlainParamTable table = NewTable();

@@ -69,7 +69,12 @@ TEST(Amplification, TheVerdictIsThatOfTheGDrawn)
         // b = 100, r = 2,5 (Δt = 0,1): b damps every mode below 1.
         {2.5, 0, 10, 9 / 11.0, {}, "max |G| = 0,818182"},
         // b = 1: the band moves, its growth falls.
-        {0.6, 0, 0.006, 1.4 / 1.006, {{PhiOf(2.006 / 2.4), kPi}}, "max |G| = 1,39165; ошибка растёт в 2,25427E14 раз за 100 слоёв"},
+        {0.6,
+         0,
+         0.006,
+         1.4 / 1.006,
+         {{PhiOf(2.006 / 2.4), kPi}},
+         "max |G| = 1,39165; ошибка растёт в 2,25427E14 раз за 100 слоёв"},
         // b < 0 makes the lowest modes grow too.
         {0.4, 0, -0.5, 2, {{0, PhiOf(0.3125)}, {PhiOf(0.9375), kPi}}, nullptr},
         // A pole inside [0; π], crossed by one band.

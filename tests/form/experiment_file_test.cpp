@@ -95,12 +95,11 @@ PlainEntryBoxes ExampleBoxes()
     return boxes;
 }
 
-constexpr std::string_view kExampleStart =
-    "[Common]\r\naa=1\r\nb=0,5\r\nL=10\r\nf(x,t)=0\r\n"
-    "[Begin]\r\nu(x,0)=sin ( x )\r\n"
-    "[GranicaLeft]\r\ntype=1\r\nQ0(t)=0\r\nk0=2\r\n"
-    "[GranicaRight]\r\ntype=0\r\nnu(t)=t\r\n"
-    "[Calculate]\r\nn=50\r\ndt=0,001\r\n";
+constexpr std::string_view kExampleStart = "[Common]\r\naa=1\r\nb=0,5\r\nL=10\r\nf(x,t)=0\r\n"
+                                           "[Begin]\r\nu(x,0)=sin ( x )\r\n"
+                                           "[GranicaLeft]\r\ntype=1\r\nQ0(t)=0\r\nk0=2\r\n"
+                                           "[GranicaRight]\r\ntype=0\r\nnu(t)=t\r\n"
+                                           "[Calculate]\r\nn=50\r\ndt=0,001\r\n";
 
 TEST_F(ExperimentFileTest, WritesTheExampleByteForByte)
 {
@@ -128,8 +127,8 @@ TEST_F(ExperimentFileTest, TheExactSolutionHasASectionOfItsOwnOnlyWhenGivenOrRem
     // Cleared, it leaves its history only; with neither, nothing stale.
     model.U.clear();
     WriteExperiment(doc, model, boxes, NewTable());
-    EXPECT_EQ(doc.Serialize(), "[Notes]\r\na=1\r\n" + std::string(kExampleStart) +
-                                   "[Exact]\r\nU_0=x * t\r\nU_1=x + t\r\n");
+    EXPECT_EQ(doc.Serialize(),
+              "[Notes]\r\na=1\r\n" + std::string(kExampleStart) + "[Exact]\r\nU_0=x * t\r\nU_1=x + t\r\n");
     EXPECT_EQ(Open(doc.Serialize()).boxes.Text(Box::cmbU), "");
     WriteExperiment(doc, model, ExampleBoxes(), NewTable());
     EXPECT_EQ(doc.Serialize(), "[Notes]\r\na=1\r\n" + std::string(kExampleStart));
@@ -202,8 +201,10 @@ TEST_F(ExperimentFileTest, CoefficientThatIsNoRealStopsTheSaveBeforeAnyChange)
         int kind;
         Box box;
     } cases[] = {
-        {End::Left, 1, Box::Editk0}, {End::Left, 2, Box::Edith0},
-        {End::Right, 1, Box::EditkL}, {End::Right, 2, Box::EdithL},
+        {End::Left, 1, Box::Editk0},
+        {End::Left, 2, Box::Edith0},
+        {End::Right, 1, Box::EditkL},
+        {End::Right, 2, Box::EdithL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(BoxName(c.box)));
@@ -227,9 +228,8 @@ TEST_F(ExperimentFileTest, SavingKeepsOtherSectionsAndDropsTheOldExperiment)
 {
     TempFolder folder;
     const std::string path = folder.File("x.etp");
-    WriteFileBytes(path,
-                   "; written by hand\r\n[Notes]\r\nnote=keep\r\n[Calculate]\r\ndt=0,5\r\nold=1\r\n"
-                   "[Common]\r\nstale=1\r\n[Parametrs]\r\nq=1\r\n[Tail]\r\nx\r\n");
+    WriteFileBytes(path, "; written by hand\r\n[Notes]\r\nnote=keep\r\n[Calculate]\r\ndt=0,5\r\nold=1\r\n"
+                         "[Common]\r\nstale=1\r\n[Parametrs]\r\nq=1\r\n[Tail]\r\nx\r\n");
     PlainEntryBoxes boxes = ExampleBoxes();
     boxes.SetDeltaTMode(false);
     SaveExperimentFile(path, ExampleModel(), boxes, NewTable());
@@ -262,9 +262,9 @@ TEST_F(ExperimentFileTest, SavingTwiceGivesTheSameFileAndOpensAsSaved)
     Opened opened;
     ASSERT_TRUE(LoadExperimentFile(path, opened.boxes, opened.params));
     const std::pair<Box, std::string> texts[] = {
-        {Box::Editaa, "1"}, {Box::Editb, "0,5"}, {Box::EditL, "10"}, {Box::cmbf, "0"},
-        {Box::cmbfi, "sin ( x )"}, {Box::cmbQ0, "0"}, {Box::Editk0, "2"}, {Box::cmbnu, "t"},
-        {Box::Editn, "50"}, {Box::Editdeltat, "0,001"}, {Box::cmbmu, "new cmbmu"}, {Box::EditT, "new EditT"},
+        {Box::Editaa, "1"},        {Box::Editb, "0,5"},        {Box::EditL, "10"},        {Box::cmbf, "0"},
+        {Box::cmbfi, "sin ( x )"}, {Box::cmbQ0, "0"},          {Box::Editk0, "2"},        {Box::cmbnu, "t"},
+        {Box::Editn, "50"},        {Box::Editdeltat, "0,001"}, {Box::cmbmu, "new cmbmu"}, {Box::EditT, "new EditT"},
     };
     for (const auto& [box, text] : texts)
         EXPECT_EQ(opened.boxes.Text(box), text) << BoxName(box);
@@ -280,11 +280,21 @@ TEST_F(ExperimentFileTest, EmptyFileOpensWithAllDefaults)
 {
     const Opened opened = Open("");
     const std::pair<Box, std::string> texts[] = {
-        {Box::Editaa, "1"}, {Box::Editb, "1"}, {Box::EditL, "1"}, {Box::cmbf, "1"}, {Box::cmbfi, "1"},
-        {Box::cmbmu, "1"}, {Box::cmbnu, "1"}, {Box::Editn, "1"},
+        {Box::Editaa, "1"},
+        {Box::Editb, "1"},
+        {Box::EditL, "1"},
+        {Box::cmbf, "1"},
+        {Box::cmbfi, "1"},
+        {Box::cmbmu, "1"},
+        {Box::cmbnu, "1"},
+        {Box::Editn, "1"},
         // the calculation mode, the boxes of the other kinds and their coefficients keep the window's texts
-        {Box::Editdeltat, "new Editdeltat"}, {Box::EditT, "new EditT"}, {Box::Editm, "new Editm"},
-        {Box::cmbQ0, "new cmbQ0"}, {Box::Editk0, "new Editk0"}, {Box::EdithL, "new EdithL"},
+        {Box::Editdeltat, "new Editdeltat"},
+        {Box::EditT, "new EditT"},
+        {Box::Editm, "new Editm"},
+        {Box::cmbQ0, "new cmbQ0"},
+        {Box::Editk0, "new Editk0"},
+        {Box::EdithL, "new EdithL"},
     };
     for (const auto& [box, text] : texts)
         EXPECT_EQ(opened.boxes.Text(box), text) << BoxName(box);
@@ -330,14 +340,19 @@ TEST_F(ExperimentFileTest, OpensOnlyTheKeysOfTheStoredKind)
         int kind;
         std::vector<std::pair<Box, std::string>> texts;
     } cases[] = {
-        {"[GranicaLeft]\r\ntype=1\r\nmu(t)=m\r\nQ0(t)=q\r\nk0=2,50\r\nh0=9\r\n", 1,
+        {"[GranicaLeft]\r\ntype=1\r\nmu(t)=m\r\nQ0(t)=q\r\nk0=2,50\r\nh0=9\r\n",
+         1,
          {{Box::cmbQ0, "q"}, {Box::Editk0, "2,5"}, {Box::cmbmu, "new cmbmu"}, {Box::Edith0, "new Edith0"}}},
-        {"[GranicaLeft]\r\ntype=2\r\nmu(t)=m\r\nk0=2\r\nh0=zz\r\n", 2,
+        {"[GranicaLeft]\r\ntype=2\r\nmu(t)=m\r\nk0=2\r\nh0=zz\r\n",
+         2,
          {{Box::cmbQ0, "1"}, {Box::Edith0, "1"}, {Box::cmbmu, "new cmbmu"}, {Box::Editk0, "new Editk0"}}},
         {"[GranicaLeft]\r\ntype=0\r\nmu(t)=m\r\nQ0(t)=q\r\n", 0, {{Box::cmbmu, "m"}, {Box::cmbQ0, "new cmbQ0"}}},
         {"[GranicaLeft]\r\ntype=0x2\r\nQ0(t)=q\r\nh0=4\r\n", 2, {{Box::cmbQ0, "q"}, {Box::Edith0, "4"}}},
-        {"[GranicaLeft]\r\ntype=7\r\nmu(t)=m\r\nQ0(t)=q\r\nk0=2\r\nh0=3\r\n", 7,
-         {{Box::cmbmu, "new cmbmu"}, {Box::cmbQ0, "new cmbQ0"}, {Box::Editk0, "new Editk0"},
+        {"[GranicaLeft]\r\ntype=7\r\nmu(t)=m\r\nQ0(t)=q\r\nk0=2\r\nh0=3\r\n",
+         7,
+         {{Box::cmbmu, "new cmbmu"},
+          {Box::cmbQ0, "new cmbQ0"},
+          {Box::Editk0, "new Editk0"},
           {Box::Edith0, "new Edith0"}}},
         {"[GranicaLeft]\r\ntype=one\r\n", 0, {{Box::cmbmu, "1"}}},
     };
@@ -391,12 +406,14 @@ TEST_F(ExperimentFileTest, OpensHistoriesUpToTheFirstGapLeavingOutCaseDuplicates
 {
     Opened opened;
     opened.boxes.InsertHistory(Box::cmbfi, 0, "x");
-    ReadExperiment(IniDocument::Parse(Utf8ToCodePage("[Functions]\r\n"
-                                      "mu_0=t\r\nmu_1=sin ( t )\r\nmu_3=never\r\n"
-                                      "f_0=Ёлка * x\r\nf_1=ЁЛКА * X\r\nf_2=x\r\nf_3=SIN ( X )\r\nf_4=sin ( x )\r\n"
-                                      "fi_0=X\r\nfi_1=x + 1\r\n"
-                                      "QL_1=no first entry\r\n", kCp1251)),
-                   opened.boxes, opened.params);
+    ReadExperiment(
+        IniDocument::Parse(Utf8ToCodePage("[Functions]\r\n"
+                                          "mu_0=t\r\nmu_1=sin ( t )\r\nmu_3=never\r\n"
+                                          "f_0=Ёлка * x\r\nf_1=ЁЛКА * X\r\nf_2=x\r\nf_3=SIN ( X )\r\nf_4=sin ( x )\r\n"
+                                          "fi_0=X\r\nfi_1=x + 1\r\n"
+                                          "QL_1=no first entry\r\n",
+                                          kCp1251)),
+        opened.boxes, opened.params);
     EXPECT_EQ(opened.boxes.History(Box::cmbmu), (std::vector<std::string>{"t", "sin ( t )"}));
     EXPECT_EQ(opened.boxes.History(Box::cmbf), (std::vector<std::string>{"Ёлка * x", "x", "SIN ( X )"}));
     EXPECT_EQ(opened.boxes.History(Box::cmbfi), (std::vector<std::string>{"x", "x + 1"}));

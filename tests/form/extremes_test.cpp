@@ -7,11 +7,11 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
+#include "file_text.h"
 #include "form/experiment_file.h"
 #include "form/experiment_session.h"
 #include "form/ini_document.h"
 #include "form/validation.h"
-#include "file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -58,8 +58,8 @@ Snapshot Snap(const TExperiment& e)
     std::vector<std::string> texts;
     for (int s = 0; s < kSlotCount; ++s)
         texts.push_back(e.Slot(static_cast<SlotId>(s)).text());
-    return {e.aa(), e.b(), e.L(), e.T(), e.dt(), e.h(), e.k0(), e.kL(), e.h0(), e.hL(),
-            e.n(), e.m(), e.GetCount(), e.typeLeft(), e.typeRight(), texts};
+    return {e.aa(), e.b(),  e.L(), e.T(), e.dt(),       e.h(),        e.k0(),        e.kL(),
+            e.h0(), e.hL(), e.n(), e.m(), e.GetCount(), e.typeLeft(), e.typeRight(), texts};
 }
 
 std::vector<std::string> Texts(const std::vector<EntryMessage>& messages)
@@ -235,8 +235,11 @@ TEST_F(Extremes, SteppingUnderExtremeValuesReportsCodeOneOrStaysFinite)
         {"one interval of a huge rod", {{Box::EditL, "1E300"}, {Box::Editn, "1"}}, {0, 0}, 3, 0},
         {"flux over a tiny conductivity", {{Box::Editk0, "1E-320"}}, {1, 0}, 1, 1},
         {"huge exchange coefficient", {{Box::EdithL, "1E308"}}, {0, 2}, 3, 0},
-        {"exchange coefficient times h overflows", {{Box::EditL, "1E300"}, {Box::Editn, "1"}, {Box::Edith0, "1E10"}},
-         {2, 0}, 1, 1},
+        {"exchange coefficient times h overflows",
+         {{Box::EditL, "1E300"}, {Box::Editn, "1"}, {Box::Edith0, "1E10"}},
+         {2, 0},
+         1,
+         1},
     };
     for (const SchemeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -494,7 +497,8 @@ TEST_F(ExtremeFiles, LinesWithoutAnEqualsSignAndThousandsOfSectionsChangeNothing
         sections += "[S" + std::to_string(s) + "]\r\naa=9\r\nn=7\r\n";
     sections += clean;
     for (int s = 0; s < 1000; ++s)
-        sections += "[Common]\r\naa=" + std::to_string(s + 2) + "\r\n[Calculate]\r\nn=" + std::to_string(s + 2) + "\r\n";
+        sections +=
+            "[Common]\r\naa=" + std::to_string(s + 2) + "\r\n[Calculate]\r\nn=" + std::to_string(s + 2) + "\r\n";
     const OpenedFile opened = Open(sections);
     EXPECT_EQ(opened.boxTexts, expected.boxTexts);
     EXPECT_EQ(opened.model, expected.model);
@@ -533,7 +537,8 @@ TEST_F(ExtremeFiles, AValueOfAMegabyteIsReadOrFallsBackToItsDefault)
          }},
         // The history lists only what could be compiled: an entry at the bound stays, a longer one is left out.
         {"history entries", With([&](FileText& f) {
-             f.extra = "[Functions]\r\nf_0=" + std::string(mb, 'x') + "\r\nf_1=" + std::string(kMaxExpressionSize, 'y') +
+             f.extra = "[Functions]\r\nf_0=" + std::string(mb, 'x') +
+                       "\r\nf_1=" + std::string(kMaxExpressionSize, 'y') +
                        "\r\nf_2=" + std::string(kMaxExpressionSize + 1, 'z') + "\r\n";
          }),
          [&](const OpenedFile& o) {
@@ -553,10 +558,7 @@ TEST_F(ExtremeFiles, AValueOfAMegabyteIsReadOrFallsBackToItsDefault)
     }
 }
 
-TEST_F(ExtremeFiles, ADeviceThatNeverEndsIsNotRead)
-{
-    EXPECT_THROW(IniDocument::Load("/dev/zero"), IniReadError);
-}
+TEST_F(ExtremeFiles, ADeviceThatNeverEndsIsNotRead) { EXPECT_THROW(IniDocument::Load("/dev/zero"), IniReadError); }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -20,7 +20,7 @@ struct FigureCase {
 TEST(FigureText, OneFormForEveryMagnitude)
 {
     const FigureCase cases[] = {
-        {410018608884978, "4,10019E14"},   // a growth factor
+        {410018608884978, "4,10019E14"},  // a growth factor
         {9.22673302821981e150, "9,22673E150"},
         {5e-16, "5E-16"},
         {6.25e-05, "6,25E-5"},

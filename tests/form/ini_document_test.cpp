@@ -23,10 +23,7 @@ constexpr std::string_view kPrivetCp1251 = "\xCF\xF0\xE8\xE2\xE5\xF2";
 constexpr std::string_view kYoCp1251 = "\xA8\xB8";
 
 // A file's bytes for a text written here in UTF-8.
-std::string OnDisk(std::string_view utf8)
-{
-    return Utf8ToCodePage(utf8, kCp1251);
-}
+std::string OnDisk(std::string_view utf8) { return Utf8ToCodePage(utf8, kCp1251); }
 
 std::string ErrorText(const std::function<void()>& action)
 {
@@ -49,31 +46,30 @@ std::vector<std::string> FolderNames(const TempFolder& folder)
 
 TEST(IniDocumentRead, FindsValuesByTheReadingRules)
 {
-    const IniDocument doc = IniDocument::Parse(OnDisk(
-        "top=before any heading\r\n"
-        "[Common]\r\n"
-        "aa = 1,5 \r\n"
-        "AA=second\r\n"
-        "f(x,t)=x=t\r\n"
-        "\tpadded\t=\t v \t\r\n"
-        "no equals sign\r\n"
-        ";comment=1\r\n"
-        "=nameless\r\n"
-        "empty=\r\n"
-        "  [ Begin ]  \r\n"
-        "u(x,0)=1\r\n"
-        "[common]\r\n"
-        "late=ignored\r\n"
-        "[Пример]\r\n"
-        "Ключ=значение\r\n"));
+    const IniDocument doc = IniDocument::Parse(OnDisk("top=before any heading\r\n"
+                                                      "[Common]\r\n"
+                                                      "aa = 1,5 \r\n"
+                                                      "AA=second\r\n"
+                                                      "f(x,t)=x=t\r\n"
+                                                      "\tpadded\t=\t v \t\r\n"
+                                                      "no equals sign\r\n"
+                                                      ";comment=1\r\n"
+                                                      "=nameless\r\n"
+                                                      "empty=\r\n"
+                                                      "  [ Begin ]  \r\n"
+                                                      "u(x,0)=1\r\n"
+                                                      "[common]\r\n"
+                                                      "late=ignored\r\n"
+                                                      "[Пример]\r\n"
+                                                      "Ключ=значение\r\n"));
     struct Case {
         std::string_view section, key;
         std::optional<std::string> value;
     } cases[] = {
-        {"Common", "aa", "1,5"},         // blanks at both ends trimmed
-        {"COMMON", "Aa", "1,5"},         // names matched whatever their case; the first line counts
-        {"Common", "f(x,t)", "x=t"},     // the value begins after the first "="
-        {"Common", "padded", "v"},       // tabs count as blanks
+        {"Common", "aa", "1,5"},      // blanks at both ends trimmed
+        {"COMMON", "Aa", "1,5"},      // names matched whatever their case; the first line counts
+        {"Common", "f(x,t)", "x=t"},  // the value begins after the first "="
+        {"Common", "padded", "v"},    // tabs count as blanks
         {"Common", "empty", ""},
         {"Common", "no equals sign", std::nullopt},
         {"Common", ";comment", std::nullopt},
@@ -121,15 +117,13 @@ TEST(IniDocumentRead, ToleratesLfLinesTruncationAndEmptiness)
 
 TEST(IniDocumentWrite, ReplacesInPlaceAppendsToSectionAndAddsSections)
 {
-    IniDocument doc = IniDocument::Parse(
-        "[Common]\r\naa=1\r\nb=2\r\n\r\n[Notes]\r\nkeep=me\r\n[common]\r\nlate=1\r\n");
+    IniDocument doc = IniDocument::Parse("[Common]\r\naa=1\r\nb=2\r\n\r\n[Notes]\r\nkeep=me\r\n[common]\r\nlate=1\r\n");
     doc.Write("common", "AA", "3");
     doc.Write("Common", "L", "10");
     doc.Write("Begin", "u(x,0)", "x");
     doc.Write("Begin", "u(x,0)", "t");
-    EXPECT_EQ(doc.Serialize(),
-              "[Common]\r\nAA=3\r\nb=2\r\nL=10\r\n\r\n[Notes]\r\nkeep=me\r\n[common]\r\nlate=1\r\n"
-              "[Begin]\r\nu(x,0)=t\r\n");
+    EXPECT_EQ(doc.Serialize(), "[Common]\r\nAA=3\r\nb=2\r\nL=10\r\n\r\n[Notes]\r\nkeep=me\r\n[common]\r\nlate=1\r\n"
+                               "[Begin]\r\nu(x,0)=t\r\n");
 }
 
 TEST(IniDocumentWrite, AppendKeepsKeysThatDifferOnlyInCase)
@@ -155,8 +149,7 @@ TEST(IniDocumentWrite, WritesRussianInWindows1251)
     IniDocument doc;
     doc.Write("Параметры", "Ключ", "Привет Ёё");
     const std::string bytes = doc.Serialize();
-    EXPECT_NE(bytes.find(std::string(kPrivetCp1251) + " " + std::string(kYoCp1251) + "\r\n"),
-              std::string::npos);
+    EXPECT_NE(bytes.find(std::string(kPrivetCp1251) + " " + std::string(kYoCp1251) + "\r\n"), std::string::npos);
     EXPECT_EQ(IniDocument::Parse(bytes).Value("параметры", "ключ"), "Привет Ёё");
 }
 

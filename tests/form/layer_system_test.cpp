@@ -95,7 +95,8 @@ TEST_F(LayerSystemTest, TheExplicitLayerIsEachNodesFormula)
             EXPECT_EQ(row.beta, row.u) << i;
             EXPECT_EQ(row.residual, 0) << i;
         }
-        EXPECT_EQ(system.formulas.front(), "u′₀ = (" + std::string(n == 1 ? "u₁" : "u′₁") + " + Q0(t)·h0·h) / (h0·h + 1)");
+        EXPECT_EQ(system.formulas.front(),
+                  "u′₀ = (" + std::string(n == 1 ? "u₁" : "u′₁") + " + Q0(t)·h0·h) / (h0·h + 1)");
         if (n == 5) {
             EXPECT_EQ(system.formulas[3], "u′₃ = (u₃ + r·(u₂ − 2·u₃ + u₄) + Δt·f) / (1 + b·Δt)");
         }

@@ -1,10 +1,10 @@
 #include "form/saved_state.h"
 
-#include "form/experiment_session.h"
-#include "form/validation.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
+#include "form/experiment_session.h"
+#include "form/validation.h"
 
 #include <gtest/gtest.h>
 
@@ -65,33 +65,56 @@ const Change kChanges[] = {
     {"nothing", [](Work&) {}, false},
     {"validated again", [](Work& t) { ValidateEntries(t.boxes, t.model, Sender::None()); }, false},
     {"a2 confirmed", [](Work& t) { t.Enter(Box::Editaa, "2"); }, true},
-    {"a2 taken back", [](Work& t) { t.Enter(Box::Editaa, "2"); t.Enter(Box::Editaa, "1"); }, false},
+    {"a2 taken back",
+     [](Work& t) {
+         t.Enter(Box::Editaa, "2");
+         t.Enter(Box::Editaa, "1");
+     },
+     false},
     // Save writes the model's a², which an entry not confirmed leaves as it was.
     {"a2 typed only", [](Work& t) { t.boxes.SetText(Box::Editaa, "2"); }, false},
     // Save writes the flux box as it reads, confirmed or not, but only for the kinds that have it.
-    {"flux box of kind 1", [](Work& t) { t.Kind(End::Left, 1); t.Kind(End::Left, 0); }, false},
-    {"flux typed at kind 1", [](Work& t) { t.Kind(End::Left, 1); t.boxes.SetText(Box::cmbQ0, "t"); }, true},
+    {"flux box of kind 1",
+     [](Work& t) {
+         t.Kind(End::Left, 1);
+         t.Kind(End::Left, 0);
+     },
+     false},
+    {"flux typed at kind 1",
+     [](Work& t) {
+         t.Kind(End::Left, 1);
+         t.boxes.SetText(Box::cmbQ0, "t");
+     },
+     true},
     {"flux typed at kind 0", [](Work& t) { t.boxes.SetText(Box::cmbQ0, "t"); }, false},
-    {"a function, then the old text", [](Work& t) {
+    {"a function, then the old text",
+     [](Work& t) {
          const std::string old = t.boxes.Text(Box::cmbf);
          t.Enter(Box::cmbf, "x");
          t.Enter(Box::cmbf, old);
-     }, true},  // the history keeps the new text
-    {"time-step mode", [](Work& t) {
+     },
+     true},  // the history keeps the new text
+    {"time-step mode",
+     [](Work& t) {
          t.boxes.SetDeltaTMode(false);
          ValidateEntries(t.boxes, t.model, Sender::Other());
-     }, true},
-    {"parameter value", [](Work& t) {
+     },
+     true},
+    {"parameter value",
+     [](Work& t) {
          t.Enter(Box::cmbf, "c*x");
          t.state.Keep(t.Now());
          t.params.SetCell(ParamColumn(t.params, "c"), 1, "2");
-     }, true},
+     },
+     true},
     // Save would stop on the box, so nothing it wrote stands for what the window holds.
-    {"coefficient not a number", [](Work& t) {
+    {"coefficient not a number",
+     [](Work& t) {
          t.Kind(End::Left, 1);
          t.state.Keep(t.Now());
          t.boxes.SetText(Box::Editk0, "abc");
-     }, true},
+     },
+     true},
     {"nothing kept", [](Work& t) { t.state = SavedState(); }, true},
 };
 

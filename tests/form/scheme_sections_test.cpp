@@ -64,8 +64,7 @@ TEST_F(SchemeSections, OnlyWhatDiffersFromTheDefaultsIsWritten)
 
 TEST_F(SchemeSections, SaveErasesThemBeforeWritingAndKeepsTheRest)
 {
-    const std::string old =
-        "[Demo]\r\nstopAtT=1\r\nold=2\r\n[Notes]\r\nn=1\r\n[Scheme]\r\nsigma=0,5\r\nunstable=1\r\n";
+    const std::string old = "[Demo]\r\nstopAtT=1\r\nold=2\r\n[Notes]\r\nn=1\r\n[Scheme]\r\nsigma=0,5\r\nunstable=1\r\n";
     const std::string text = Written(SavedModel{}, PlainEntryBoxes{}, old);
     EXPECT_EQ(text.find("[Scheme]"), std::string::npos) << text;
     EXPECT_EQ(text.find("[Demo]"), std::string::npos) << text;

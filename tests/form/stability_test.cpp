@@ -25,8 +25,7 @@ TEST(Stability, SchemeNamesAndLinesWithTheSeparator)
     EXPECT_EQ(StabilityLine(HUGE_VAL), "схема устойчива при любом r");
     EXPECT_EQ(GrowthMessage(0.6), "Решение неограниченно растёт: схема неустойчива при r = 0,6");
     EXPECT_EQ(SchemeSentence(1), "Решение находится по схеме с весами σ = 1 (неявной), устойчивой при любом r.");
-    EXPECT_EQ(SchemeSentence(0.25),
-              "Решение находится по схеме с весами σ = 0,25, устойчивой при r = a²·Δt/h² < 1.");
+    EXPECT_EQ(SchemeSentence(0.25), "Решение находится по схеме с весами σ = 0,25, устойчивой при r = a²·Δt/h² < 1.");
     SetDecimalSeparator('.');
     EXPECT_EQ(SchemeName(0.5), "Кранка — Николсон (σ = 0.5)");
     SetDecimalSeparator(',');
@@ -50,7 +49,7 @@ TEST_F(StabilityModel, StartRefusesAtTheThresholdOfTheWeightUnlessAllowed)
         bool refused, guarded;
     };
     const Case cases[] = {
-        {0, 0.0199, false, false}, {0, 0.0201, true, false},  {0.25, 0.0399, false, false},
+        {0, 0.0199, false, false},   {0, 0.0201, true, false}, {0.25, 0.0399, false, false},
         {0.25, 0.0401, true, false}, {0.5, 400, false, false}, {1, 4e5, false, false},
     };
     for (const Case& c : cases) {

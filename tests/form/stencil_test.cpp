@@ -48,7 +48,11 @@ protected:
 TEST_F(Stencil, EachKindOfNodeIsExplainedWithItsNumbers)
 {
     const StencilCase cases[] = {
-        {"initial layer", [](TExperiment&) {}, 0, 2, {"Узел i = 2, x = 2 — слой 0, t = 0", "Начальный слой: u₂ = φ(2) = 4"}},
+        {"initial layer",
+         [](TExperiment&) {},
+         0,
+         2,
+         {"Узел i = 2, x = 2 — слой 0, t = 0", "Начальный слой: u₂ = φ(2) = 4"}},
         {"explicit interior node",
          [](TExperiment&) {},
          1,
@@ -114,7 +118,8 @@ TEST_F(Stencil, EachKindOfNodeIsExplainedWithItsNumbers)
         const std::vector<std::string> lines = Lines(ExplainNode(e, c.node, c.steps));
         for (const std::string& line : c.lines)
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
-                << c.name << ": no line «" << line << "» in\n" << ::testing::PrintToString(lines);
+                << c.name << ": no line «" << line << "» in\n"
+                << ::testing::PrintToString(lines);
     }
 }
 
@@ -215,8 +220,8 @@ TEST_F(Stencil, TheArithmeticShownGivesTheResultShown)
         }
         const std::vector<std::string> lines = Lines(ExplainNode(e, c.node, layers));
         const auto line = [&](const std::string& start) {
-            const auto found = std::find_if(lines.begin(), lines.end(),
-                                            [&](const std::string& l) { return l.starts_with(start); });
+            const auto found =
+                std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
             return found == lines.end() ? std::vector<std::string>{} : Figures(*found);
         };
         const std::vector<std::string> result = line("Результат: ");

@@ -1,10 +1,10 @@
 #include "form/validation.h"
 
+#include "comma_locale.h"
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "form/experiment_session.h"
-#include "comma_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -283,8 +283,9 @@ TEST_P(Validation, TheConvergenceMessageWritesTheThresholdInTheRealForm)
 {
     EXPECT_EQ(ConvergenceMessage(),
               "При заданных значениях параметров расчета величина коэффициента\nсходимости численного "
-              "метода (r) превысила пороговое значение " + Sep("0,5") + ".\nМетод сходится при r < " +
-                  Sep("0,5") + ".\nИзмените параметры расчета, пожалуйста.");
+              "метода (r) превысила пороговое значение " +
+                  Sep("0,5") + ".\nМетод сходится при r < " + Sep("0,5") +
+                  ".\nИзмените параметры расчета, пожалуйста.");
 }
 
 const char* const kSigmaMessage =
@@ -363,9 +364,11 @@ TEST(ValidationTexts, CodeMessages)
 TEST(ValidationTexts, RIsShownInTenCharactersWithAPoint)
 {
     SetDecimalSeparator(',');
-    const std::pair<double, const char*> cases[] = {
-        {0.1 / 30 / 0.04, "   0.08333"}, {-1, "  -1.00000"}, {7.5, "   7.50000"}, {12345.5, "12345.50000"},
-        {0.015625, "   0.01562"}};
+    const std::pair<double, const char*> cases[] = {{0.1 / 30 / 0.04, "   0.08333"},
+                                                    {-1, "  -1.00000"},
+                                                    {7.5, "   7.50000"},
+                                                    {12345.5, "12345.50000"},
+                                                    {0.015625, "   0.01562"}};
     for (const auto& [r, text] : cases)
         EXPECT_EQ(FormatR(r), text);
     EXPECT_TRUE(RTooLarge(0.5));

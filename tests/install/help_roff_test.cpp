@@ -14,42 +14,40 @@ TEST(RoffText, EscapesWhatRoffWouldReadAsItsOwn)
     EXPECT_EQ(RoffText("a.b"), "a.b");
 }
 
-constexpr char kHelp[] =
-    "Использование: prog ФАЙЛ [--a N]\n"
-    "\n"
-    "Делает дело.\n"
-    ".точка в начале строки\n"
-    "\n"
-    "Параметры:\n"
-    "  --a N      первое, и\n"
-    "             его продолжение\n"
-    "  -h, --help  справка\n"
-    "\n"
-    "Заметка после параметров.\n"
-    "Столбцы:\n"
-    "  x  координата\n"
-    "Строка после списка.\n"
-    "\n"
-    "Коды завершения:\n"
-    "  0  всё\n"
-    "  130  прервано\n"
-    "\n"
-    "Примеры:\n"
-    "  prog a.etp --a 2 > a.csv\n";
+constexpr char kHelp[] = "Использование: prog ФАЙЛ [--a N]\n"
+                         "\n"
+                         "Делает дело.\n"
+                         ".точка в начале строки\n"
+                         "\n"
+                         "Параметры:\n"
+                         "  --a N      первое, и\n"
+                         "             его продолжение\n"
+                         "  -h, --help  справка\n"
+                         "\n"
+                         "Заметка после параметров.\n"
+                         "Столбцы:\n"
+                         "  x  координата\n"
+                         "Строка после списка.\n"
+                         "\n"
+                         "Коды завершения:\n"
+                         "  0  всё\n"
+                         "  130  прервано\n"
+                         "\n"
+                         "Примеры:\n"
+                         "  prog a.etp --a 2 > a.csv\n";
 
 TEST(ManualBody, PutsEachPartOfTheHelpInItsSection)
 {
     const std::optional<std::string> body = ManualBody(kHelp);
     ASSERT_TRUE(body);
-    EXPECT_EQ(*body,
-              ".SH ОБЗОР\n.nh\n.ad l\n.B prog\nФАЙЛ [\\-\\-a N]\n.ad\n.hy\n"
-              ".SH ОПИСАНИЕ\n.PP\nДелает дело.\n\\&.точка в начале строки\n"
-              ".SH ПАРАМЕТРЫ\n.TP\n\\fB\\-\\-a\\fR \\fIN\\fR\nпервое, и\nего продолжение\n"
-              ".TP\n\\fB\\-h,\\fR \\fB\\-\\-help\\fR\nсправка\n"
-              ".SH ПОДРОБНОСТИ\n.PP\nЗаметка после параметров.\nСтолбцы:\n.TP\n\\fIx\\fR\nкоордината\n"
-              ".PP\nСтрока после списка.\n"
-              ".SH \"КОДЫ ЗАВЕРШЕНИЯ\"\n.TP\n\\fB0\\fR\nвсё\n.TP\n\\fB130\\fR\nпрервано\n"
-              ".SH ПРИМЕРЫ\n.PP\n.RS 4\n.nf\nprog a.etp \\-\\-a 2 > a.csv\n.fi\n.RE\n");
+    EXPECT_EQ(*body, ".SH ОБЗОР\n.nh\n.ad l\n.B prog\nФАЙЛ [\\-\\-a N]\n.ad\n.hy\n"
+                     ".SH ОПИСАНИЕ\n.PP\nДелает дело.\n\\&.точка в начале строки\n"
+                     ".SH ПАРАМЕТРЫ\n.TP\n\\fB\\-\\-a\\fR \\fIN\\fR\nпервое, и\nего продолжение\n"
+                     ".TP\n\\fB\\-h,\\fR \\fB\\-\\-help\\fR\nсправка\n"
+                     ".SH ПОДРОБНОСТИ\n.PP\nЗаметка после параметров.\nСтолбцы:\n.TP\n\\fIx\\fR\nкоордината\n"
+                     ".PP\nСтрока после списка.\n"
+                     ".SH \"КОДЫ ЗАВЕРШЕНИЯ\"\n.TP\n\\fB0\\fR\nвсё\n.TP\n\\fB130\\fR\nпрервано\n"
+                     ".SH ПРИМЕРЫ\n.PP\n.RS 4\n.nf\nprog a.etp \\-\\-a 2 > a.csv\n.fi\n.RE\n");
 }
 
 TEST(ManualBody, RefusesAHelpWithoutItsUsageLineOrAHeading)

@@ -66,9 +66,9 @@ TEST(SeriesPlotTest, SvgHoldsTitlesLegendAndDecadesAndAnEmptyPlotItsNote)
     plot.xLog = plot.yLog = true;
     plot.curves.push_back({QStringLiteral("max |e|"), Qt::red, Qt::SolidLine, true, {{0.1, 1e-3}, {0.05, 2.5e-4}}});
     const auto svg = [](const SeriesPlot& p) {
-        return QString::fromUtf8(PictureBytes(PictureFormat::Svg, QSize(640, 400), 1, [&](QPainter& painter, const QRect& area) {
-            DrawSeriesPlot(painter, area, p, ',');
-        }));
+        return QString::fromUtf8(
+            PictureBytes(PictureFormat::Svg, QSize(640, 400), 1,
+                         [&](QPainter& painter, const QRect& area) { DrawSeriesPlot(painter, area, p, ','); }));
     };
     const QString drawn = svg(plot);
     for (const QString& text : {QStringLiteral(">h<"), QStringLiteral(">погрешность<"), QStringLiteral(">max |e|<"),
@@ -173,7 +173,8 @@ TEST(StudyPicturesTest, APlotOfErrorsAllZeroSaysSo)
     for (StudyRow& row : zero.rows)
         row.errMax = row.errL2 = 0;
     const SeriesPlot plot = StudyPlot(zero, ',');
-    EXPECT_EQ(plot.note, QStringLiteral("Погрешность каждого уровня равна 0: на логарифмической шкале её не нарисовать."));
+    EXPECT_EQ(plot.note,
+              QStringLiteral("Погрешность каждого уровня равна 0: на логарифмической шкале её не нарисовать."));
     StudyResult none = SmallStudy(Refinement::KeepR);
     none.rows.clear();
     EXPECT_EQ(StudyPlot(none, ',').note, QStringLiteral("Нет уровней."));
@@ -233,13 +234,14 @@ TEST(AnalysisViewsTest, CsvFollowsTheRulesOfTheLayerExport)
 TEST(AnalysisViewsTest, AnErrorIsWrittenToThreeDigits)
 {
     const std::pair<double, const char*> cases[] = {
-        {1.234e-4, "0,000123"}, {0.0123, "0,0123"}, {0.001, "0,001"},     {0.0009996, "0,001"},
-        {9.99e-5, "9,99E-5"},   {12345, "1,23E4"},  {1234, "1,23E3"},     {123, "123"},
-        {0, "0"},               {-2.5e-7, "-2,5E-7"}, {5e-16, "5E-16"},   {HUGE_VAL, "∞"},
+        {1.234e-4, "0,000123"}, {0.0123, "0,0123"},   {0.001, "0,001"},
+        {0.0009996, "0,001"},   {9.99e-5, "9,99E-5"}, {12345, "1,23E4"},
+        {1234, "1,23E3"},       {123, "123"},         {0, "0"},
+        {-2.5e-7, "-2,5E-7"},   {5e-16, "5E-16"},     {HUGE_VAL, "∞"},
     };
     for (const auto& [value, text] : cases)
-        EXPECT_EQ(LayerErrorText({value, 4.2, 0}, ','), QStringLiteral("max|u − U| = ") + QString::fromUtf8(text) +
-                                                         QStringLiteral(" при x = 4,2"))
+        EXPECT_EQ(LayerErrorText({value, 4.2, 0}, ','),
+                  QStringLiteral("max|u − U| = ") + QString::fromUtf8(text) + QStringLiteral(" при x = 4,2"))
             << value;
     EXPECT_EQ(LayerErrorText({1.234e-5, 1.0 / 3, 0}, '.'), QStringLiteral("max|u − U| = 1.23E-5 при x = 0.333333"));
 }

@@ -32,11 +32,10 @@ TEST_P(HistoryCsvTest, EveryLayerKeptIsALineUnderTheNodes)
     RunHistory history;
     history.Record(Made(0, 0, {0, 0.5, 1}, {0.1, 0.2, 0.3}));
     history.Record(Made(0.1, 1, {0, 0.5, 1}, {1.0 / 3, -2.5, 1e-5}));
-    const std::string expected = GetParam() == ','
-                                     ? "# слои: 2 из 2 (все); узлы: 3 из 3 (все)\n"
-                                       "t;0;0,5;1\n0;0,1;0,2;0,3\n0,1;0,3333333333333333;-2,5;1e-05\n"
-                                     : "# слои: 2 из 2 (все); узлы: 3 из 3 (все)\n"
-                                       "t,0,0.5,1\n0,0.1,0.2,0.3\n0.1,0.3333333333333333,-2.5,1e-05\n";
+    const std::string expected = GetParam() == ',' ? "# слои: 2 из 2 (все); узлы: 3 из 3 (все)\n"
+                                                     "t;0;0,5;1\n0;0,1;0,2;0,3\n0,1;0,3333333333333333;-2,5;1e-05\n"
+                                                   : "# слои: 2 из 2 (все); узлы: 3 из 3 (все)\n"
+                                                     "t,0,0.5,1\n0,0.1,0.2,0.3\n0.1,0.3333333333333333,-2.5,1e-05\n";
     EXPECT_EQ(HistoryCsv(history, GetParam()), expected);
 }
 

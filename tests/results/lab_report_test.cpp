@@ -77,8 +77,12 @@ protected:
 
     ReportInput Input() const
     {
-        return {QStringLiteral("Эксперимент №3"), QDateTime(QDate(2025, 6, 5), QTime(14, 3)), ProblemFile(), layers,
-                LayerPlotImage(layers, QSize(640, 400), ','), RunMapImage(history, QSize(640, 400), ',')};
+        return {QStringLiteral("Эксперимент №3"),
+                QDateTime(QDate(2025, 6, 5), QTime(14, 3)),
+                ProblemFile(),
+                layers,
+                LayerPlotImage(layers, QSize(640, 400), ','),
+                RunMapImage(history, QSize(640, 400), ',')};
     }
 
     // The text of the report's pages as pdftotext lays them out; empty (the test skipped) without it.
@@ -117,8 +121,8 @@ protected:
     std::vector<Layer> layers;
 };
 
-#define SKIP_WITHOUT_PDFTOTEXT(text)                                                                   \
-    if ((text).isEmpty())                                                                              \
+#define SKIP_WITHOUT_PDFTOTEXT(text)                                                                                   \
+    if ((text).isEmpty())                                                                                              \
     GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the text of the report is not checked"
 
 TEST_F(LabReportTest, HoldsTheFilledStatementTheEntriesTheParametersAndTheLayers)

@@ -21,10 +21,29 @@ namespace {
 std::vector<double> SampleDoubles()
 {
     using limits = std::numeric_limits<double>;
-    std::vector<double> values = {0.0, -0.0, limits::denorm_min(), -limits::denorm_min(), limits::min(),
-                                  limits::max(), limits::lowest(), limits::epsilon(), 0.1, 0.3, 1.0 / 3,
-                                  2.0 / 3, 1e-300, 1e300, 123456789012345678.0, 5e-324, 2.2250738585072009e-308,
-                                  0.30000000000000004, 9007199254740993.0, -1.5, 1e21, 1e22, 1e-7};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  limits::denorm_min(),
+                                  -limits::denorm_min(),
+                                  limits::min(),
+                                  limits::max(),
+                                  limits::lowest(),
+                                  limits::epsilon(),
+                                  0.1,
+                                  0.3,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  1e-300,
+                                  1e300,
+                                  123456789012345678.0,
+                                  5e-324,
+                                  2.2250738585072009e-308,
+                                  0.30000000000000004,
+                                  9007199254740993.0,
+                                  -1.5,
+                                  1e21,
+                                  1e22,
+                                  1e-7};
     std::mt19937_64 random(13);
     while (values.size() < 20000) {
         const double value = std::bit_cast<double>(random());

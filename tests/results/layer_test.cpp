@@ -1,9 +1,9 @@
 #include "results/layer.h"
 
+#include "comma_locale.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
 #include "results/number_text.h"
-#include "comma_locale.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,10 @@ PlotPixels Plot(double x0 = 0)
 {
     const QRectF plot = QRectF(kClip).adjusted(0.3, 0.6, -0.2, -0.1);
     return {PixelAxis::Spanning(x0, x0 + 10, plot.left(), plot.width()),
-            PixelAxis::Spanning(-0.2, 1.3, plot.bottom(), -plot.height()), plot.left(), plot.right(), plot.top(),
+            PixelAxis::Spanning(-0.2, 1.3, plot.bottom(), -plot.height()),
+            plot.left(),
+            plot.right(),
+            plot.top(),
             plot.bottom()};
 }
 
@@ -231,11 +234,11 @@ TEST(LineDrawingTest, StraightLinesAsWideAsThePen)
     const struct {
         QPointF a, b;
     } lines[] = {
-        {{60.25, 80.25}, {300.25, 80.25}},    // across
-        {{70.5, 40.5}, {70.5, 300.5}},        // down
-        {{100.75, 200.0}, {500.0, 200.0}},    // on the pixels' edges
-        {{30.0, 100.5}, {620.0, 100.5}},      // beyond the clip at both ends
-        {{200.4, 150.6}, {200.4, 150.6}},     // a point
+        {{60.25, 80.25}, {300.25, 80.25}},  // across
+        {{70.5, 40.5}, {70.5, 300.5}},      // down
+        {{100.75, 200.0}, {500.0, 200.0}},  // on the pixels' edges
+        {{30.0, 100.5}, {620.0, 100.5}},    // beyond the clip at both ends
+        {{200.4, 150.6}, {200.4, 150.6}},   // a point
     };
     for (int width : {1, 2, 3, 4})
         for (const auto& line : lines) {
@@ -275,7 +278,10 @@ TEST(LineDrawingTest, WhatTheDecimationKeeps)
          {{5.1, 3}, {5.2, 7}, {5.3, 2}, {5.4, 9}, {5.5, 4}, {5.6, 5}},
          {{5.1, 3}, {5.3, 2}, {5.4, 9}, {5.6, 5}},
          {4}},
-        {"highest before lowest", {{5.1, 3}, {5.2, 9}, {5.3, 1}, {5.4, 4}}, {{5.1, 3}, {5.2, 9}, {5.3, 1}, {5.4, 4}}, {4}},
+        {"highest before lowest",
+         {{5.1, 3}, {5.2, 9}, {5.3, 1}, {5.4, 4}},
+         {{5.1, 3}, {5.2, 9}, {5.3, 1}, {5.4, 4}},
+         {4}},
         {"first the lowest, last the highest", {{5.1, 1}, {5.2, 3}, {5.3, 2}, {5.4, 4}}, {{5.1, 1}, {5.4, 4}}, {2}},
         {"a break",
          {{5.1, 3}, {5.2, 7}, {5.3, kNan}, {5.4, 9}, {5.5, 4}},
@@ -283,10 +289,32 @@ TEST(LineDrawingTest, WhatTheDecimationKeeps)
          {2, 4}},
         {"only breaks", {{1, kNan}, {kNan, 2}}, {}, {}},
         {"merged far beyond the plot, apart within reach of it",
-         {{-50, 1}, {-40, 8}, {-30, 0}, {-20, 5}, {-10, 2}, {-3.5, 6}, {-2.5, 1}, {-1.5, 7}, {0.5, 3},
-          {104.5, 1}, {150, 9}, {160, 0}, {170, 4}, {180, 2}},
-         {{-50, 1}, {-40, 8}, {-30, 0}, {-10, 2}, {-3.5, 6}, {-2.5, 1}, {-1.5, 7}, {0.5, 3},
-          {104.5, 1}, {150, 9}, {160, 0}, {180, 2}},
+         {{-50, 1},
+          {-40, 8},
+          {-30, 0},
+          {-20, 5},
+          {-10, 2},
+          {-3.5, 6},
+          {-2.5, 1},
+          {-1.5, 7},
+          {0.5, 3},
+          {104.5, 1},
+          {150, 9},
+          {160, 0},
+          {170, 4},
+          {180, 2}},
+         {{-50, 1},
+          {-40, 8},
+          {-30, 0},
+          {-10, 2},
+          {-3.5, 6},
+          {-2.5, 1},
+          {-1.5, 7},
+          {0.5, 3},
+          {104.5, 1},
+          {150, 9},
+          {160, 0},
+          {180, 2}},
          {12}},
     };
     for (const auto& c : cases) {

@@ -8,10 +8,7 @@
 namespace teplo {
 namespace {
 
-Layer LayerNumber(std::int64_t number)
-{
-    return Layer{number * 0.01, number, {0, 5, 10}, {1.0 * number, 2.0, 3.0}};
-}
+Layer LayerNumber(std::int64_t number) { return Layer{number * 0.01, number, {0, 5, 10}, {1.0 * number, 2.0, 3.0}}; }
 
 std::vector<std::int64_t> Numbers(const PinnedLayers& pinned)
 {

@@ -62,8 +62,10 @@ int main(int argc, char** argv)
         SaveLayerPlot(out.filePath("plot.png"), layers, QSize(720, 440), ',');
         SaveLayerPlot(out.filePath("plot.svg"), layers, QSize(720, 440), ',');
         SaveResultFile(out.filePath("layer.csv"), QByteArray::fromStdString(LayerCsv(layers.back(), ',')));
-        ReportInput input{QStringLiteral("Эксперимент №1"), QDateTime::currentDateTime(),
-                          QStringLiteral(TEPLO_SOURCE_DIR "/opt/Problem.rtf"), layers,
+        ReportInput input{QStringLiteral("Эксперимент №1"),
+                          QDateTime::currentDateTime(),
+                          QStringLiteral(TEPLO_SOURCE_DIR "/opt/Problem.rtf"),
+                          layers,
                           LayerPlotImage(layers, QSize(720, 440), ',', 2),
                           RunMapImage(history, QSize(720, 480), ',', 2)};
         SaveLabReport(out.filePath("report.pdf"), experiment, boxes, params, input);

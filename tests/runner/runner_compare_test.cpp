@@ -120,10 +120,12 @@ TEST_P(RunnerCompare, WhereItMakesNoSenseItIsRefusedByName)
         EXPECT_EQ(test::Split(refused.err).at(0), std::string("teplo-run: ") + c.error);
     }
     // Kept going with entries rejected, the models would not be the experiment's.
-    const ProcessResult rejected = RunFile(SineFile(), {"--steps", "2", "--keep-going", "--set", "aa=x", "--compare", "1"});
+    const ProcessResult rejected =
+        RunFile(SineFile(), {"--steps", "2", "--keep-going", "--set", "aa=x", "--compare", "1"});
     EXPECT_EQ(rejected.status, 6);
     EXPECT_EQ(rejected.out, "");
-    EXPECT_EQ(test::Split(rejected.err).back(), "teplo-run: --compare: записи эксперимента отклонены, схемы не сравниваются");
+    EXPECT_EQ(test::Split(rejected.err).back(),
+              "teplo-run: --compare: записи эксперимента отклонены, схемы не сравниваются");
 }
 
 // r = 0,6: the explicit scheme compared beside the implicit one.
@@ -149,8 +151,7 @@ TEST_P(RunnerCompare, AnUnstableWeightIsRefusedOrRunUnderItsOwnGuard)
     // at the same layer.
     const std::vector<std::string> lines = test::Split(guarded.out);
     const std::string last = test::Split(lines.back(), ',').at(0);
-    const ProcessResult alone =
-        RunFile(SineFile(), {"--steps", "5000", "--set", Local("dt=0#006"), "--unstable"});
+    const ProcessResult alone = RunFile(SineFile(), {"--steps", "5000", "--set", Local("dt=0#006"), "--unstable"});
     EXPECT_EQ(alone.status, 7);
     EXPECT_EQ(test::Split(test::Split(alone.out).back(), ',').at(0), last);
     EXPECT_EQ(Column(guarded.out, "u@0"), Column(alone.out, "u"));

@@ -80,14 +80,16 @@ TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
         {"binary file", RandomBytes(1 << 16, 7), 2, kExitOk, ""},
         {"cut inside a function", FileText().Bytes().substr(0, 60), 2, kExitOk,
          "Недопустимая расстановка скобок в выражении."},
-        {"initial temperature overflows",
-         With([](FileText& f) { f.begin = "u(x,0)=exp(1000*x)\r\n"; }).Bytes(), 2, kExitFailure, "слишком велик"},
+        {"initial temperature overflows", With([](FileText& f) { f.begin = "u(x,0)=exp(1000*x)\r\n"; }).Bytes(), 2,
+         kExitFailure, "слишком велик"},
         {"initial temperature divides by zero at a node",
          With([](FileText& f) { f.begin = "u(x,0)=1/(x-0,5)\r\n"; }).Bytes(), 2, kExitCode, printedDivision},
-        {"source overflows at a node", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=exp(1000*x)\r\n"; }).Bytes(),
-         2, kExitCode, printedDivision},
-        {"rod too long for the scheme", With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E300\r\nf(x,t)=0\r\n"; }).Bytes(),
-         2, kExitCode, printedDivision},
+        {"source overflows at a node",
+         With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=exp(1000*x)\r\n"; }).Bytes(), 2, kExitCode,
+         printedDivision},
+        {"rod too long for the scheme",
+         With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E300\r\nf(x,t)=0\r\n"; }).Bytes(), 2, kExitCode,
+         printedDivision},
         {"rod so long that 3,14*x overflows",
          With([](FileText& f) { f.common = "aa=1\r\nb=0\r\nL=1E308\r\nf(x,t)=0\r\n"; }).Bytes(), 2, kExitFailure,
          "слишком велик"},
@@ -96,17 +98,15 @@ TEST_F(ExtremeFiles, TheRunnerEndsEveryExtremeFileWithAClearStatus)
          kExitCode, printedDivision},
         {"huge diffusivity", With([](FileText& f) { f.common = "aa=1E300\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n"; }).Bytes(), 2,
          kExitConvergence, "превысила пороговое значение"},
-        {"huge parameter value in the initial temperature",
-         With([&](FileText& f) {
-             f.begin = "u(x,0)=p\r\n";
-             f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
-         }).Bytes(),
+        {"huge parameter value in the initial temperature", With([&](FileText& f) {
+                                                                f.begin = "u(x,0)=p\r\n";
+                                                                f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
+                                                            }).Bytes(),
          2, kExitFailure, "не является допустимым числом"},
-        {"huge parameter value in the source",
-         With([&](FileText& f) {
-             f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=p\r\n";
-             f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
-         }).Bytes(),
+        {"huge parameter value in the source", With([&](FileText& f) {
+                                                   f.common = "aa=1\r\nb=0\r\nL=1\r\nf(x,t)=p\r\n";
+                                                   f.extra = "[Parametrs]\r\np=" + hugeDigits + "\r\n";
+                                               }).Bytes(),
          2, kExitCode, printedDivision},
     };
     for (const RunCase& c : cases) {
@@ -123,7 +123,8 @@ TEST_F(ExtremeFiles, TheGreatestPartitionInAFileKeepsTheNewWindowsPartition)
 {
     if (HoldsTheGreatestPartition())
         GTEST_SKIP() << "this machine holds the layers of the greatest partition";
-    const RunResult result = RunBytes(With([](FileText& f) { f.calculate = "n=2147483647\r\ndt=0,0001\r\n"; }).Bytes(), 0);
+    const RunResult result =
+        RunBytes(With([](FileText& f) { f.calculate = "n=2147483647\r\ndt=0,0001\r\n"; }).Bytes(), 0);
     EXPECT_EQ(result.status, kExitOk);
     // Memory said as memory.
     EXPECT_NE(result.err.find("Недостаточно памяти для разбиения n = 2147483647: слоям нужно 32 ГБ."),
@@ -152,5 +153,5 @@ TEST_F(ExtremeFiles, AHundredMegabyteFileRunsAsTheExperimentItHolds)
     EXPECT_NE(result.out.find("1,0.001,10,1,0\n"), std::string::npos);  // the right end after one step
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

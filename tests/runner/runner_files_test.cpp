@@ -104,8 +104,8 @@ protected:
     PlainEntryBoxes boxes;
 };
 
-#define SKIP_WITHOUT_PDFTOTEXT(text)                                                                   \
-    if ((text).empty())                                                                                \
+#define SKIP_WITHOUT_PDFTOTEXT(text)                                                                                   \
+    if ((text).empty())                                                                                                \
     GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the text of the report is not checked"
 
 TEST_P(RunnerFiles, PlotMapAndReportOfTheRunBesideItsCsv)
@@ -211,8 +211,10 @@ TEST_P(RunnerFiles, FilesThatCannotBeWrittenAreNamedBeforeTheRun)
         {{"--map", folder.File("папка.png")},
          "teplo-run: --map: не удалось записать файл «" + folder.File("папка.png") + "»: это папка.\n"},
         {{"--map", good, "--report", folder.File("нет/отчёт.pdf"), "--plot", folder.File("нет/кривые.svg")},
-         "teplo-run: --plot: не удалось записать файл «" + folder.File("нет/кривые.svg") + "»: нет такой папки.\n"
-         "teplo-run: --report: не удалось записать файл «" + folder.File("нет/отчёт.pdf") + "»: нет такой папки.\n"},
+         "teplo-run: --plot: не удалось записать файл «" + folder.File("нет/кривые.svg") +
+             "»: нет такой папки.\n"
+             "teplo-run: --report: не удалось записать файл «" +
+             folder.File("нет/отчёт.pdf") + "»: нет такой папки.\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--steps", "3"};
@@ -387,10 +389,10 @@ TEST_P(RunnerFiles, InstalledTeploRunFindsItsDrawingProgramAndTheStatement)
     fs::copy_file(TEPLO_RUN_DRAW, draw);
     const ProcessResult missing = Run(args, {}, program);
     EXPECT_EQ(missing.status, 0);
-    EXPECT_EQ(missing.err.rfind("teplo-run: не найден файл постановки задачи opt/Problem.rtf (искали: " +
-                                    statement.string() + " ",
-                                0),
-              0u)
+    EXPECT_EQ(
+        missing.err.rfind(
+            "teplo-run: не найден файл постановки задачи opt/Problem.rtf (искали: " + statement.string() + " ", 0),
+        0u)
         << missing.err;
     EXPECT_TRUE(missing.err.ends_with("); отчёт записывается без неё\n")) << missing.err;
     EXPECT_EQ(test::Split(missing.err).size(), 1u);

@@ -2,8 +2,8 @@
 // meets it: every output is tried before anything is computed or written, none may replace the
 // experiment file or another output, and rejected entries are never saved.
 #include "engine/expression_text.h"
-#include "whole_process.h"
 #include "text_lines.h"
+#include "whole_process.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,16 +67,26 @@ TEST_P(RunnerOutputs, OneFileNamedTwiceIsRefusedNamingBoth)
         std::vector<std::string> args;
         std::string said;
     } cases[] = {
-        {"a link to the experiment as the plot", input, {"--plot", link},
+        {"a link to the experiment as the plot",
+         input,
+         {"--plot", link},
          "teplo-run: --plot «" + link + "» — это файл эксперимента «" + input + "»: он был бы заменён."},
-        {"the experiment itself as the plot", plotOfInput, {"--plot", plotOfInput},
+        {"the experiment itself as the plot",
+         plotOfInput,
+         {"--plot", plotOfInput},
          "teplo-run: --plot «" + plotOfInput + "» — это файл эксперимента «" + plotOfInput + "»: он был бы заменён."},
-        {"one name for the plot and the map", input, {"--plot", folder.File("Z.png"), "--map", folder.File("Z.png")},
+        {"one name for the plot and the map",
+         input,
+         {"--plot", folder.File("Z.png"), "--map", folder.File("Z.png")},
          "teplo-run: --plot «" + folder.File("Z.png") + "» и --map «" + folder.File("Z.png") +
              "» — один и тот же файл: каждому нужен свой."},
-        {"two names of one inode", input, {"--map", same, "--plot", hardLinked},
+        {"two names of one inode",
+         input,
+         {"--map", same, "--plot", hardLinked},
          "teplo-run: --plot «" + hardLinked + "» и --map «" + same + "» — один и тот же файл: каждому нужен свой."},
-        {"the report over the saved experiment", input, {"--report", pdf, "--save-to", pdf},
+        {"the report over the saved experiment",
+         input,
+         {"--report", pdf, "--save-to", pdf},
          "teplo-run: --save-to «" + pdf + "» и --report «" + pdf + "» — один и тот же файл: каждому нужен свой."},
     };
     test::WriteFileBytes(plotOfInput, Local(kDeltaTFile));
@@ -128,13 +138,17 @@ TEST_P(RunnerOutputs, LinksAreFollowedToTheirEndBeforeTheFileIsThere)
         std::vector<std::string> args;
         std::string said;
     } shared[] = {
-        {"the plot through a link to the map", {"--steps", "1", "--plot", plot, "--map", map},
+        {"the plot through a link to the map",
+         {"--steps", "1", "--plot", plot, "--map", map},
          "teplo-run: --plot «" + plot + "» и --map «" + map + "»" + same},
-        {"the plot through a chain to the map", {"--steps", "1", "--map", map, "--plot", chain},
+        {"the plot through a chain to the map",
+         {"--steps", "1", "--map", map, "--plot", chain},
          "teplo-run: --plot «" + chain + "» и --map «" + map + "»" + same},
-        {"the saved experiment and the plot", {"--steps", "1", "--save-to", map, "--plot", plot},
+        {"the saved experiment and the plot",
+         {"--steps", "1", "--save-to", map, "--plot", plot},
          "teplo-run: --save-to «" + map + "» и --plot «" + plot + "»" + same},
-        {"a study's plot through a link to its report", {"--convergence", "3", "--plot", studyPlot, "--report", report},
+        {"a study's plot through a link to its report",
+         {"--convergence", "3", "--plot", studyPlot, "--report", report},
          "teplo-run: --plot «" + studyPlot + "» и --report «" + report + "»" + same},
     };
     for (const auto& c : shared) {

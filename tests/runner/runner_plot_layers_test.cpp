@@ -83,10 +83,10 @@ std::size_t DashedPaths(const std::string& svg)
 // last one as the CSV's err column has it.
 TEST_P(RunnerPlotLayers, AnExactSolutionIsDrawnDashedWithTheErrorInTheTitle)
 {
-    const std::string sine = Local(
-        "[Common]\r\naa=1\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n[Begin]\r\nu(x,0)=sin(3#14159265358979*x)\r\n"
-        "[GranicaLeft]\r\ntype=0\r\nmu(t)=0\r\n[GranicaRight]\r\ntype=0\r\nnu(t)=0\r\n"
-        "[Calculate]\r\nn=5\r\ndt=0#02\r\n");
+    const std::string sine =
+        Local("[Common]\r\naa=1\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n[Begin]\r\nu(x,0)=sin(3#14159265358979*x)\r\n"
+              "[GranicaLeft]\r\ntype=0\r\nmu(t)=0\r\n[GranicaRight]\r\ntype=0\r\nnu(t)=0\r\n"
+              "[Calculate]\r\nn=5\r\ndt=0#02\r\n");
     const std::string exact = Local("exact=sin(3#14159265358979*x)*exp(-3#14159265358979^2*t)");
     const std::string plot = folder.File("U.svg"), plain = folder.File("без U.svg");
     const ProcessResult run = RunFile(sine, {"--steps", "20", "--every", "5", "--plot", plot, "--set", exact});
@@ -110,8 +110,8 @@ TEST_P(RunnerPlotLayers, AnExactSolutionIsDrawnDashedWithTheErrorInTheTitle)
     }
     ASSERT_GT(largest, 0);
     const std::string title = SvgText(svg);
-    const std::string expected = "max|u − U| = " + FigureText(largest, Separator(), 3) + " при x = " +
-                                 FigureText(at, Separator());
+    const std::string expected =
+        "max|u − U| = " + FigureText(largest, Separator(), 3) + " при x = " + FigureText(at, Separator());
     EXPECT_NE(title.find(expected), std::string::npos) << expected << " not in " << title;
     EXPECT_NE(title.find("слой 20"), std::string::npos) << title;
     EXPECT_NE(title.find("U(x,t), точное"), std::string::npos) << title;

@@ -4,8 +4,8 @@
 #include "experiment/experiment.h"
 #include "form/experiment_session.h"
 #include "form/ini_document.h"
-#include "whole_process.h"
 #include "text_lines.h"
+#include "whole_process.h"
 
 #include <gtest/gtest.h>
 
@@ -112,25 +112,46 @@ TEST_P(WholeProcess, RejectedEntriesEndWithStatusSixUnlessKeptGoing)
     const std::string other = Local(kDeltaTFile, OtherSeparator());
     const std::string otherDt = Local("0#001", OtherSeparator());
     const std::vector<Case> cases = {
-        {"saved under the other separator", other, {"--steps", "2"},
+        {"saved under the other separator",
+         other,
+         {"--steps", "2"},
          "teplo-run: [Calculate] dt=\"" + otherDt + "\": не читается как число с десятичным разделителем '" +
              Separator() + "', взято значение по умолчанию \"" + Local("0#3") + "\"",
-         3, ""},
-        {"f that does not compile", Replaced(Local(kDeltaTFile), "f(x,t)=0", "f(x,t)=sin(x"), {"--steps", "2"},
-         "ошибка: Недопустимая расстановка скобок в выражении. (поле f)", 0,
+         3,
+         ""},
+        {"f that does not compile",
+         Replaced(Local(kDeltaTFile), "f(x,t)=0", "f(x,t)=sin(x"),
+         {"--steps", "2"},
+         "ошибка: Недопустимая расстановка скобок в выражении. (поле f)",
+         0,
          Replaced(Local(kDeltaTFile), "f(x,t)=0", Local("f(x,t)=0#6"))},
-        {"no experiment in the text", "Список покупок:\nхлеб\nмолоко\n", {"--steps", "2"},
+        {"no experiment in the text",
+         "Список покупок:\nхлеб\nмолоко\n",
+         {"--steps", "2"},
          "teplo-run: в файле нет ни одного из разделов эксперимента ([Common], [Begin], [GranicaLeft], "
-         "[GranicaRight], [Calculate], [Functions], [Parametrs])", 0, ""},
+         "[GranicaRight], [Calculate], [Functions], [Parametrs])",
+         0,
+         ""},
         // The slot keeps what it had, the new window's 0,6.
-        {"--set of a function with an error", Local(kDeltaTFile), {"--steps", "2", "--set", "mu=1/(t"},
-         "ошибка: Недопустимая расстановка скобок в выражении. (поле mu)", 0,
+        {"--set of a function with an error",
+         Local(kDeltaTFile),
+         {"--steps", "2", "--set", "mu=1/(t"},
+         "ошибка: Недопустимая расстановка скобок в выражении. (поле mu)",
+         0,
          Replaced(Local(kDeltaTFile), "mu(t)=0", Local("mu(t)=0#6"))},
-        {"--set of a number with the other separator", Local(kDeltaTFile), {"--steps", "2", "--set", "dt=" + otherDt},
-         "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)", 0, ""},
-        {"--set of a parameter no function names", Local(kDeltaTFile), {"--steps", "2", "--set", "K0=2"},
+        {"--set of a number with the other separator",
+         Local(kDeltaTFile),
+         {"--steps", "2", "--set", "dt=" + otherDt},
+         "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)",
+         0,
+         ""},
+        {"--set of a parameter no function names",
+         Local(kDeltaTFile),
+         {"--steps", "2", "--set", "K0=2"},
          "teplo-run: --set K0: это не поле, и ни одна функция эксперимента не использует параметр K0 (поля: aa, b, "
-         "L, n, dt, T, m, sigma, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)", 0, Local(kDeltaTFile)},
+         "L, n, dt, T, m, sigma, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)",
+         0,
+         Local(kDeltaTFile)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,14 +32,14 @@ TEST_P(RunnerSeparator, TheFileAndTheSetValuesReadWithTheSeparatorGiven)
     EXPECT_EQ(given.out, native.out);
     EXPECT_NE(test::ReadFileBytes(plot).find(">t = " + Local("0#0039", other) + "<"), std::string::npos);
 
-    const ProcessResult set = RunFile(foreign, {"--steps", "3", "--separator", Given(other), "--set",
-                                                Local("aa=0#5", other)});
+    const ProcessResult set =
+        RunFile(foreign, {"--steps", "3", "--separator", Given(other), "--set", Local("aa=0#5", other)});
     const ProcessResult nativeSet = RunFile(Local(kRichFile), {"--steps", "3", "--set", Local("aa=0#5")});
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_EQ(set.out, nativeSet.out);
     EXPECT_NE(set.out, native.out);
-    const ProcessResult localSet = RunFile(foreign, {"--steps", "3", "--separator", Given(other), "--set",
-                                                     Local("aa=0#5")});
+    const ProcessResult localSet =
+        RunFile(foreign, {"--steps", "3", "--separator", Given(other), "--set", Local("aa=0#5")});
     EXPECT_EQ(localSet.status, 6) << localSet.err;
 
     EXPECT_EQ(RunFile(Local(kRichFile), {"--steps", "3", "--separator", Given(Separator())}).out, native.out);
@@ -79,8 +79,8 @@ TEST_P(RunnerSeparator, ASetNumberWithTheOtherSeparatorIsSaidToBeSo)
     }
     // A box typed over by a number that reads holds no fault at the validation (a cell is checked
     // as each value is typed).
-    const ProcessResult over = RunFile(Local(kRichFile), {"--steps", "1", "--set", Local("aa=0#5", other), "--set",
-                                                          Local("aa=0#25")});
+    const ProcessResult over =
+        RunFile(Local(kRichFile), {"--steps", "1", "--set", Local("aa=0#5", other), "--set", Local("aa=0#25")});
     EXPECT_EQ(over.status, 0) << over.err;
     EXPECT_EQ(over.err, "");
 }
@@ -90,10 +90,9 @@ TEST_P(RunnerSeparator, OnlyACommaOrAPointIsTaken)
     for (const char* bad : {";", ",.", "запятая"}) {
         const ProcessResult run = RunFile(Local(kDeltaTFile), {"--separator", bad});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.rfind(std::string("teplo-run: --separator: нужно запятая , или точка ., задано ") + bad +
-                                    "\n",
-                                0),
-                  0u)
+        EXPECT_EQ(
+            run.err.rfind(std::string("teplo-run: --separator: нужно запятая , или точка ., задано ") + bad + "\n", 0),
+            0u)
             << run.err;
         EXPECT_EQ(run.out, "");
     }

@@ -108,7 +108,8 @@ TEST_P(RunnerStreams, AStepThatFailsIsSaidWithItsLayerAndNode)
     const ProcessResult atTheEnd =
         RunFile(Local(kDeltaTFile), {"--steps", "3", "--set", "QL=10^300", "--set", "kL=1E-300"});
     EXPECT_EQ(atTheEnd.status, 4);
-    EXPECT_EQ(Lines(atTheEnd.err).back().rfind("teplo-run: слой 1, узел 10: значение не конечно (переполнение): ", 0), 0u)
+    EXPECT_EQ(Lines(atTheEnd.err).back().rfind("teplo-run: слой 1, узел 10: значение не конечно (переполнение): ", 0),
+              0u)
         << atTheEnd.err;
 
     // A parameter whose value does not read, kept going: met by the source at the first inner node.
@@ -127,7 +128,8 @@ TEST_P(RunnerStreams, AStepThatFailsIsSaidWithItsLayerAndNode)
     EXPECT_EQ(division.err, "ошибка: деление на ноль!\n");
 
     // The implicit scheme solves the layer as a whole: no node is named.
-    const ProcessResult solved = RunFile(Local(kDeltaTFile), {"--steps", "3", "--set", "sigma=1", "--set", "fi=10^308"});
+    const ProcessResult solved =
+        RunFile(Local(kDeltaTFile), {"--steps", "3", "--set", "sigma=1", "--set", "fi=10^308"});
     EXPECT_EQ(solved.status, 4);
     EXPECT_EQ(Lines(solved.err).back().rfind("teplo-run: слой 1: значение не конечно (переполнение): ", 0), 0u)
         << solved.err;
@@ -185,8 +187,10 @@ TEST_P(RunnerStreams, ASectionHeadedAgainIsReadByItsFirstHeadingWithAWarning)
 {
     const std::string whole = Local(kDeltaTFile);
     const auto warning = [](const std::string& section) {
-        return "teplo-run: предупреждение: заголовок [" + section + "] в файле повторяется: читается только первый "
-               "раздел [" + section + "], повторные со строками под ними пропущены";
+        return "teplo-run: предупреждение: заголовок [" + section +
+               "] в файле повторяется: читается только первый "
+               "раздел [" +
+               section + "], повторные со строками под ними пропущены";
     };
     const struct {
         const char* name;
@@ -195,11 +199,17 @@ TEST_P(RunnerStreams, ASectionHeadedAgainIsReadByItsFirstHeadingWithAWarning)
         std::vector<std::string> repeated;
     } cases[] = {
         {"an empty [Scheme], then one with sigma", whole + "[Scheme]\r\n[Scheme]\r\nsigma=1\r\n", whole, {"Scheme"}},
-        {"[Scheme] thrice", whole + Local("[Scheme]\r\nsigma=0#5\r\n[Scheme]\r\nsigma=1\r\n[scheme]\r\nsigma=0\r\n"),
-         whole + Local("[Scheme]\r\nsigma=0#5\r\n"), {"Scheme"}},
-        {"[Exact] twice", whole + "[Exact]\r\nU(x,t)=x\r\n[Exact]\r\nU(x,t)=2*x\r\n", whole + "[Exact]\r\nU(x,t)=x\r\n",
+        {"[Scheme] thrice",
+         whole + Local("[Scheme]\r\nsigma=0#5\r\n[Scheme]\r\nsigma=1\r\n[scheme]\r\nsigma=0\r\n"),
+         whole + Local("[Scheme]\r\nsigma=0#5\r\n"),
+         {"Scheme"}},
+        {"[Exact] twice",
+         whole + "[Exact]\r\nU(x,t)=x\r\n[Exact]\r\nU(x,t)=2*x\r\n",
+         whole + "[Exact]\r\nU(x,t)=x\r\n",
          {"Exact"}},
-        {"[Common] and [Calculate] again", whole + "[Calculate]\r\nn=20\r\n[Common]\r\naa=2\r\n", whole,
+        {"[Common] and [Calculate] again",
+         whole + "[Calculate]\r\nn=20\r\n[Common]\r\naa=2\r\n",
+         whole,
          {"Common", "Calculate"}},
     };
     for (const auto& c : cases) {
@@ -257,8 +267,9 @@ TEST_P(RunnerStreams, AHandOverToItselfIsRefused)
             fs::copy_file(TEPLO_RUN, draw);
         const ProcessResult run = Run({file, "--steps", "1", "--plot", plot}, {}, program, {.cpuSeconds = 10});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "teplo-run: " + draw +
-                               " — это сам teplo-run, а не программа teplo-run-draw, которая рисует картинки и отчёт\n");
+        EXPECT_EQ(run.err,
+                  "teplo-run: " + draw +
+                      " — это сам teplo-run, а не программа teplo-run-draw, которая рисует картинки и отчёт\n");
         EXPECT_FALSE(fs::exists(plot));
     }
 }

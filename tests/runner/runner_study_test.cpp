@@ -96,7 +96,10 @@ TEST_P(RunnerStudy, TheStudyPrintsItsTableAndNothingElse)
     const std::vector<Case> cases = {
         {{"--convergence", "3", "--until", "0,1", "--set", Exact()}, {10, 20, 40}, {100, 400, 1600}, 2, true},
         {{"--convergence", "3", "--until", "0.1"}, {10, 20}, {100, 400}, 2},  // Richardson's
-        {{"--convergence", "4", "--until", "0.1", "--refine", "dt", "--set", Exact()}, {10, 10, 10}, {100, 200, 400}, 1},
+        {{"--convergence", "4", "--until", "0.1", "--refine", "dt", "--set", Exact()},
+         {10, 10, 10},
+         {100, 200, 400},
+         1},
         // Crank–Nicolson: second order in h and in Δt alike.
         {{"--convergence=3", "--until=0.1", "--refine=dt-h", "--set", Local("sigma=0#5")}, {10, 20}, {100, 200}, 2},
     };
@@ -164,8 +167,9 @@ TEST_P(RunnerStudy, RefusesWhatDoesNotGoWithItAndNamesTheLevelItStopsAt)
         const ProcessResult result = RunFile(SineFile(), {"--convergence", "3", option, value});
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(test::Split(result.err).front(),
-                  "teplo-run: " + option + " не задаётся вместе с --convergence: исследование печатает таблицу "
-                                           "уровней, а не слои");
+                  "teplo-run: " + option +
+                      " не задаётся вместе с --convergence: исследование печатает таблицу "
+                      "уровней, а не слои");
     }
     for (const auto& [args, error] : refused) {
         const ProcessResult result = RunFile(SineFile(), args);
@@ -195,8 +199,8 @@ TEST_P(RunnerStudy, RefusesWhatDoesNotGoWithItAndNamesTheLevelItStopsAt)
 TEST_P(RunnerStudy, DrawsItsPlotAndPutsTableAndPlotInTheReport)
 {
     const std::string plot = folder.File("сходимость.png"), report = folder.File("сходимость.pdf");
-    const ProcessResult study =
-        RunFile(SineFile(), {"--convergence", "3", "--until", "0.1", "--plot", plot, "--report", report, "--set", Exact()});
+    const ProcessResult study = RunFile(
+        SineFile(), {"--convergence", "3", "--until", "0.1", "--plot", plot, "--report", report, "--set", Exact()});
     ASSERT_EQ(study.status, 0) << study.err;
     EXPECT_EQ(test::Split(study.out).size(), 5u);
     EXPECT_TRUE(test::ReadFileBytes(plot).starts_with("\x89PNG"));
@@ -233,7 +237,8 @@ TEST_P(RunnerStudy, AUThatFailsAtSomeNodesLeavesOnlyThemOut)
     ASSERT_EQ(study.status, 0) << study.err;
     const std::vector<std::string> table = test::Split(study.out);
     ASSERT_EQ(table.size(), 5u);
-    EXPECT_TRUE(table[0].ends_with("; узлов, где U не вычисляется и которые не учтены, по уровням: 1, 1, 1")) << table[0];
+    EXPECT_TRUE(table[0].ends_with("; узлов, где U не вычисляется и которые не учтены, по уровням: 1, 1, 1"))
+        << table[0];
     EXPECT_NEAR(Number(Fields(table.back())[8]), 2, 0.1);
 }
 
@@ -241,7 +246,8 @@ TEST_P(RunnerStudy, AUThatFailsAtSomeNodesLeavesOnlyThemOut)
 // error is 0, which the plot says instead of «Нет уровней.».
 TEST_P(RunnerStudy, APlotOfErrorsAllZeroSaysSo)
 {
-    const std::string line = Replaced(Replaced(SineFile(), "nu(t)=0", "nu(t)=1"), Local("sin(3#14159265358979*x)"), "x");
+    const std::string line =
+        Replaced(Replaced(SineFile(), "nu(t)=0", "nu(t)=1"), Local("sin(3#14159265358979*x)"), "x");
     const std::string plot = folder.File("нули.svg");
     const ProcessResult study = RunFile(line, {"--convergence", "4", "--until", "0.0625", "--set", "exact=x", "--set",
                                                "n=8", "--set", Local("dt=0#0009765625"), "--plot", plot});
@@ -275,8 +281,8 @@ TEST_P(RunnerStudy, AStudyBeyondTheMemoryIsRefusedBeforeItsFirstLayer)
     const std::string file = folder.File("большое.etp");
     test::WriteFileBytes(file, SineFile());
     const test::Launch launch{.cpuSeconds = 60, .addressBytes = kAddressSpaceReserved ? 0 : 6ull << 30};
-    const ProcessResult study = Run({file, "--convergence", "6", "--set", "n=30000000", "--set", Local("sigma=1")}, {},
-                                    TEPLO_RUN, launch);
+    const ProcessResult study =
+        Run({file, "--convergence", "6", "--set", "n=30000000", "--set", Local("sigma=1")}, {}, TEPLO_RUN, launch);
     EXPECT_EQ(study.status, 8);
     EXPECT_EQ(study.out, "");
     EXPECT_TRUE(study.err.starts_with("Ошибка: Недостаточно памяти для исследования сходимости: нужно ")) << study.err;
@@ -313,7 +319,7 @@ TEST_P(RunnerStudy, ASignalStopsTheStudyAsItStopsARun)
     } cases[] = {{SIGTERM, {"--plot", plot, "--report", report}}, {SIGINT, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signal);
-        std::vector<std::string> args = {file, "--convergence", "6", "--until", "0.01", "--set", "n=500",
+        std::vector<std::string> args = {file,    "--convergence",      "6", "--until", "0.01", "--set", "n=500",
                                          "--set", Local("dt=0#0000001")};
         args.insert(args.end(), c.outputs.begin(), c.outputs.end());
         test::Process study(TEPLO_RUN, args, Environment(), folder, {.cpuSeconds = 60});
@@ -331,9 +337,10 @@ TEST_P(RunnerStudy, ASignalStopsTheStudyAsItStopsARun)
         ASSERT_EQ(lines.size(), c.outputs.empty() ? 1u : 2u) << stopped.err;
         const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
         std::smatch level;
-        ASSERT_TRUE(std::regex_match(lines[0], level,
-                                     std::regex("teplo-run: вычисление прервано сигналом " + name +
-                                                " после слоя ([0-9]+) \\(уровень ([1-6]) из 6: n = ([0-9]+), Δt = .+\\)")))
+        ASSERT_TRUE(
+            std::regex_match(lines[0], level,
+                             std::regex("teplo-run: вычисление прервано сигналом " + name +
+                                        " после слоя ([0-9]+) \\(уровень ([1-6]) из 6: n = ([0-9]+), Δt = .+\\)")))
             << lines[0];
         const int k = std::stoi(level[2]);
         EXPECT_EQ(std::stoll(level[3]), 500ll << (k - 1));

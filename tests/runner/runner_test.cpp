@@ -3,8 +3,8 @@
 #include "engine/numbers.h"
 #include "engine/param_table.h"
 #include "experiment/experiment.h"
-#include "runner/runner_help.h"
 #include "form/validation.h"
+#include "runner/runner_help.h"
 #include "temp_folder.h"
 #include "text_lines.h"
 
@@ -31,8 +31,11 @@ struct RunResult {
 std::string SineFile(const std::string& extra = "", const std::string& mu = "0")
 {
     return "[Common]\r\naa=1\r\nb=0\r\nL=1\r\nf(x,t)=0\r\n[Begin]\r\nu(x,0)=sin(3,14*x/l)\r\n"
-           "[GranicaLeft]\r\ntype=0\r\nmu(t)=" + mu + "\r\n[GranicaRight]\r\ntype=0\r\nnu(t)=0\r\n"
-           "[Calculate]\r\nn=10\r\ndt=0,001\r\n" + extra;
+           "[GranicaLeft]\r\ntype=0\r\nmu(t)=" +
+           mu +
+           "\r\n[GranicaRight]\r\ntype=0\r\nnu(t)=0\r\n"
+           "[Calculate]\r\nn=10\r\ndt=0,001\r\n" +
+           extra;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
@@ -113,24 +116,31 @@ TEST_F(Runner, RejectionsNameWhatWasWrong)
                                      "[GranicaLeft], [GranicaRight], [Calculate], [Functions], [Parametrs])\n";
     const std::vector<Case> cases = {
         {"Просто текст\r\nбез разделов\r\n", {}, sectionsLine},
-        {Replaced(SineFile(), "aa=1", "aa=0.5"), {},
+        {Replaced(SineFile(), "aa=1", "aa=0.5"),
+         {},
          "teplo-run: [Common] aa=\"0.5\": не читается как число с десятичным разделителем ',', взято значение "
          "по умолчанию \"1\"\n"},
-        {Replaced(SineFile(), "b=0", "b=" + std::string(1 << 20, '7')), {},
+        {Replaced(SineFile(), "b=0", "b=" + std::string(1 << 20, '7')),
+         {},
          "teplo-run: [Common] b=\"" + std::string(40, '7') + "…\": не читается как число"},
-        {Replaced(SineFile(), "n=10", "n=ten"), {},
+        {Replaced(SineFile(), "n=10", "n=ten"),
+         {},
          "teplo-run: [Calculate] n=\"ten\": не читается как целое число, взято значение по умолчанию \"1\"\n"},
-        {Replaced(SineFile(), "GranicaRight]\r\ntype=0", "GranicaRight]\r\ntype=7"), {},
+        {Replaced(SineFile(), "GranicaRight]\r\ntype=0", "GranicaRight]\r\ntype=7"),
+         {},
          "teplo-run: [GranicaRight] type=7: вид граничного условия должен быть 0, 1 или 2, условие этого конца не "
          "прочитано\n"},
-        {SineFile(), {"--set", "dt=0.001"},
+        {SineFile(),
+         {"--set", "dt=0.001"},
          "Ошибка: Недопустимое значение приращения времени при расчете. Исправьте, пожалуйста. (поле dt)\n"
          "teplo-run: --set dt=\"0.001\": не читается как число с десятичным разделителем ','\n",
          3},
-        {SineFile(), {"--set", "c=1,5"},
+        {SineFile(),
+         {"--set", "c=1,5"},
          "teplo-run: --set c: это не поле, и ни одна функция эксперимента не использует параметр c (поля: aa, b, "
          "L, n, dt, T, m, sigma, k0, h0, kL, hL, f, fi, mu, nu, Q0, QL, exact)\n"},
-        {Replaced(SineFile(), "u(x,0)=sin(3,14*x/l)", "u(x,0)=c*x"), {"--set", "c=abc"},
+        {Replaced(SineFile(), "u(x,0)=sin(3,14*x/l)", "u(x,0)=c*x"),
+         {"--set", "c=abc"},
          std::string("Ошибка: ") + "Заданное значение параметра не допустимо (значение должно представляться "
                                    "действительным числом). Исправьте пожалуйста. (параметр c)\n"},
     };
@@ -149,10 +159,9 @@ TEST_F(Runner, TooLargeRComputesNothing)
     const RunResult result = Run(Replaced(SineFile(), "dt=0,001", "dt=0,006"), {"--steps", "3"});  // r = 0.6
     EXPECT_EQ(result.status, kExitConvergence);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "Ошибка: При заданных значениях параметров расчета величина коэффициента сходимости "
-              "численного метода (r) превысила пороговое значение 0,5. Метод сходится при r < 0,5. "
-              "Измените параметры расчета, пожалуйста.\n");
+    EXPECT_EQ(result.err, "Ошибка: При заданных значениях параметров расчета величина коэффициента сходимости "
+                          "численного метода (r) превысила пороговое значение 0,5. Метод сходится при r < 0,5. "
+                          "Измените параметры расчета, пожалуйста.\n");
 }
 
 // r = 0,6 on n = 10: refused by the explicit scheme, taken by σ = 0,5, refused again by σ = 0,25
@@ -186,7 +195,8 @@ TEST_F(Runner, AnUnstableRunAllowedEndsAtTheGrowthGuard)
     const std::string file = Replaced(SineFile(), "dt=0,001", "dt=0,006");  // r = 0,6
     for (const auto& [contents, args] :
          {std::pair{file, std::vector<std::string>{"--until", "10", "--every", "1000", "--unstable"}},
-          std::pair{file + "[Scheme]\r\nunstable=1\r\n", std::vector<std::string>{"--until", "10", "--every", "1000"}}}) {
+          std::pair{file + "[Scheme]\r\nunstable=1\r\n",
+                    std::vector<std::string>{"--until", "10", "--every", "1000"}}}) {
         const RunResult result = Run(contents, args);
         EXPECT_EQ(result.status, kExitUnstable);
         EXPECT_EQ(result.err, "предупреждение: Решение неограниченно растёт: схема неустойчива при r = 0,6\n");
@@ -382,8 +392,7 @@ TEST_F(RunnerResults, AreNotWrittenOfARunThatFailsNorMadeForOneThatDoesNotStart)
 
     // Rejected entries and too large an r compute nothing, and no results are made for them.
     EXPECT_EQ(RunWith(SineFile(), {"--steps", "3", "--plot", "p.svg", "--set", "f=sin("}).status, kExitRejected);
-    EXPECT_EQ(RunWith(SineFile(), {"--steps", "3", "--plot", "p.svg", "--set", "dt=0,006"}).status,
-              kExitConvergence);
+    EXPECT_EQ(RunWith(SineFile(), {"--steps", "3", "--plot", "p.svg", "--set", "dt=0,006"}).status, kExitConvergence);
     EXPECT_EQ(log.made, 1);
 
     // Nothing that could write them: said, and nothing computed.
@@ -495,10 +504,12 @@ TEST(RunnerHelp, StartsWithTheUsageAndCoversEveryOptionAndStatus)
     const std::string& help = result.out;
     EXPECT_EQ(help.rfind(RunUsage() + "\n", 0), 0u);
     EXPECT_EQ(RunUsage().rfind("Использование: teplo-run ФАЙЛ.etp [--steps N] [--until T] [--every K] "
-                               "[--set ИМЯ=ЗНАЧЕНИЕ]... [--keep-going] [--save-to ВЫХОД.etp]", 0), 0u);
+                               "[--set ИМЯ=ЗНАЧЕНИЕ]... [--keep-going] [--save-to ВЫХОД.etp]",
+                               0),
+              0u);
     for (const RunOption& option : RunOptionTable())
-        EXPECT_NE(help.find("  " + std::string(option.alias.empty() ? option.name : option.alias)),
-                  std::string::npos) << option.name;
+        EXPECT_NE(help.find("  " + std::string(option.alias.empty() ? option.name : option.alias)), std::string::npos)
+            << option.name;
     for (int status : {kExitOk, kExitUsage, kExitConvergence, kExitCode, kExitFailure, kExitRejected, kExitUnstable,
                        kExitSignal + SIGINT, kExitSignal + SIGTERM})
         EXPECT_NE(help.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
@@ -547,9 +558,9 @@ TEST(RunnerSettings, UnusedParametersAreThoseNoFunctionNames)
     TExperiment experiment(params);
     ASSERT_EQ(experiment.SetFuncF("c*x+sin(t)"), "");
     ASSERT_EQ(experiment.SetFuncQL("d"), "");
-    EXPECT_EQ(UnusedParameters({{"c", "1"}, {"d", "1"}, {"L", "1"}, {"x", "1"}, {"sin", "1"}, {"2", "1"},
-                                {"C", "1"}, {"C", "2"}},
-                               experiment),
+    EXPECT_EQ(UnusedParameters(
+                  {{"c", "1"}, {"d", "1"}, {"L", "1"}, {"x", "1"}, {"sin", "1"}, {"2", "1"}, {"C", "1"}, {"C", "2"}},
+                  experiment),
               (std::vector<std::string>{"x", "sin", "2", "C"}));
 }
 

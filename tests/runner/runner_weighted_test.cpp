@@ -20,7 +20,8 @@ std::string WeightedFile(const std::string& common, const std::string& ends, con
            calculate + "[Scheme]\r\nsigma=" + sigma + "\r\n";
 }
 
-const std::string kTemperatureEnds = "[GranicaLeft]\r\ntype=0\r\nmu(t)=0#6\r\n[GranicaRight]\r\ntype=0\r\nnu(t)=0#6\r\n";
+const std::string kTemperatureEnds =
+    "[GranicaLeft]\r\ntype=0\r\nmu(t)=0#6\r\n[GranicaRight]\r\ntype=0\r\nnu(t)=0#6\r\n";
 
 using WeightedRun = WholeProcess;
 
@@ -32,7 +33,8 @@ TEST_P(WeightedRun, ASingularSystemOrAnOverflowOfTheSweepIsNamedWithItsLayer)
         std::string file;
         std::string line;
     };
-    const std::string fluxes = "[GranicaLeft]\r\ntype=1\r\nQ0(t)=1\r\nk0=1\r\n[GranicaRight]\r\ntype=1\r\nQL(t)=0\r\nkL=1\r\n";
+    const std::string fluxes =
+        "[GranicaLeft]\r\ntype=1\r\nQ0(t)=1\r\nk0=1\r\n[GranicaRight]\r\ntype=1\r\nQL(t)=0\r\nkL=1\r\n";
     const std::string singular = ": система уравнений слоя вырождена: при прогонке ведущий элемент обратился в ноль, "
                                  "единственного решения нет";
     const Case cases[] = {
@@ -82,7 +84,8 @@ std::vector<std::string> Column(const std::string& csv, std::size_t column, cons
 
 TEST_P(WeightedRun, SystemPrintsTheRowsOfALayerWithItsValues)
 {
-    const std::string ends = "[GranicaLeft]\r\ntype=2\r\nQ0(t)=1\r\nh0=1\r\n[GranicaRight]\r\ntype=1\r\nQL(t)=t\r\nkL=1\r\n";
+    const std::string ends =
+        "[GranicaLeft]\r\ntype=2\r\nQ0(t)=1\r\nh0=1\r\n[GranicaRight]\r\ntype=1\r\nQL(t)=t\r\nkL=1\r\n";
     for (const char* sigma : {"0#5", "1", "0"}) {
         const std::string file = Local(WeightedFile("b=0\r\nL=1\r\n", ends, "n=6\r\ndt=0#01\r\n", sigma));
         const ProcessResult system = RunFile(file, {"--system", "3"});
@@ -105,9 +108,9 @@ TEST_P(WeightedRun, SystemIsRefusedBeyondAThousandIntervalsAndBesideTheLayersOpt
     EXPECT_EQ(large.status, 2);
     EXPECT_EQ(large.err, "teplo-run: --system: система слоя печатается при n не больше 1000, а n = 1001\n");
     EXPECT_EQ(large.out, "");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--system", "1", "--steps", "2"},
-                                                 std::vector<std::string>{"--system", "1", "--convergence", "3"},
-                                                 std::vector<std::string>{"--system", "0"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--system", "1", "--steps", "2"},
+          std::vector<std::string>{"--system", "1", "--convergence", "3"}, std::vector<std::string>{"--system", "0"}}) {
         const ProcessResult refused = RunFile(file, args);
         EXPECT_EQ(refused.status, 2) << args[2];
         EXPECT_EQ(refused.out, "");
@@ -136,8 +139,8 @@ TEST_P(WeightedMemory, IsCountedWithTheSchemesArraysAndToldAsMemory)
     limited.outFile = "/dev/null";
     const auto run = [&](const std::string& n, const std::string& sigma) {
         const std::string path = folder.File("memory" + n + sigma + ".etp");
-        test::WriteFileBytes(path, Local(WeightedFile("b=0\r\nL=10\r\n", kTemperatureEnds,
-                                                      "n=" + n + "\r\ndt=4E-15\r\n", sigma)));
+        test::WriteFileBytes(
+            path, Local(WeightedFile("b=0\r\nL=10\r\n", kTemperatureEnds, "n=" + n + "\r\ndt=4E-15\r\n", sigma)));
         return Run({path, "--steps", "1", "--every", "2"}, {}, TEPLO_RUN, limited);
     };
     const ProcessResult explicitRun = run("10000000", "0");

@@ -32,7 +32,8 @@ TEST(StepFailureLine, EachKindIsSaidAsItsKindAsks)
          "teplo-run: слой 3, узел 1: \"abc\" не является допустимым числом"},
         {FailureKind::MissingParameter, "Параметр \"c\" отсутствует в таблице параметров.", 10,
          "teplo-run: слой 3, узел 10: Параметр \"c\" отсутствует в таблице параметров"},
-        {FailureKind::Memory, "std::bad_alloc", std::nullopt, "teplo-run: слой 3: недостаточно памяти для вычисления слоя"},
+        {FailureKind::Memory, "std::bad_alloc", std::nullopt,
+         "teplo-run: слой 3: недостаточно памяти для вычисления слоя"},
         {FailureKind::BadArgument, "Ошибка: что-то иное!", 2, "teplo-run: слой 3, узел 2: Ошибка: что-то иное"},
     };
     for (const LineCase& c : cases) {

@@ -46,5 +46,5 @@ TEST(DocumentLines, ReplacedLineKeepsTheRunsOfWhatStays)
     EXPECT_EQ(lines.LineText(5), "");
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -53,7 +53,7 @@ StatementValues Values()
 
 // The lines that keep their own text and get a value after it.
 const std::vector<std::pair<int, std::string StatementValues::*>> kValueLines = {
-    {5, &StatementValues::L}, {6, &StatementValues::aa}, {7, &StatementValues::b},
+    {5, &StatementValues::L}, {6, &StatementValues::aa},  {7, &StatementValues::b},
     {8, &StatementValues::f}, {11, &StatementValues::fi},
 };
 
@@ -140,5 +140,5 @@ TEST(StatementExtremes, AStatementOfFewerLinesGetsOnlyTheLinesItHas)
     }
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

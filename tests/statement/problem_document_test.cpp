@@ -68,12 +68,22 @@ TEST_F(ProblemDocument, ProblemLinesEndWhereTheirValuesGo)
 TEST_F(ProblemDocument, BoundaryBlocksStateTheirConditions)
 {
     const std::vector<std::pair<int, std::string>> roles = {
-        {14, "u(0,t) = μ(t)"}, {15, "mu="},
-        {16, "u(L,t) = ν(t)"}, {17, "nu="},
-        {18, "−k0·∂u/∂x(0,t) = Q0(t)"}, {19, "Q0="}, {20, "k0="},
-        {21, "kL·∂u/∂x(L,t) = QL(t)"}, {22, "QL="}, {23, "kL="},
-        {24, "∂u/∂x(0,t) = h0·(u(0,t) − Q0(t))"}, {25, "Q0="}, {26, "h0="},
-        {27, "−∂u/∂x(L,t) = hL·(u(L,t) − QL(t))"}, {28, "QL="}, {29, "hL="},
+        {14, "u(0,t) = μ(t)"},
+        {15, "mu="},
+        {16, "u(L,t) = ν(t)"},
+        {17, "nu="},
+        {18, "−k0·∂u/∂x(0,t) = Q0(t)"},
+        {19, "Q0="},
+        {20, "k0="},
+        {21, "kL·∂u/∂x(L,t) = QL(t)"},
+        {22, "QL="},
+        {23, "kL="},
+        {24, "∂u/∂x(0,t) = h0·(u(0,t) − Q0(t))"},
+        {25, "Q0="},
+        {26, "h0="},
+        {27, "−∂u/∂x(L,t) = hL·(u(L,t) − QL(t))"},
+        {28, "QL="},
+        {29, "hL="},
     };
     for (const auto& [line, text] : roles)
         EXPECT_NE(lines[line].find(text), std::string::npos) << line << ": " << lines[line];
@@ -134,5 +144,5 @@ TEST_F(ProblemDocument, TheSchemeLineNamesTheExplicitSchemeUnlessAnotherIsGiven)
     EXPECT_EQ(weighted.LineText(kSchemeLine), values.scheme);
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

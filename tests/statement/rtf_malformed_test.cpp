@@ -15,10 +15,10 @@ namespace teplo {
 namespace {
 
 using test::Colored;
-using test::Italic;
 using test::IsValidUtf8;
-using test::Sized;
+using test::Italic;
 using test::ParagraphTexts;
+using test::Sized;
 using namespace std::string_literals;
 
 void ExpectWellFormed(const RichDocument& document)
@@ -59,7 +59,9 @@ TEST(RtfMalformed, TruncatedOrUnbalancedInputKeepsWhatWasRead)
         {R"({\rtf1 a\bin)", {"a"}},
         {R"({\rtf1 a\bin-5 b})", {"ab"}},
         {R"({\rtf1 a\bin99999999999999 bcd})", {"a"}},
-        {"{\\rtf1 a\0b\x01\x1f" "c}"s, {"abc"}},
+        {"{\\rtf1 a\0b\x01\x1f"
+         "c}"s,
+         {"abc"}},
     };
     for (const MalformedCase& c : cases) {
         const RichDocument document = ParseRtf(c.rtf);
@@ -70,11 +72,11 @@ TEST(RtfMalformed, TruncatedOrUnbalancedInputKeepsWhatWasRead)
 
 TEST(RtfMalformed, HugeNumbersAreBounded)
 {
-    const RichDocument document = ParseRtf(
-        R"({\rtf1{\colortbl;\red99999999999999999999\green-99999999999999999999\blue1;})"
-        R"(\fs99999999999999999999 a\fs-99999999999999999999 b\cf99999999999999999999 c)"
-        R"(\u99999999999999999999?\u-99999999999999999999?\ansicpg99999999999999999999\'e9)"
-        R"({\uc99999999999999999999\u1055 skipped to the group's end}\uc-7\u1088 x\cf1 y})");
+    const RichDocument document =
+        ParseRtf(R"({\rtf1{\colortbl;\red99999999999999999999\green-99999999999999999999\blue1;})"
+                 R"(\fs99999999999999999999 a\fs-99999999999999999999 b\cf99999999999999999999 c)"
+                 R"(\u99999999999999999999?\u-99999999999999999999?\ansicpg99999999999999999999\'e9)"
+                 R"({\uc99999999999999999999\u1055 skipped to the group's end}\uc-7\u1088 x\cf1 y})");
     ASSERT_EQ(document.paragraphs.size(), 1u);
     const std::vector<TextRun> expected = {
         {"a", Sized(kMaxRtfHalfPoints / 2.0)},
@@ -124,5 +126,5 @@ TEST(RtfMalformed, RandomBytesGiveWellFormedText)
     }
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

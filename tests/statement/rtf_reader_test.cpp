@@ -31,8 +31,7 @@ TEST(RtfReader, ReadsCharacterFormats)
         {R"({\rtf1 a {\b b} c})", {{"a ", {}}, {"b", Bold()}, {" c", {}}}},
         {R"({\rtf1\b a\b0 b})", {{"a", Bold()}, {"b", {}}}},
         {R"({\rtf1\i a\i0 b})", {{"a", Italic()}, {"b", {}}}},
-        {R"({\rtf1\ul a\ulnone b\ul c\ul0 d})",
-         {{"a", Underlined()}, {"b", {}}, {"c", Underlined()}, {"d", {}}}},
+        {R"({\rtf1\ul a\ulnone b\ul c\ul0 d})", {{"a", Underlined()}, {"b", {}}, {"c", Underlined()}, {"d", {}}}},
         {R"({\rtf1\fs32 a\fs b})", {{"a", Sized(16)}, {"b", {}}}},
         {R"({\rtf1\fs21 a})", {{"a", Sized(10.5)}}},
         {R"({\rtf1\i a{\b b{\ul c}d}e})",
@@ -172,5 +171,5 @@ TEST(RtfReader, IgnoresWhatLiesOutsideTheDocumentGroup)
     });
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -52,4 +52,4 @@ inline std::vector<std::string> ParagraphTexts(const RichDocument& document)
 
 using teplo::IsValidUtf8;
 
-} // namespace teplo::test
+}  // namespace teplo::test

@@ -77,9 +77,9 @@ LineTexts ChosenLines(bool left, int kind, const StatementValues& v)
 std::vector<int> BlankedLines(bool left, int kind)
 {
     static const std::map<std::pair<bool, int>, std::vector<int>> blanked = {
-        {{true, 0}, {18, 19, 20, 24, 25, 26}},  {{false, 0}, {21, 22, 23, 27, 28, 29}},
-        {{true, 1}, {14, 15, 24, 25, 26}},      {{false, 1}, {16, 17, 27, 28, 29}},
-        {{true, 2}, {14, 15, 18, 19, 20}},      {{false, 2}, {16, 17, 21, 22, 23}},
+        {{true, 0}, {18, 19, 20, 24, 25, 26}}, {{false, 0}, {21, 22, 23, 27, 28, 29}},
+        {{true, 1}, {14, 15, 24, 25, 26}},     {{false, 1}, {16, 17, 27, 28, 29}},
+        {{true, 2}, {14, 15, 18, 19, 20}},     {{false, 2}, {16, 17, 21, 22, 23}},
     };
     const auto it = blanked.find({left, kind});
     return it == blanked.end() ? std::vector<int>{} : it->second;
@@ -153,5 +153,5 @@ TEST(StatementFiller, ShortStatementGetsTheLinesItHas)
         }
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo

@@ -18,8 +18,8 @@ struct FileText {
 
     std::string Bytes() const
     {
-        return "[Common]\r\n" + common + "[Begin]\r\n" + begin + "[GranicaLeft]\r\n" + left +
-               "[GranicaRight]\r\n" + right + "[Calculate]\r\n" + calculate + extra;
+        return "[Common]\r\n" + common + "[Begin]\r\n" + begin + "[GranicaLeft]\r\n" + left + "[GranicaRight]\r\n" +
+               right + "[Calculate]\r\n" + calculate + extra;
     }
 };
 
@@ -39,4 +39,4 @@ inline std::string RandomBytes(std::size_t size, unsigned seed)
     return bytes;
 }
 
-} // namespace teplo::test
+}  // namespace teplo::test

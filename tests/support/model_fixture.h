@@ -56,4 +56,4 @@ protected:
     TExperiment model{params};
 };
 
-} // namespace teplo::testing
+}  // namespace teplo::testing

@@ -1,17 +1,17 @@
 #include "windows/dialogs/about_form.h"
-#include "windows/icons.h"
 #include "windows/dialogs/splash_form.h"
+#include "windows/icons.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
-#include <QImageReader>
 #include <QTest>
 #include <QTimer>
 
@@ -25,15 +25,9 @@ enum class SplashAction { Letter, Enter, Escape, ClickPicture, ClickText, TimerT
 void Perform(TFormSplash* splash, SplashAction action)
 {
     switch (action) {
-    case SplashAction::Letter:
-        QTest::keyClick(splash, Qt::Key_A);
-        break;
-    case SplashAction::Enter:
-        QTest::keyClick(splash, Qt::Key_Return);
-        break;
-    case SplashAction::Escape:
-        QTest::keyClick(splash, Qt::Key_Escape);
-        break;
+    case SplashAction::Letter: QTest::keyClick(splash, Qt::Key_A); break;
+    case SplashAction::Enter: QTest::keyClick(splash, Qt::Key_Return); break;
+    case SplashAction::Escape: QTest::keyClick(splash, Qt::Key_Escape); break;
     case SplashAction::ClickPicture:
         QTest::mouseClick(splash->findChild<QLabel*>(QStringLiteral("Image")), Qt::LeftButton, {}, QPoint(20, 150));
         break;
@@ -96,8 +90,8 @@ private slots:
             QVERIFY2(label, expected.name);
             QCOMPARE(label->text(), QString::fromUtf8(expected.text));
         }
-        for (const char* name : {"StaticText5", "StaticText6", "StaticText7", "StaticText8", "StaticText9",
-                                 "StaticText1"}) {
+        for (const char* name :
+             {"StaticText5", "StaticText6", "StaticText7", "StaticText8", "StaticText9", "StaticText1"}) {
             auto* label = about.findChild<QLabel*>(QString::fromLatin1(name));
             QVERIFY2(label && !label->text().isEmpty(), name);
         }
@@ -251,7 +245,8 @@ private slots:
         QCOMPARE(offsets.size(), 3);
         QVERIFY(onScreen);
         for (const QPoint& offset : offsets)
-            QVERIFY2(offset.manhattanLength() <= 1, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+            QVERIFY2(offset.manhattanLength() <= 1,
+                     qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
     }
 
     void everyPictureIsInTheResources()

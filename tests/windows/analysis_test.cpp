@@ -26,8 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -128,7 +128,8 @@ const QString kHighExact = QStringLiteral("exp(-t)*(1+x/10)+5");
 
 double HighExact(double x, double t) { return std::exp(-t) * (1 + x / 10) + 5; }
 
-template <class T> T* Find(QWidget* parent, const char* name)
+template <class T>
+T* Find(QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QString::fromLatin1(name));
     if (!found)
@@ -382,7 +383,8 @@ private slots:
             for (int col = 0; col < table->columnCount(); ++col)
                 QCOMPARE(table->item(r, col)->text(), expected.rows[static_cast<std::size_t>(r)][col]);
         QCOMPARE(table->item(1, 0)->text(), QStringLiteral("2"));
-        QCOMPARE(Find<QProgressBar>(dialog, "StudyProgress")->value(), Find<QProgressBar>(dialog, "StudyProgress")->maximum());
+        QCOMPARE(Find<QProgressBar>(dialog, "StudyProgress")->value(),
+                 Find<QProgressBar>(dialog, "StudyProgress")->maximum());
         QCOMPARE(Find<teplo::SeriesPlotView>(dialog, "StudyPlot")->Plot().curves.size(), std::size_t{4});
         QGuiApplication::clipboard()->clear();
         Find<QPushButton>(dialog, "BtnCopyStudyTable")->click();
@@ -439,7 +441,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->Running(), 60000);
         QCOMPARE(c.s.messages.messages.size(), 2);
         QCOMPARE(c.s.messages.messages[1].caption, QStringLiteral("ошибка:"));
-        QVERIFY2(c.s.messages.messages[1].text.startsWith(QStringLiteral("Неверный аргумент функции!\n(уровень 1 из 3: n = 50")),
+        QVERIFY2(c.s.messages.messages[1].text.startsWith(
+                     QStringLiteral("Неверный аргумент функции!\n(уровень 1 из 3: n = 50")),
                  qPrintable(c.s.messages.messages[1].text));
     }
 
@@ -454,9 +457,10 @@ private slots:
         Find<QPushButton>(dialog, "BtnStudyStart")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->Running(), 60000);
         QVERIFY(dialog->Result());
-        const QString inputs = QStringLiteral("Вычислено для: σ = 0; правило «r постоянно»; T* = 1; K = 3; самая грубая "
-                                              "сетка: n = 50, Δt = 0,00333333333333333; погрешность — оценка "
-                                              "Ричардсона по соседним уровням.");
+        const QString inputs =
+            QStringLiteral("Вычислено для: σ = 0; правило «r постоянно»; T* = 1; K = 3; самая грубая "
+                           "сетка: n = 50, Δt = 0,00333333333333333; погрешность — оценка "
+                           "Ричардсона по соседним уровням.");
         QVERIFY2(Find<QLabel>(dialog, "LabelStudyNote")->text().startsWith(inputs),
                  qPrintable(Find<QLabel>(dialog, "LabelStudyNote")->text()));
         QCOMPARE(Find<teplo::SeriesPlotView>(dialog, "StudyPlot")->Plot().title, inputs);
@@ -589,7 +593,9 @@ private slots:
         QVERIFY2(s.messages.messages[0].text.startsWith(
                      QStringLiteral("Недостаточно памяти для исследования сходимости: нужно ")),
                  qPrintable(s.messages.messages[0].text));
-        QVERIFY(Find<QLabel>(dialog, "LabelStudyNote")->text().startsWith(QStringLiteral("Исследование не начато: Недостаточно памяти")));
+        QVERIFY(Find<QLabel>(dialog, "LabelStudyNote")
+                    ->text()
+                    .startsWith(QStringLiteral("Исследование не начато: Недостаточно памяти")));
         QVERIFY(!dialog->Result());
     }
 
@@ -602,7 +608,8 @@ private slots:
         s.Item("ItemAnalysisWindow")->trigger();
         QVERIFY(window->Results().Analysis().Window());
         QVERIFY(window->Results().Analysis().Window()->isVisible());
-        QCOMPARE(window->Results().Analysis().Window()->windowTitle(), QStringLiteral("Анализ решения — Эксперимент №1"));
+        QCOMPARE(window->Results().Analysis().Window()->windowTitle(),
+                 QStringLiteral("Анализ решения — Эксперимент №1"));
     }
 
     void uIsSavedAndOpenedWithTheExperiment()

@@ -168,7 +168,8 @@ private slots:
         QCOMPARE(s.messages.Texts(), asked);
         QCOMPARE(s.form.ExperimentWindowCount(), 0);
         QVERIFY(!s.Item("ItemCloseAll")->isEnabled());
-        QCOMPARE(teplo::IniDocument::Load(s.chosen.toStdString()).Value("Common", "L"), std::optional<std::string>("7"));
+        QCOMPARE(teplo::IniDocument::Load(s.chosen.toStdString()).Value("Common", "L"),
+                 std::optional<std::string>("7"));
     }
 };
 

@@ -33,7 +33,8 @@ using teplo::TFormLaba;
 
 namespace {
 
-template <class T> T* Find(QWidget* parent, const char* name)
+template <class T>
+T* Find(QWidget* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QString::fromLatin1(name));
     if (!found)
@@ -58,7 +59,10 @@ public:
     }
 
     QCheckBox* CompareBox() const { return Find<QCheckBox>(window, "CheckCompare"); }
-    QLineEdit* Weight(int k) const { return Find<QLineEdit>(window, k == 1 ? "EditCompareSigma1" : "EditCompareSigma2"); }
+    QLineEdit* Weight(int k) const
+    {
+        return Find<QLineEdit>(window, k == 1 ? "EditCompareSigma1" : "EditCompareSigma2");
+    }
 
     // Typed into an entry box and confirmed, as the user would.
     void Type(Box box, const QString& text)
@@ -163,7 +167,8 @@ private slots:
             for (std::size_t i = 0; i < own.size(); ++i)
                 most = std::max(most, std::abs(other[i] - own[i]));
             QVERIFY(most > 0);
-            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral("\nmax|u − u₀| = ") + teplo::ErrorFigure(most, ',');
+            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral("\nmax|u − u₀| = ") +
+                          teplo::ErrorFigure(most, ',');
         }
         QCOMPARE(c.window->Chart().LegendTexts(), legend);
         QVERIFY(c.s.messages.messages.isEmpty());
@@ -194,7 +199,8 @@ private slots:
         QStringList legend;
         for (const char* sigma : {"0", "0,5", "1"}) {
             const teplo::LayerError error = teplo::ErrorAgainst(x, c.Alone(sigma), U, c.window->Experiment().h());
-            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral("\nmax|u − U| = ") + teplo::ErrorFigure(error.max, ',');
+            legend << Name(*teplo::ReadReal(sigma)) + QStringLiteral("\nmax|u − U| = ") +
+                          teplo::ErrorFigure(error.max, ',');
         }
         // U dashed after them; the title gives the layer alone.
         legend << QStringLiteral("U(x,t), точное");
@@ -207,9 +213,9 @@ private slots:
         QStringList names;
         for (const teplo::PlotCurve& curve : plot.curves)
             names << curve.name;
-        QCOMPARE(names, (QStringList{QStringLiteral("max |u − U|, ") + Name(0), QStringLiteral("L2-норма u − U, ") + Name(0),
-                                     QStringLiteral("max |u − U|, ") + Name(0.5),
-                                     QStringLiteral("max |u − U|, ") + Name(1)}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("max |u − U|, ") + Name(0), QStringLiteral("L2-норма u − U, ") + Name(0),
+                              QStringLiteral("max |u − U|, ") + Name(0.5), QStringLiteral("max |u − U|, ") + Name(1)}));
         for (const teplo::PlotCurve& curve : plot.curves)
             QCOMPARE(curve.points.size(), std::size_t{7});  // layer 0 and the six computed
         const teplo::LayerError last = teplo::ErrorAgainst(x, c.Alone("1"), U, c.window->Experiment().h());
@@ -219,7 +225,8 @@ private slots:
         // The report names the schemes compared.
         bool named = false;
         for (const teplo::ReportRow& row : teplo::ExperimentEntries(c.window->Experiment(), c.window->Entries()))
-            named = named || (row.name == "Сравнение схем" && row.value == teplo::SchemeName(0.5) + ", " + teplo::SchemeName(1));
+            named = named ||
+                    (row.name == "Сравнение схем" && row.value == teplo::SchemeName(0.5) + ", " + teplo::SchemeName(1));
         QVERIFY(named);
     }
 

@@ -9,15 +9,15 @@
 #include "main_form_fixture.h"
 
 #include <QGraphicsSimpleTextItem>
-#include <QScreen>
 #include <QGraphicsTextItem>
+#include <QScreen>
 #include <QTest>
 #include <QValueAxis>
 
 #include <cmath>
 
-using teplo::ValueRange;
 using teplo::DemoChart;
+using teplo::ValueRange;
 
 namespace {
 
@@ -79,10 +79,10 @@ private slots:
             ValueRange x, y;
         };
         const Step steps[] = {
-            {{{0, 0}, {5, 5}, {10, 0}}, {0, 10}, {-1, 5}},     // above the anchors
-            {{{0, -4}, {12, 1}}, {0, 12}, {-4, 3}},            // below them and longer
-            {{{0, 1}, {4, 2}, {10, 1}}, {0, 10}, {-1, 3}},     // within them again
-            {{}, {0, 10}, {-1, 3}},                            // none
+            {{{0, 0}, {5, 5}, {10, 0}}, {0, 10}, {-1, 5}},  // above the anchors
+            {{{0, -4}, {12, 1}}, {0, 12}, {-4, 3}},         // below them and longer
+            {{{0, 1}, {4, 2}, {10, 1}}, {0, 10}, {-1, 3}},  // within them again
+            {{}, {0, 10}, {-1, 3}},                         // none
         };
         for (const Step& step : steps) {
             if (step.curve.isEmpty())
@@ -104,8 +104,8 @@ private slots:
         teplo::Layer layer{0, 0, {0, 5, 10}, {1, 2, 3}};
         chart.SetCurve(layer);
         const QList<QPointF> first = chart.Curve();
-        const teplo::Layer layers[] = {{0, 1, {0, 5, 10}, {4, -5, 6}}, {0, 2, {0, 4, 8, 12}, {0, 0, 0, 0}},
-                                       {0, 3, {0, 10}, {7, 8}}};
+        const teplo::Layer layers[] = {
+            {0, 1, {0, 5, 10}, {4, -5, 6}}, {0, 2, {0, 4, 8, 12}, {0, 0, 0, 0}}, {0, 3, {0, 10}, {7, 8}}};
         for (const teplo::Layer& next : layers) {
             chart.SetCurve(next);
             QCOMPARE(chart.Curve(), teplo::LayerPoints(next));
@@ -211,7 +211,8 @@ private slots:
         DemoChart chart;
         chart.resize(500, 300);
         chart.show();
-        const ValueRange ranges[] = {{0, 1}, {0, 1e10}, {0, 1}, {-3.7, 12.2}, {1e-9, 3e-9}, {1e20, 1e20 + 1e5}, {0, 10}};
+        const ValueRange ranges[] = {{0, 1},       {0, 1e10},          {0, 1}, {-3.7, 12.2},
+                                     {1e-9, 3e-9}, {1e20, 1e20 + 1e5}, {0, 10}};
         for (const ValueRange& range : ranges) {
             chart.SetAnchors({range.min, range.min, range.max, range.max});
             QVERIFY(chart.XRange() == range);
@@ -291,7 +292,8 @@ private slots:
         QFETCH(QString, time);
         DemoChart chart;
         chart.ShowTime(t, layer);
-        QCOMPARE(chart.Title(), QStringLiteral("t = ") + time + kGap + QStringLiteral("слой ") + QString::number(layer));
+        QCOMPARE(chart.Title(),
+                 QStringLiteral("t = ") + time + kGap + QStringLiteral("слой ") + QString::number(layer));
     }
 
     // Every tick draws a layer and tells its time; Stop goes back to the initial layer, and a

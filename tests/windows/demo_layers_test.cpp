@@ -62,8 +62,9 @@ private slots:
         Run();
         const TimerAtMessages timerAtMessages(window->Timer());
         Tick();
-        QCOMPARE(recorder->Texts(), (QStringList{QStringLiteral("Неверный аргумент функции!"),
-                                                 QStringLiteral("Демонстрация численного метода будет приотановлена.")}));
+        QCOMPARE(recorder->Texts(),
+                 (QStringList{QStringLiteral("Неверный аргумент функции!"),
+                              QStringLiteral("Демонстрация численного метода будет приотановлена.")}));
         QVERIFY(timerAtMessages.alwaysOff);
         QCOMPARE(host->stops, 1);
         QCOMPARE(window->DemoState, teplo::kDemoStopped);
@@ -108,7 +109,8 @@ private slots:
         const double initial = LargestOfCurve();
         const TimerAtMessages timerAtMessages(window->Timer());
         Tick();
-        QCOMPARE(recorder->Texts(), QStringList{QString::fromStdString(teplo::GrowthMessage(window->Experiment().GetR()))});
+        QCOMPARE(recorder->Texts(),
+                 QStringList{QString::fromStdString(teplo::GrowthMessage(window->Experiment().GetR()))});
         QCOMPARE(recorder->messages.front().caption, QStringLiteral("предупреждение"));
         QVERIFY(timerAtMessages.alwaysOff);
         QCOMPARE(window->DemoState, teplo::kDemoPaused);

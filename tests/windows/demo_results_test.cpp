@@ -279,7 +279,8 @@ private slots:
         QVERIFY(c.Chart().Curve() != curve);
         const QStringList lines =
             QString::fromUtf8(FileBytes(c.folder.filePath(QStringLiteral("layer.csv")))).split(QLatin1Char('\n'));
-        QCOMPARE(lines.front(), QStringLiteral("# t = %1   слой 9").arg(QString::fromStdString(teplo::ShortestForm(t, ','))));
+        QCOMPARE(lines.front(),
+                 QStringLiteral("# t = %1   слой 9").arg(QString::fromStdString(teplo::ShortestForm(t, ','))));
         QCOMPARE(lines[1], QStringLiteral("x;u"));
         QCOMPARE(lines.size(), curve.size() + 3);  // the comment, the header, the nodes and the empty end
         QCOMPARE(lines.back(), QString());
@@ -358,8 +359,8 @@ private slots:
         QCOMPARE(reports[0].chart, reports[1].chart);
         QCOMPARE(c.Chart().chart()->size(), shown);  // the chart on the screen left as it was
         QCOMPARE(c.Chart().AxisX().tickInterval(), interval);
-        for (const QFont& font : {c.Chart().AxisX().labelsFont(), c.Chart().AxisX().titleFont(),
-                                  c.Chart().AxisY().labelsFont()})
+        for (const QFont& font :
+             {c.Chart().AxisX().labelsFont(), c.Chart().AxisX().titleFont(), c.Chart().AxisY().labelsFont()})
             QVERIFY(font.pointSizeF() >= 8);
         QVERIFY(teplo::ChartFont().pixelSize() * 72.0 / 96 >= 8);  // the map's labels
     }

@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString kChangedWarning = QString::fromUtf8(
-    "Параметры задачи, параметры рассчета или параметры функций были изменены.\nГрафик функции "
-    "обновился!\nРассчет остановлен!");
+const QString kChangedWarning =
+    QString::fromUtf8("Параметры задачи, параметры рассчета или параметры функций были изменены.\nГрафик функции "
+                      "обновился!\nРассчет остановлен!");
 
 }  // namespace
 
@@ -151,8 +151,9 @@ private slots:
         window->Timer().start();
         QTRY_COMPARE(recorder->messages.size(), 2);
         QTest::qWait(50);
-        QCOMPARE(recorder->Texts(), (QStringList{QStringLiteral("Ошибка: деление на ноль!"),
-                                                 QStringLiteral("Демонстрация численного метода будет приотановлена.")}));
+        QCOMPARE(recorder->Texts(),
+                 (QStringList{QStringLiteral("Ошибка: деление на ноль!"),
+                              QStringLiteral("Демонстрация численного метода будет приотановлена.")}));
         QCOMPARE(recorder->messages[0].caption, QStringLiteral("ошибка:"));
         QCOMPARE(recorder->messages[1].caption, QStringLiteral("ошибка"));
         QCOMPARE(host->stops, 1);

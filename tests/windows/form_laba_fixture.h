@@ -93,7 +93,6 @@ private:
     teplo::MessageHandler forward_;
 };
 
-
 // Notes whether the timer was off whenever a message box was shown, so that no tick could run
 // inside the box.
 class TimerAtMessages {

@@ -129,17 +129,18 @@ private slots:
         QTest::newRow("left temperature")
             << 0 << 0 << QStringList{"cmbmu", "Image13", "Image20", "BtnCrmu"}
             << QStringList{"cmbQ0", "Editk0", "Edith0", "Image36", "Image38", "Image40", "Image19", "Image21"};
-        QTest::newRow("left flux") << 0 << 1 << QStringList{"cmbQ0", "Editk0", "Image36", "Image38", "Image19", "BtnCrmu"}
+        QTest::newRow("left flux") << 0 << 1
+                                   << QStringList{"cmbQ0", "Editk0", "Image36", "Image38", "Image19", "BtnCrmu"}
                                    << QStringList{"cmbmu", "Edith0", "Image13", "Image40", "Image20", "Image21"};
-        QTest::newRow("left exchange")
-            << 0 << 2 << QStringList{"cmbQ0", "Edith0", "Image36", "Image40", "Image21", "BtnCrmu"}
-            << QStringList{"cmbmu", "Editk0", "Image13", "Image38", "Image20", "Image19"};
+        QTest::newRow("left exchange") << 0 << 2
+                                       << QStringList{"cmbQ0", "Edith0", "Image36", "Image40", "Image21", "BtnCrmu"}
+                                       << QStringList{"cmbmu", "Editk0", "Image13", "Image38", "Image20", "Image19"};
         QTest::newRow("right flux") << 1 << 1
                                     << QStringList{"cmbQL", "EditkL", "Image37", "Image39", "Image32", "BtnCrnu"}
                                     << QStringList{"cmbnu", "EdithL", "Image14", "Image41", "Image33", "Image34"};
-        QTest::newRow("right exchange")
-            << 1 << 2 << QStringList{"cmbQL", "EdithL", "Image37", "Image41", "Image34", "BtnCrnu"}
-            << QStringList{"cmbnu", "EditkL", "Image14", "Image39", "Image33", "Image32"};
+        QTest::newRow("right exchange") << 1 << 2
+                                        << QStringList{"cmbQL", "EdithL", "Image37", "Image41", "Image34", "BtnCrnu"}
+                                        << QStringList{"cmbnu", "EditkL", "Image14", "Image39", "Image33", "Image32"};
     }
 
     void kindReaction()
@@ -168,9 +169,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("stored");
-        QTest::newRow("negative") << "-5" << "5" << 5.0;
-        QTest::newRow("zero") << "0" << "10" << 10.0;
-        QTest::newRow("comma") << "0,5" << "0,5" << 0.5;
+        QTest::newRow("negative") << "-5"
+                                  << "5" << 5.0;
+        QTest::newRow("zero") << "0"
+                              << "10" << 10.0;
+        QTest::newRow("comma") << "0,5"
+                               << "0,5" << 0.5;
     }
 
     void enterTakesTheEntry()
@@ -207,8 +211,9 @@ private slots:
             Edit("Editb")->setFocus(Qt::TabFocusReason);
             QCOMPARE(recorder->messages.size(), attempt);
             QCOMPARE(recorder->messages.back().caption, QStringLiteral("Ошибка"));
-            QCOMPARE(recorder->messages.back().text,
-                     QStringLiteral("Недопустимое значение коэффициента температуропроводимости.\nИсправьте, пожалуйста."));
+            QCOMPARE(
+                recorder->messages.back().text,
+                QStringLiteral("Недопустимое значение коэффициента температуропроводимости.\nИсправьте, пожалуйста."));
             QCOMPARE(QApplication::focusWidget(), Edit("Editaa"));
         }
         QCOMPARE(window->Experiment().aa(), aa);
@@ -360,8 +365,8 @@ private slots:
         Combo("cmbmu")->setFocus(Qt::TabFocusReason);
         Combo("cmbmu")->setEditText(text);
         Enter(Combo("cmbmu"));
-        QCOMPARE(recorder->Texts(), QStringList{QString::fromUtf8(teplo::kExpressionTooLong.data(),
-                                                                  teplo::kExpressionTooLong.size())});
+        QCOMPARE(recorder->Texts(),
+                 QStringList{QString::fromUtf8(teplo::kExpressionTooLong.data(), teplo::kExpressionTooLong.size())});
         QCOMPARE(window->Experiment().Slot(teplo::SlotId::mu).text(), before);
         QCOMPARE(Combo("cmbmu")->currentText(), text);
         QCOMPARE(QApplication::focusWidget(), Combo("cmbmu"));
@@ -483,9 +488,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("reported");
-        QTest::newRow("comma") << "2,5" << "2,5" << false;
-        QTest::newRow("point") << "2.5" << "0,0" << true;
-        QTest::newRow("letters") << "abc" << "0,0" << true;
+        QTest::newRow("comma") << "2,5"
+                               << "2,5" << false;
+        QTest::newRow("point") << "2.5"
+                               << "0,0" << true;
+        QTest::newRow("letters") << "abc"
+                                 << "0,0" << true;
     }
 
     void gridValueCheck()

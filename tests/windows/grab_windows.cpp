@@ -20,10 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QHelpEvent>
-#include <QLineSeries>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -182,9 +182,14 @@ void GrabScheme(Grabber& grab)
     Session s(kNormal);
     s.Frame().resize(s.Frame().minimumSizeHint());
     TFormLaba& w = *s.window;
-    for (const auto& [box, text] : {std::pair{Box::EditL, "1"}, {Box::Editb, "0"}, {Box::Editn, "20"},
-                                    {Box::Editdeltat, "0,0015"}, {Box::cmbf, "0"}, {Box::cmbmu, "0"},
-                                    {Box::cmbnu, "0"}, {Box::cmbfi, "sin(3,14159265*x/l)"}})
+    for (const auto& [box, text] : {std::pair{Box::EditL, "1"},
+                                    {Box::Editb, "0"},
+                                    {Box::Editn, "20"},
+                                    {Box::Editdeltat, "0,0015"},
+                                    {Box::cmbf, "0"},
+                                    {Box::cmbmu, "0"},
+                                    {Box::cmbnu, "0"},
+                                    {Box::cmbfi, "sin(3,14159265*x/l)"}})
         w.Entries().SetText(box, WithSeparator(text).toStdString());
     w.Entries().SetChecked(teplo::Check::Unstable, true);
     w.EditaaKeyPress(teplo::Sender::None());
@@ -242,11 +247,11 @@ int main(int argc, char** argv)
     folder.mkpath(QStringLiteral("."));
     Grabber grab(folder, readme);
     // A message box would wait for a person: none is expected, any is told.
-    teplo::SetMessageHandler([](QWidget*, const QString& caption, const QString& text, QMessageBox::Icon,
-                                QMessageBox::StandardButtons) {
-        std::fprintf(stderr, "message %s: %s\n", qPrintable(caption), qPrintable(text));
-        return QMessageBox::Ok;
-    });
+    teplo::SetMessageHandler(
+        [](QWidget*, const QString& caption, const QString& text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            std::fprintf(stderr, "message %s: %s\n", qPrintable(caption), qPrintable(text));
+            return QMessageBox::Ok;
+        });
 
     {
         // The experiment window at its smallest, in the main window of its normal size.

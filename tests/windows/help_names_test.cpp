@@ -145,7 +145,9 @@ private slots:
             names.Add(Shown(button->text()), QStringLiteral("«Анализ решения»"));
 
         // The sections Save writes, and the keys of those added to the first seven.
-        const auto text = [](std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); };
+        const auto text = [](std::string_view utf8) {
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        };
         std::vector<std::string_view> sections(teplo::ExperimentSections().begin(), teplo::ExperimentSections().end());
         sections.insert(sections.end(), teplo::SchemeSections().begin(), teplo::SchemeSections().end());
         sections.push_back(teplo::kExactSection);
@@ -158,7 +160,8 @@ private slots:
         window->EditaaKeyPress(teplo::Sender::None());
         const teplo::SavedModel model = teplo::ModelToSave(window->Experiment());
         for (const teplo::SectionLine& line : teplo::SchemeLines(model, window->Entries()))
-            names.Add(QString::fromStdString(line.key), QStringLiteral("file, [") + text(line.section) + QLatin1Char(']'));
+            names.Add(QString::fromStdString(line.key),
+                      QStringLiteral("file, [") + text(line.section) + QLatin1Char(']'));
         const teplo::IniDocument written =
             teplo::IniDocument::Parse(teplo::ExperimentText(model, window->Entries(), window->Params()));
         for (const teplo::IniEntry& entry : written.Entries(teplo::kExactSection))

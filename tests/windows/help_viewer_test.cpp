@@ -19,15 +19,9 @@ using teplo::HelpViewer;
 
 namespace {
 
-QTextBrowser* Browser(HelpViewer* viewer)
-{
-    return viewer->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser"));
-}
+QTextBrowser* Browser(HelpViewer* viewer) { return viewer->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser")); }
 
-QString ShownPage(HelpViewer* viewer)
-{
-    return QFileInfo(Browser(viewer)->source().toLocalFile()).fileName();
-}
+QString ShownPage(HelpViewer* viewer) { return QFileInfo(Browser(viewer)->source().toLocalFile()).fileName(); }
 
 QPushButton* Button(HelpViewer* viewer, const char* name)
 {
@@ -89,13 +83,45 @@ private slots:
         QVERIFY(viewer);
         const QString text = Browser(viewer)->toPlainText();
         const QStringList commands = {
-            "Файл", "Создать", "Ctrl+N", "Открыть...", "Ctrl+O", "Закрыть", "Ctrl+Q", "Сохранить", "Ctrl+S",
-            "Сохранить как...", "Закрыть все", "Сформировать отчет", "Добавить график в отчет", "Выход", "Alt+F4",
-            "Вид", "Постановка задачи", "Параметры задачи", "Параметры функций", "Параметры расчета", "Расчет",
-            "Панель инструментов", "Окна", "Каскад", "Упорядочить", "По горизонтали", "По вертикали", "Помощь",
-            "по программе", "Ctrl+F1", "по задаче", "F1", "О программе ...",
-            "Создать новый эксперимент", "Загрузить новый эксперимент из файла", "Сохранить активный эксперимент",
-            "Выполнить демонстрацию", "Приостановить демонстрацию", "Остановить демонстрацию",
+            "Файл",
+            "Создать",
+            "Ctrl+N",
+            "Открыть...",
+            "Ctrl+O",
+            "Закрыть",
+            "Ctrl+Q",
+            "Сохранить",
+            "Ctrl+S",
+            "Сохранить как...",
+            "Закрыть все",
+            "Сформировать отчет",
+            "Добавить график в отчет",
+            "Выход",
+            "Alt+F4",
+            "Вид",
+            "Постановка задачи",
+            "Параметры задачи",
+            "Параметры функций",
+            "Параметры расчета",
+            "Расчет",
+            "Панель инструментов",
+            "Окна",
+            "Каскад",
+            "Упорядочить",
+            "По горизонтали",
+            "По вертикали",
+            "Помощь",
+            "по программе",
+            "Ctrl+F1",
+            "по задаче",
+            "F1",
+            "О программе ...",
+            "Создать новый эксперимент",
+            "Загрузить новый эксперимент из файла",
+            "Сохранить активный эксперимент",
+            "Выполнить демонстрацию",
+            "Приостановить демонстрацию",
+            "Остановить демонстрацию",
             "Вызов справки по задаче",
         };
         for (const QString& command : commands)
@@ -218,8 +244,7 @@ private slots:
                     QVERIFY2(QFileInfo::exists(QDir(folder).filePath(target)), qPrintable(where));
                     continue;
                 }
-                const QByteArray data =
-                    browser->loadResource(QTextDocument::ImageResource, QUrl(target)).toByteArray();
+                const QByteArray data = browser->loadResource(QTextDocument::ImageResource, QUrl(target)).toByteArray();
                 QVERIFY2(!QImage::fromData(data).isNull(), qPrintable(where));
             }
         }

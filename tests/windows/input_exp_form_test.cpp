@@ -57,10 +57,7 @@ void Choose(QComboBox* combo, int index)
     emit combo->activated(index);
 }
 
-void MoveMouseOver(QWidget* widget, QPoint at = QPoint(3, 3))
-{
-    QTest::mouseMove(widget, at);
-}
+void MoveMouseOver(QWidget* widget, QPoint at = QPoint(3, 3)) { QTest::mouseMove(widget, at); }
 
 void ClickSign(TInputExpForm& form, const char* plainName, const char* activeName)
 {
@@ -115,8 +112,8 @@ private slots:
         QCOMPARE(Control<QGroupBox>(*form, "PolsBox")->title(), QStringLiteral(" Выбор параметра"));
         QCOMPARE(Control<QPushButton>(*form, "OkBtn")->text(), QStringLiteral("Готово"));
         QCOMPARE(Control<QPushButton>(*form, "CancelBtn")->text(), QStringLiteral("Отмена"));
-        for (const char* name : {"PlusImage", "MinusImage", "MultImage", "DegImage", "PlusActImage",
-                                 "MinusActImage", "MultActImage", "DegActImage"})
+        for (const char* name : {"PlusImage", "MinusImage", "MultImage", "DegImage", "PlusActImage", "MinusActImage",
+                                 "MultActImage", "DegActImage"})
             QVERIFY2(!Control<QLabel>(*form, name)->pixmap().isNull(), name);
         QCOMPARE(form->Tag(), 0);
     }
@@ -199,18 +196,18 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("caret");
 
-        QTest::newRow("plus at the start") << "x" << 0 << 0 << QByteArray("PlusImage") << QByteArray("PlusActImage")
-                                          << "+x" << 1;
-        QTest::newRow("minus at the end") << "x" << 1 << 0 << QByteArray("MinusImage")
-                                          << QByteArray("MinusActImage") << "x-" << 2;
-        QTest::newRow("mult in the middle") << "ab" << 1 << 0 << QByteArray("MultImage")
-                                            << QByteArray("MultActImage") << "a*b" << 2;
+        QTest::newRow("plus at the start")
+            << "x" << 0 << 0 << QByteArray("PlusImage") << QByteArray("PlusActImage") << "+x" << 1;
+        QTest::newRow("minus at the end")
+            << "x" << 1 << 0 << QByteArray("MinusImage") << QByteArray("MinusActImage") << "x-" << 2;
+        QTest::newRow("mult in the middle")
+            << "ab" << 1 << 0 << QByteArray("MultImage") << QByteArray("MultActImage") << "a*b" << 2;
         QTest::newRow("selection kept after the sign")
             << "a+b" << 1 << 2 << QByteArray("DegImage") << QByteArray("DegActImage") << "a^+b" << 2;
         QTest::newRow("selection made backwards")
             << "a+b" << 3 << -2 << QByteArray("DegImage") << QByteArray("DegActImage") << "a^+b" << 2;
-        QTest::newRow("after a Cyrillic letter") << "жx" << 1 << 0 << QByteArray("PlusImage")
-                                                 << QByteArray("PlusActImage") << "ж+x" << 2;
+        QTest::newRow("after a Cyrillic letter")
+            << "жx" << 1 << 0 << QByteArray("PlusImage") << QByteArray("PlusActImage") << "ж+x" << 2;
     }
 
     void signInsertion()
@@ -252,8 +249,10 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("caret");
-        QTest::newRow("function") << "ComboBoxFuncs" << "+sin()*x" << 5;
-        QTest::newRow("parameter") << "cmbParams" << "+x*x" << 2;
+        QTest::newRow("function") << "ComboBoxFuncs"
+                                  << "+sin()*x" << 5;
+        QTest::newRow("parameter") << "cmbParams"
+                                   << "+x*x" << 2;
     }
 
     void listsInsertBeforeTheSelectionAfterTakingTheFocus()
@@ -283,16 +282,16 @@ private slots:
         QTest::addColumn<QStringList>("tableNames");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("f(x,t) with c and d") << QStringList{"x", "t"} << QStringList{"c", "d"}
-                                            << QStringList{"x", "t", "c", "d"};
-        QTest::newRow("no parameter: the placeholder") << QStringList{"x", "t"} << QStringList{}
-                                                      << QStringList{"x", "t", ""};
-        QTest::newRow("X already offered as x") << QStringList{"x", "t"} << QStringList{"X", "c"}
-                                               << QStringList{"x", "t", "c"};
-        QTest::newRow("c and C are one entry") << QStringList{"t"} << QStringList{"c", "C", "k"}
-                                              << QStringList{"t", "c", "k"};
-        QTest::newRow("Cyrillic case ignored too") << QStringList{"x"} << QStringList{"Ж", "ж"}
-                                                  << QStringList{"x", "Ж"};
+        QTest::newRow("f(x,t) with c and d")
+            << QStringList{"x", "t"} << QStringList{"c", "d"} << QStringList{"x", "t", "c", "d"};
+        QTest::newRow("no parameter: the placeholder")
+            << QStringList{"x", "t"} << QStringList{} << QStringList{"x", "t", ""};
+        QTest::newRow("X already offered as x")
+            << QStringList{"x", "t"} << QStringList{"X", "c"} << QStringList{"x", "t", "c"};
+        QTest::newRow("c and C are one entry")
+            << QStringList{"t"} << QStringList{"c", "C", "k"} << QStringList{"t", "c", "k"};
+        QTest::newRow("Cyrillic case ignored too")
+            << QStringList{"x"} << QStringList{"Ж", "ж"} << QStringList{"x", "Ж"};
     }
 
     // The caller's protocol: empty the list, set the table, offer the slot's variables, show.

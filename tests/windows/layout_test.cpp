@@ -41,10 +41,7 @@ QString Name(const QWidget& widget)
 }
 
 // Room a line of text needs in an edit box: its frame and margins included.
-bool TextFits(const QLineEdit& edit)
-{
-    return edit.fontMetrics().horizontalAdvance(edit.text()) + 8 <= edit.width();
-}
+bool TextFits(const QLineEdit& edit) { return edit.fontMetrics().horizontalAdvance(edit.text()) + 8 <= edit.width(); }
 
 // Where a visible control of container lies outside it, covers a visible sibling or cuts its
 // own text; descends into the groups and panels. One line per fault, none when all is well.
@@ -78,8 +75,8 @@ void CollectFaults(const QWidget& container, QStringList& faults)
         }
         if (const auto* edit = qobject_cast<const QLineEdit*>(&w); edit && !TextFits(*edit))
             faults << where + QStringLiteral(" cuts its text ") + edit->text();
-        if (const auto* combo = qobject_cast<const QComboBox*>(&w); combo && combo->isEditable() &&
-                                                                    !TextFits(*combo->lineEdit()))
+        if (const auto* combo = qobject_cast<const QComboBox*>(&w);
+            combo && combo->isEditable() && !TextFits(*combo->lineEdit()))
             faults << where + QStringLiteral(" cuts its text ") + combo->currentText();
         if (IsContainer(w))
             CollectFaults(w, faults);
@@ -166,11 +163,19 @@ private slots:
     {
         MainFormSession s;
         TFormLaba* window = s.New();
-        const QStringList order = {"EditL", "Editaa", "Editb", "cmbf", "BtnCrf", "cmbfi", "BtnCrfi",
-                                   "ComboBoxLeft", "cmbmu", "cmbQ0", "BtnCrmu", "Editk0", "Edith0",
-                                   "ComboBoxRight", "cmbnu", "cmbQL", "BtnCrnu", "EditkL", "EdithL",
-                                   "Editn", "RadioButton1", "RadioButton2", "Editdeltat", "EditT", "Editm",
-                                   "BtnUpdateRaschetParams"};
+        const QStringList order = {"EditL",        "Editaa",
+                                   "Editb",        "cmbf",
+                                   "BtnCrf",       "cmbfi",
+                                   "BtnCrfi",      "ComboBoxLeft",
+                                   "cmbmu",        "cmbQ0",
+                                   "BtnCrmu",      "Editk0",
+                                   "Edith0",       "ComboBoxRight",
+                                   "cmbnu",        "cmbQL",
+                                   "BtnCrnu",      "EditkL",
+                                   "EdithL",       "Editn",
+                                   "RadioButton1", "RadioButton2",
+                                   "Editdeltat",   "EditT",
+                                   "Editm",        "BtnUpdateRaschetParams"};
         QStringList chain;
         QWidget* start = window->findChild<QWidget*>(QStringLiteral("EditL"));
         QWidget* widget = start;
@@ -228,11 +233,8 @@ private slots:
         frame->showMaximized();
         QCoreApplication::processEvents();
         const QSize big = plot->size();
-        const QString sizes = QStringLiteral("%1×%2 → %3×%4")
-                                  .arg(small.width())
-                                  .arg(small.height())
-                                  .arg(big.width())
-                                  .arg(big.height());
+        const QString sizes =
+            QStringLiteral("%1×%2 → %3×%4").arg(small.width()).arg(small.height()).arg(big.width()).arg(big.height());
         QVERIFY2(big.height() > small.height() + 300, qPrintable(sizes));
         QVERIFY2(big.width() > small.width() + 200, qPrintable(sizes));
         QVERIFY(plot->Axes().YTicks().size() >= 3);

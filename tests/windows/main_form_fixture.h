@@ -48,7 +48,8 @@ public:
     {
         QStringList enabled;
         for (const char* name : names) {
-            const bool on = QByteArray(name).startsWith("ToolBtn") ? Button(name)->isEnabled() : Item(name)->isEnabled();
+            const bool on =
+                QByteArray(name).startsWith("ToolBtn") ? Button(name)->isEnabled() : Item(name)->isEnabled();
             if (on)
                 enabled << QString::fromLatin1(name);
         }
@@ -86,9 +87,10 @@ public:
 // The items that need an experiment window (but ItemPostProblem, which is not visible and so
 // never reads as enabled).
 inline const std::initializer_list<const char*> kExperimentItems = {
-    "ItemSaveExper", "ToolBtnSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport", "ItemRasInBuf",
-    "ItemParamProblem", "ItemParamFunction", "ItemParamRaschet", "ItemRaschet",
-    "ToolBtnStart", "ToolBtnPause", "ToolBtnStop"};
+    "ItemSaveExper",     "ToolBtnSaveExper", "N2",           "ItemCloseExper",
+    "ItemCloseAll",      "ItemReport",       "ItemRasInBuf", "ItemParamProblem",
+    "ItemParamFunction", "ItemParamRaschet", "ItemRaschet",  "ToolBtnStart",
+    "ToolBtnPause",      "ToolBtnStop"};
 
 inline const std::initializer_list<const char*> kDemoButtons = {"ToolBtnStart", "ToolBtnPause", "ToolBtnStop"};
 inline const std::initializer_list<const char*> kPageItems = {"ItemParamProblem", "ItemParamFunction",

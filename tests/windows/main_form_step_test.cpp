@@ -21,10 +21,7 @@ using teplo::TFormLaba;
 
 namespace {
 
-void Key(MainFormSession& s, Qt::Key key)
-{
-    QTest::keyClick(&s.form, key);
-}
+void Key(MainFormSession& s, Qt::Key key) { QTest::keyClick(&s.form, key); }
 
 }  // namespace
 

@@ -73,9 +73,10 @@ private slots:
         QVERIFY(!s.Item("ItemPostProblem")->isVisible());
         QVERIFY(s.Item("ItemParamProblem")->isChecked());
         QCOMPARE(s.EnabledOf(kExperimentItems), QStringList());
-        const auto always = {"ItemNew", "ItemLoadExper", "ItemExit", "ItemToolBar", "ItemCascade", "ItemHoriz",
-                             "ItemVert", "ItemHelpProgram", "ItemHelpProblem", "ItemAbout", "ToolBtnNewExper",
-                             "ToolBtnLoadExper", "ToolBtnHelpProblem"};
+        const auto always = {"ItemNew",           "ItemLoadExper", "ItemExit",        "ItemToolBar",
+                             "ItemCascade",       "ItemHoriz",     "ItemVert",        "ItemHelpProgram",
+                             "ItemHelpProblem",   "ItemAbout",     "ToolBtnNewExper", "ToolBtnLoadExper",
+                             "ToolBtnHelpProblem"};
         QCOMPARE(s.EnabledOf(always).size(), static_cast<qsizetype>(always.size()));
         QVERIFY(s.form.isMaximized());
         QCOMPARE(s.form.windowTitle(), QStringLiteral("Численное решение уравнения теплопроводности"));
@@ -104,8 +105,8 @@ private slots:
         QVERIFY(window);
         QCOMPARE(s.EnabledOf(kExperimentItems),
                  QStringList({"ItemSaveExper", "ToolBtnSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport",
-                              "ItemRasInBuf", "ItemParamProblem", "ItemParamFunction",
-                              "ItemParamRaschet", "ItemRaschet", "ToolBtnStart"}));
+                              "ItemRasInBuf", "ItemParamProblem", "ItemParamFunction", "ItemParamRaschet",
+                              "ItemRaschet", "ToolBtnStart"}));
         QVERIFY(s.Item("ItemParamProblem")->isChecked());
         QCOMPARE(window->PageControl().currentIndex(), teplo::kPageProblem);
         QCOMPARE(window->DemoState, teplo::kDemoStopped);
@@ -356,12 +357,13 @@ private slots:
         s.form.ItemSaveExperClick();
         QVERIFY(QFile::exists(s.chosen));
         s.form.ItemLoadExperClick();
-        QCOMPARE(s.dialogsAsked, QStringList({"Сохранение параметров эксперимента", "Загрузка параметров эксперимента"}));
+        QCOMPARE(s.dialogsAsked,
+                 QStringList({"Сохранение параметров эксперимента", "Загрузка параметров эксперимента"}));
         TFormLaba* opened = s.form.ActiveExperiment();
         QVERIFY(opened != saved);
 
-        for (const Box box : {Box::EditL, Box::Editk0, Box::EdithL, Box::cmbf, Box::cmbQ0, Box::cmbQL, Box::Editn,
-                              Box::Editdeltat})
+        for (const Box box :
+             {Box::EditL, Box::Editk0, Box::EdithL, Box::cmbf, Box::cmbQ0, Box::cmbQL, Box::Editn, Box::Editdeltat})
             QCOMPARE(opened->Entries().Text(box), saved->Entries().Text(box));
         QCOMPARE(opened->Entries().Kind(End::Left), 1);
         QCOMPARE(opened->Entries().Kind(End::Right), 2);

@@ -24,9 +24,9 @@ struct Shown {
     Qt::WindowFlags flags;
     QWindow* transientParent = nullptr;
     QRect frame;
-    QStringList lines;     // the text's own lines
-    QStringList tooWide;   // those wider than the label
-    int linesShown = 0;    // as the label breaks the text
+    QStringList lines;    // the text's own lines
+    QStringList tooWide;  // those wider than the label
+    int linesShown = 0;   // as the label breaks the text
 };
 
 // Shows every message in the box the program shows, looks at it, and answers it.
@@ -34,8 +34,8 @@ class RealBoxes {
 public:
     explicit RealBoxes(QMessageBox::StandardButton answer)
     {
-        previous_ = teplo::SetMessageHandler([this, answer](QWidget* owner, const QString& caption,
-                                                            const QString& text, QMessageBox::Icon icon,
+        previous_ = teplo::SetMessageHandler([this, answer](QWidget* owner, const QString& caption, const QString& text,
+                                                            QMessageBox::Icon icon,
                                                             QMessageBox::StandardButtons buttons) {
             const std::unique_ptr<QMessageBox> box = teplo::NewMessageBox(owner, caption, text, icon, buttons);
             box->show();
@@ -98,7 +98,8 @@ private slots:
         if (message == QLatin1String("r")) {
             s.Item("ItemParamRaschet")->trigger();
             window->findChild<QLineEdit*>(QStringLiteral("Editdeltat"))->setText(QStringLiteral("1"));
-            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtnUpdateRaschetParams")), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BtnUpdateRaschetParams")),
+                              Qt::LeftButton);
         } else if (message == QLatin1String("closing")) {
             window->Entries().SetText(teplo::Box::EditL, "7");
             window->EditaaKeyPress(teplo::Sender::None());

@@ -20,12 +20,11 @@ public:
 
     explicit MessageRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer(answer)
     {
-        previous_ = teplo::SetMessageHandler(
-            [this](QWidget* owner, const QString& caption, const QString& text, QMessageBox::Icon,
-                   QMessageBox::StandardButtons buttons) {
-                messages.push_back({caption, text, buttons, owner});
-                return answers.isEmpty() ? this->answer : answers.takeFirst();
-            });
+        previous_ = teplo::SetMessageHandler([this](QWidget* owner, const QString& caption, const QString& text,
+                                                    QMessageBox::Icon, QMessageBox::StandardButtons buttons) {
+            messages.push_back({caption, text, buttons, owner});
+            return answers.isEmpty() ? this->answer : answers.takeFirst();
+        });
     }
     ~MessageRecorder() { teplo::SetMessageHandler(std::move(previous_)); }
     MessageRecorder(const MessageRecorder&) = delete;

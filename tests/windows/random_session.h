@@ -49,10 +49,12 @@ constexpr std::array<StateRow, 3> kStateRows = {{
 }};
 
 const std::initializer_list<const char*> kAlwaysOn = {
-    "ItemNew", "ItemLoadExper", "ItemExit", "ItemToolBar", "ItemCascade", "ItemHoriz", "ItemVert",
-    "ItemHelpProgram", "ItemHelpProblem", "ItemAbout", "ToolBtnNewExper", "ToolBtnLoadExper", "ToolBtnHelpProblem"};
-const std::initializer_list<const char*> kWithExperiment = {
-    "ItemSaveExper", "ToolBtnSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport", "ItemRasInBuf", "ItemRaschet"};
+    "ItemNew",         "ItemLoadExper",    "ItemExit",          "ItemToolBar",     "ItemCascade",
+    "ItemHoriz",       "ItemVert",         "ItemHelpProgram",   "ItemHelpProblem", "ItemAbout",
+    "ToolBtnNewExper", "ToolBtnLoadExper", "ToolBtnHelpProblem"};
+const std::initializer_list<const char*> kWithExperiment = {"ItemSaveExper",  "ToolBtnSaveExper", "N2",
+                                                            "ItemCloseExper", "ItemCloseAll",     "ItemReport",
+                                                            "ItemRasInBuf",   "ItemRaschet"};
 const QSet<QString> kCaptions = {"Ошибка", "ошибка:", "ошибка", "предупреждение", "Закрытие эксперимента"};
 
 class RandomSession {
@@ -244,8 +246,8 @@ private:
     {
         const QStringList saved(saved_.begin(), saved_.end());
         const int choice = Int(0, 5);
-        s_.chosen = choice == 0 ? QString()
-                    : choice == 1 ? Path("missing.etp")
+        s_.chosen = choice == 0                      ? QString()
+                    : choice == 1                    ? Path("missing.etp")
                     : choice == 2 || saved.isEmpty() ? Path("garbage.etp")
                                                      : OneOf(saved);
         detail_ = QStringLiteral(" ") + QFileInfo(s_.chosen).fileName();
@@ -309,15 +311,9 @@ private:
         if (!frame)
             return;
         switch (Int(0, 2)) {
-        case 0:
-            frame->showMinimized();
-            break;
-        case 1:
-            frame->showMaximized();
-            break;
-        default:
-            frame->showNormal();
-            break;
+        case 0: frame->showMinimized(); break;
+        case 1: frame->showMaximized(); break;
+        default: frame->showNormal(); break;
         }
     }
 
@@ -355,12 +351,8 @@ private:
     void Confirm(QWidget* control)
     {
         switch (Int(0, 2)) {
-        case 0:
-            QTest::keyClick(control, Qt::Key_Return);
-            break;
-        case 1:
-            QTest::keyClick(control, Qt::Key_Tab);
-            break;
+        case 0: QTest::keyClick(control, Qt::Key_Return); break;
+        case 1: QTest::keyClick(control, Qt::Key_Tab); break;
         default:
             if (const auto boxes = UsableBoxes(); !boxes.isEmpty())
                 OneOf(boxes).second->setFocus(Qt::MouseFocusReason);
@@ -470,10 +462,10 @@ private:
     // the files go to the session's folder, or nowhere.
     void ChartMenu()
     {
-        static const std::array<const char*, 8> commands = {
-            "ItemSavePicture", "ItemCopyPicture", "ItemExportLayer", "ItemPinCurve",
-            "ItemClearPinned", "ItemShowInitial", "ItemRunMap",      "ItemSaveReport"};
-        static const std::array<const char*, 6> names = {"chart.png", "chart.svg", "layer.csv",
+        static const std::array<const char*, 8> commands = {"ItemSavePicture", "ItemCopyPicture", "ItemExportLayer",
+                                                            "ItemPinCurve",    "ItemClearPinned", "ItemShowInitial",
+                                                            "ItemRunMap",      "ItemSaveReport"};
+        static const std::array<const char*, 6> names = {"chart.png",  "chart.svg",       "layer.csv",
                                                          "report.pdf", "no-folder/x.png", ""};
         TFormLaba* window = Active();
         QAction* command = window ? window->findChild<QAction*>(QLatin1String(OneOf(commands))) : nullptr;
@@ -570,7 +562,9 @@ private:
         // The references and their legend go together, eight pinned and u(x,0) at most.
         const std::size_t references = window.Chart().References().size();
         if (window.Chart().LegendShown() != (references > 0) || references > 9)
-            return QStringLiteral("%1 references, the legend shown %2").arg(references).arg(window.Chart().LegendShown());
+            return QStringLiteral("%1 references, the legend shown %2")
+                .arg(references)
+                .arg(window.Chart().LegendShown());
         const bool pinned = !window.Results().Pinned().Empty();
         if (window.findChild<QAction*>(QStringLiteral("ItemClearPinned"))->isEnabled() != pinned)
             return QStringLiteral("«Убрать закреплённые» enabled %1 with pinned curves %2").arg(!pinned).arg(pinned);
@@ -587,7 +581,9 @@ private:
             const StateRow& row = kStateRows[active->DemoState];
             want = QStringList(kWithExperiment.begin(), kWithExperiment.end());
             if (row.paramPages)
-                want << "ItemParamProblem" << "ItemParamFunction" << "ItemParamRaschet";
+                want << "ItemParamProblem"
+                     << "ItemParamFunction"
+                     << "ItemParamRaschet";
             if (row.start)
                 want << "ToolBtnStart";
             if (row.pause)

@@ -44,7 +44,6 @@ long ResidentKb()
     return 0;
 }
 
-
 // Past this growth of the resident memory over the second half of a long session the windows
 // are taken to leak.
 constexpr long kGrowthLimitKb = 50 * 1024;

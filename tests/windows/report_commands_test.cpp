@@ -55,7 +55,8 @@ public:
             run.start(pdfimages, {QStringLiteral("-list"), s.chosen});
             run.waitForFinished(60000);
             // Two heading lines, then one line per picture.
-            *pictures = static_cast<int>(QString::fromUtf8(run.readAllStandardOutput()).trimmed().split('\n').size()) - 2;
+            *pictures =
+                static_cast<int>(QString::fromUtf8(run.readAllStandardOutput()).trimmed().split('\n').size()) - 2;
         }
         run.start(pdftotext, {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), s.chosen,
                               QStringLiteral("-")});
@@ -93,7 +94,9 @@ private slots:
             c.s.Item("ItemRasInBuf")->trigger();
             moments << c.Moment();
             QCOMPARE(c.s.form.statusBar()->currentMessage(),
-                     QStringLiteral("График (%1) добавлен в отчёт; графиков для отчёта: %2.").arg(moments.last()).arg(k + 1));
+                     QStringLiteral("График (%1) добавлен в отчёт; графиков для отчёта: %2.")
+                         .arg(moments.last())
+                         .arg(k + 1));
         }
         // A report not written keeps them.
         c.s.chosen.clear();

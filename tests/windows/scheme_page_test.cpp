@@ -87,12 +87,18 @@ private slots:
         QTest::addColumn<QString>("dt");
         QTest::addColumn<bool>("unstable");
         QTest::addColumn<double>("threshold");  // of the message; 0: none
-        QTest::newRow("explicit, r = 0,6") << "0" << "0,006" << false << 0.5;
-        QTest::newRow("explicit, r = 0,49") << "0" << "0,0049" << false << 0.0;
-        QTest::newRow("σ = 0,25, r = 1,1") << "0,25" << "0,011" << false << 1.0;
-        QTest::newRow("σ = 0,25, r = 0,9") << "0,25" << "0,009" << false << 0.0;
-        QTest::newRow("Crank-Nicolson, r = 100") << "0,5" << "1" << false << 0.0;
-        QTest::newRow("explicit, r = 0,6, allowed") << "0" << "0,006" << true << 0.0;
+        QTest::newRow("explicit, r = 0,6") << "0"
+                                           << "0,006" << false << 0.5;
+        QTest::newRow("explicit, r = 0,49") << "0"
+                                            << "0,0049" << false << 0.0;
+        QTest::newRow("σ = 0,25, r = 1,1") << "0,25"
+                                           << "0,011" << false << 1.0;
+        QTest::newRow("σ = 0,25, r = 0,9") << "0,25"
+                                           << "0,009" << false << 0.0;
+        QTest::newRow("Crank-Nicolson, r = 100") << "0,5"
+                                                 << "1" << false << 0.0;
+        QTest::newRow("explicit, r = 0,6, allowed") << "0"
+                                                    << "0,006" << true << 0.0;
     }
 
     void applyRefusesAtTheThresholdOfTheWeight()
@@ -178,11 +184,21 @@ private slots:
         QTest::addColumn<QString>("sigma");
         QTest::addColumn<QString>("dt");
         QTest::addColumn<QString>("b");
-        QTest::newRow("explicit, r = 8,25: G(π) = −32") << "0" << "0,33" << "0";
-        QTest::newRow("explicit, r = 2,5, b = 100") << "0" << "0,1" << "100";
-        QTest::newRow("Crank-Nicolson, r = 2,5") << "0,5" << "0,1" << "0";
-        QTest::newRow("implicit, r = 2,5, b = 100") << "1" << "0,1" << "100";
-        QTest::newRow("defaults") << "0" << "0,00333333333333333" << "1";
+        QTest::newRow("explicit, r = 8,25: G(π) = −32") << "0"
+                                                        << "0,33"
+                                                        << "0";
+        QTest::newRow("explicit, r = 2,5, b = 100") << "0"
+                                                    << "0,1"
+                                                    << "100";
+        QTest::newRow("Crank-Nicolson, r = 2,5") << "0,5"
+                                                 << "0,1"
+                                                 << "0";
+        QTest::newRow("implicit, r = 2,5, b = 100") << "1"
+                                                    << "0,1"
+                                                    << "100";
+        QTest::newRow("defaults") << "0"
+                                  << "0,00333333333333333"
+                                  << "1";
     }
 
     void theAxisHoldsTheWholeCurveWithThreeTicks()
@@ -221,8 +237,8 @@ private slots:
             crankNicolson{0.5, QStringLiteral("σ = 0,5"), Qt::blue}, implicit{1, QStringLiteral("σ = 1"), Qt::red};
         plot.SetSchemes(2.5, 0, {crankNicolson, explicitScheme, implicit});
         QCOMPARE(plot.Curves().size(), std::size_t{3});
-        QVERIFY(plot.Verdict().growing.empty());  // Crank–Nicolson's
-        QCOMPARE(plot.Curves()[1].back().g, -9.0);   // 1 − 4r
+        QVERIFY(plot.Verdict().growing.empty());    // Crank–Nicolson's
+        QCOMPARE(plot.Curves()[1].back().g, -9.0);  // 1 − 4r
         const teplo::ChartAxes axes = plot.Axes();
         QVERIFY(axes.PixelY(-9) <= axes.Plot().bottom() && axes.PixelY(-9) >= axes.Plot().top());
         plot.SetSchemes(2.5, 0, {explicitScheme, crankNicolson, implicit});

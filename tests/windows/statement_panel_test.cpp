@@ -98,8 +98,7 @@ private slots:
         QTest::addColumn<int>("right");
         QTest::addColumn<QList<int>>("blanked");
         QTest::newRow("flux and exchange") << 1 << 2 << QList<int>{14, 15, 16, 17, 21, 22, 23, 24, 25, 26};
-        QTest::newRow("both temperature") << 0 << 0
-                                          << QList<int>{18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+        QTest::newRow("both temperature") << 0 << 0 << QList<int>{18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
         QTest::newRow("exchange and flux") << 2 << 1 << QList<int>{14, 15, 16, 17, 18, 19, 20, 27, 28, 29};
     }
 
@@ -184,7 +183,8 @@ private slots:
         QVERIFY(s.form.PanelPostProblem().RichEdit()->document()->isEmpty());
         s.form.ItemPostProblemClick();
         QVERIFY(s.form.PanelPostProblem().isHidden());
-        const QString missing = QStringLiteral("Не найден файл, необходимый для программы.\nОбратитесь к разработчику.");
+        const QString missing =
+            QStringLiteral("Не найден файл, необходимый для программы.\nОбратитесь к разработчику.");
         QCOMPARE(s.messages.Texts(), QStringList({missing, missing}));
         QCOMPARE(s.messages.messages[0].caption, QStringLiteral("Ошибка"));
     }

@@ -54,7 +54,8 @@ private slots:
         const std::pair<const char*, std::function<void()>> changes[] = {
             {"a confirmed length", [&] { TypeLength(window, QStringLiteral("7")); }},
             {"a tick", [&] { window->findChild<QCheckBox*>(QStringLiteral("CheckUnstable"))->setChecked(true); }},
-            {"a kind", [&] {
+            {"a kind",
+             [&] {
                  window->Entries().SetKind(teplo::End::Left, 2);
                  window->ComboBoxLeftChange();
              }},
@@ -148,7 +149,8 @@ private slots:
         QCOMPARE(s.dialogsAsked.size(), 3);
         QCOMPARE(s.dialogsAsked.last(), QStringLiteral("Сохранение параметров эксперимента"));
         QCOMPARE(QFileInfo(s.form.SaveDialog().directory().path()), QFileInfo(folder.path()));
-        QCOMPARE(QFileInfo(s.form.SaveDialog().selectedFiles().value(0)).fileName(), QStringLiteral("Эксперимент №1.etp"));
+        QCOMPARE(QFileInfo(s.form.SaveDialog().selectedFiles().value(0)).fileName(),
+                 QStringLiteral("Эксперимент №1.etp"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Эксперимент №1 — first.etp[*]"));
 
         TypeLength(window, QStringLiteral("3"));
@@ -163,7 +165,8 @@ private slots:
         TFormLaba* second = s.New();
         s.chosen.clear();
         s.Item("ItemSaveExper")->trigger();
-        QCOMPARE(QFileInfo(s.form.SaveDialog().selectedFiles().value(0)).fileName(), QStringLiteral("Эксперимент №2.etp"));
+        QCOMPARE(QFileInfo(s.form.SaveDialog().selectedFiles().value(0)).fileName(),
+                 QStringLiteral("Эксперимент №2.etp"));
         QCOMPARE(second->windowTitle(), QStringLiteral("Эксперимент №2"));
         QVERIFY(s.messages.messages.isEmpty());
     }

@@ -24,8 +24,14 @@ struct AboutText {
 };
 
 const AboutText kAboutTexts[] = {
-    {"Label1", {152, 8, 198, 30}, "Лабораторная работа по курсу Уравнения математической физки", 13, true, false,
-     true, false},
+    {"Label1",
+     {152, 8, 198, 30},
+     "Лабораторная работа по курсу Уравнения математической физки",
+     13,
+     true,
+     false,
+     true,
+     false},
     {"LabName", {112, 40, 238, 32}, "\"ЧИСЛЕННОЕ РЕШЕНИЕ УРАВНЕНИЯ ТЕПЛОПРОВОДНОСТИ\"", 13, true, true, true, true},
     {"StaticText5", {8, 80, 0, 0}, "Программу разработали студенты:", 13, false, false, false, false},
     {"StaticText6", {264, 80, 0, 0}, "автор 1", 12, true, true, false, false},
@@ -34,8 +40,14 @@ const AboutText kAboutTexts[] = {
     {"StaticText9", {8, 136, 0, 0}, "Руководитель: доцент кафедры", 13, false, false, false, false},
     {"StaticText1", {256, 136, 0, 0}, "(не указан)", 12, true, true, false, false},
     // Below the line, beside the button.
-    {"LabLicense", {8, 166, 0, 0}, "Свободная программа: GNU GPL версии 3\nили более поздней, см. файл LICENSE", 11,
-     false, false, false, false},
+    {"LabLicense",
+     {8, 166, 0, 0},
+     "Свободная программа: GNU GPL версии 3\nили более поздней, см. файл LICENSE",
+     11,
+     false,
+     false,
+     false,
+     false},
 };
 
 // The places of the texts are measured for Times New Roman; a substitute with other
@@ -91,8 +103,7 @@ void AddText(const AboutText& text, QWidget* parent)
 }  // namespace
 
 TFormAbout::TFormAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -123,9 +134,6 @@ TFormAbout::TFormAbout(QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &TFormAbout::BtnOkClick);
 }
 
-void TFormAbout::BtnOkClick()
-{
-    accept();
-}
+void TFormAbout::BtnOkClick() { accept(); }
 
 }  // namespace teplo

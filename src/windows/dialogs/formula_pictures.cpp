@@ -53,10 +53,7 @@ const QHash<QString, QString>& Formulas()
 
 }  // namespace
 
-QString FormulaHtml(const QString& objectName)
-{
-    return Formulas().value(objectName);
-}
+QString FormulaHtml(const QString& objectName) { return Formulas().value(objectName); }
 
 QLabel* NewFormulaPicture(QWidget* parent, const QString& objectName)
 {

@@ -182,7 +182,8 @@ void TInputExpForm::CreateControls()
     expEdit_ = new ExpressionEdit(this);
     expEdit_->setObjectName(QStringLiteral("ExpEdit"));
     expEdit_->setMaxLength(static_cast<int>(kMostExpressionTextSize));
-    expEdit_->setGeometry(QRect(QPoint(expresLab->geometry().right() + 4, 8), QPoint(448, 29)));  // after the label, whatever its font
+    expEdit_->setGeometry(
+        QRect(QPoint(expresLab->geometry().right() + 4, 8), QPoint(448, 29)));  // after the label, whatever its font
     connect(expEdit_, &QLineEdit::textChanged, this, &TInputExpForm::ExpEditChange);
 
     auto* funcsBox = NewGroupBox(this, "FuncsBox", QStringLiteral(" Функции "), QRect(8, 34, 225, 48));
@@ -201,9 +202,9 @@ void TInputExpForm::CreateControls()
     cmbParams_ = NewDropDownList(polsBox, "cmbParams", QRect(8, 18, 193, 22));
     connect(cmbParams_, &QComboBox::activated, this, &TInputExpForm::cmbParamsChange);
 
-    okBtn_ = NewFlatButton(this, "OkBtn", QStringLiteral("Готово"),
-                           ButtonIcon(QStringLiteral("ok"), QStyle::SP_DialogOkButton, style()),
-                           QRect(240, 88, 209, 25));
+    okBtn_ =
+        NewFlatButton(this, "OkBtn", QStringLiteral("Готово"),
+                      ButtonIcon(QStringLiteral("ok"), QStyle::SP_DialogOkButton, style()), QRect(240, 88, 209, 25));
     QFont okFont = okBtn_->font();
     okFont.setBold(true);
     okFont.setItalic(true);
@@ -270,10 +271,7 @@ void TInputExpForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void TInputExpForm::keyPressEvent(QKeyEvent* event)
-{
-    FormKeyPress(event);
-}
+void TInputExpForm::keyPressEvent(QKeyEvent* event) { FormKeyPress(event); }
 
 bool TInputExpForm::eventFilter(QObject* watched, QEvent* event)
 {
@@ -325,15 +323,9 @@ void TInputExpForm::CancelBtnClick()
 
 // The title-bar close box cancels like "Отмена", so that a text left after an
 // earlier accepted call is not taken for accepted again.
-void TInputExpForm::reject()
-{
-    CancelBtnClick();
-}
+void TInputExpForm::reject() { CancelBtnClick(); }
 
-void TInputExpForm::ExpEditChange()
-{
-    comboBoxFuncs_->setCurrentIndex(-1);
-}
+void TInputExpForm::ExpEditChange() { comboBoxFuncs_->setCurrentIndex(-1); }
 
 void TInputExpForm::ComboBoxFuncsClick(int index)
 {
@@ -349,15 +341,9 @@ void TInputExpForm::cmbParamsChange(int index)
         InsertText(cmbParams_->itemText(index), false);
 }
 
-void TInputExpForm::PlusImageMouseMove(QLabel* image)
-{
-    ActiveSignImage(image, false);
-}
+void TInputExpForm::PlusImageMouseMove(QLabel* image) { ActiveSignImage(image, false); }
 
-void TInputExpForm::SignsBoxMouseMove()
-{
-    ActiveSignImage(signs_[0].plain, true);
-}
+void TInputExpForm::SignsBoxMouseMove() { ActiveSignImage(signs_[0].plain, true); }
 
 void TInputExpForm::PlusActImageClick(QLabel* image)
 {
@@ -373,8 +359,7 @@ void TInputExpForm::InsertText(const QString& inserted, bool functionCall)
     const std::string utf8 = text.toStdString();
     const std::size_t caret = Utf8Offset(text, position);
     const std::string what = inserted.toStdString();
-    const EditResult result =
-        functionCall ? InsertFunctionCall(utf8, caret, what) : InsertAtCaret(utf8, caret, what);
+    const EditResult result = functionCall ? InsertFunctionCall(utf8, caret, what) : InsertAtCaret(utf8, caret, what);
     expEdit_->setText(QString::fromStdString(result.text));
     expEdit_->setFocus();
     expEdit_->setCursorPosition(Utf16Offset(result.text, result.caret));

@@ -71,8 +71,7 @@ void TFormSplash::showEvent(QShowEvent* event)
 
 bool TFormSplash::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget()->window() &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == parentWidget()->window() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         Centre();
     return QDialog::eventFilter(watched, event);
 }
@@ -90,10 +89,7 @@ void TFormSplash::Centre()
     move(place.topLeft());
 }
 
-void TFormSplash::FormClick()
-{
-    close();
-}
+void TFormSplash::FormClick() { close(); }
 
 void TFormSplash::FormKeyPress(const QString& typed)
 {
@@ -119,10 +115,7 @@ void TFormSplash::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TFormSplash::FormClose()
-{
-    timer_->stop();
-}
+void TFormSplash::FormClose() { timer_->stop(); }
 
 void ShowSplash(QWidget* over)
 {

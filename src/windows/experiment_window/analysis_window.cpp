@@ -153,7 +153,10 @@ void AnalysisWindow::TakePoint()
     pointBox_->selectAll();
 }
 
-AnalysisView AnalysisWindow::CurrentView() const { return kAnalysisViews[static_cast<std::size_t>(views_->currentIndex())]; }
+AnalysisView AnalysisWindow::CurrentView() const
+{
+    return kAnalysisViews[static_cast<std::size_t>(views_->currentIndex())];
+}
 
 void AnalysisWindow::ShowView(AnalysisView view) { views_->setCurrentIndex(static_cast<int>(Index(view))); }
 

@@ -112,8 +112,8 @@ void ReferenceLegendItem::paint(QPainter* painter, const QStyleOptionGraphicsIte
         painter->drawLine(QPointF(kPadding, middle), QPointF(kPadding + kSwatch, middle));
         painter->setPen(Qt::black);
         for (const QString& text : row.text.split(QLatin1Char('\n'))) {
-            painter->drawText(QRectF(2 * kPadding + kSwatch, top, size_.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                              text);
+            painter->drawText(QRectF(2 * kPadding + kSwatch, top, size_.width(), line),
+                              Qt::AlignLeft | Qt::AlignVCenter, text);
             top += line;
         }
     }

@@ -4,8 +4,8 @@
 #include "analysis/study_memory.h"
 #include "base/figure_text.h"
 #include "engine/numbers.h"
-#include "form/entry_boxes.h"
 #include "experiment/experiment.h"
+#include "form/entry_boxes.h"
 #include "form/validation.h"
 #include "results/study_pictures.h"
 #include "windows/experiment_window/series_plot_view.h"
@@ -153,8 +153,8 @@ void ConvergenceDialog::Propose()
 {
     if (Running())
         return;
-    time_->setText(QString::fromStdString(
-        RealForm(DefaultStudyTime(sources_.entries, sources_.experiment, sources_.run()))));
+    time_->setText(
+        QString::fromStdString(RealForm(DefaultStudyTime(sources_.entries, sources_.experiment, sources_.run()))));
     UpdateRules();
 }
 
@@ -279,9 +279,8 @@ bool ConvergenceDialog::Start()
     const StudyPlan plan = *chosen;
     // Refused here, before the worker, so that the program and its other experiments keep their memory.
     const TExperiment& experiment = sources_.experiment;
-    if (const std::optional<std::string> memory =
-            StudyMemoryRefusal(PlanLevels(plan, experiment), experiment,
-                               experiment.HasExact() && plan.rule != Refinement::DtOnly)) {
+    if (const std::optional<std::string> memory = StudyMemoryRefusal(
+            PlanLevels(plan, experiment), experiment, experiment.HasExact() && plan.rule != Refinement::DtOnly)) {
         Refuse(QString::fromStdString(*memory));
         return false;
     }
@@ -297,8 +296,8 @@ bool ConvergenceDialog::Start()
     SetRunning(true);
     thread_ = std::thread([this, source = std::move(source), plan] {
         try {
-            outcome_ = RunStudy(source, plan, {[this](double share) { share_.store(share, std::memory_order_relaxed); },
-                                               &cancelled_});
+            outcome_ = RunStudy(
+                source, plan, {[this](double share) { share_.store(share, std::memory_order_relaxed); }, &cancelled_});
         } catch (const StudyFailure& failure) {
             failure_ = failure;
         } catch (const std::exception& failure) {
@@ -314,8 +313,8 @@ void ConvergenceDialog::Cancel() { cancelled_ = true; }
 
 void ConvergenceDialog::SetRunning(bool running)
 {
-    for (QWidget* choice : {static_cast<QWidget*>(levels_), static_cast<QWidget*>(rule_),
-                            static_cast<QWidget*>(time_), static_cast<QWidget*>(start_)})
+    for (QWidget* choice : {static_cast<QWidget*>(levels_), static_cast<QWidget*>(rule_), static_cast<QWidget*>(time_),
+                            static_cast<QWidget*>(start_)})
         choice->setEnabled(!running);
     cancel_->setEnabled(running);
     copy_->setEnabled(!running && result_.has_value());
@@ -371,8 +370,9 @@ void ConvergenceDialog::ShowFailure(const StudyFailure& failure)
         note_->setText(QStringLiteral("Исследование прервано."));
         return;
     }
-    const QString text = QString::fromStdString(failure.message()) +
-                         (failure.where().empty() ? QString() : QStringLiteral("\n(%1)").arg(QString::fromStdString(failure.where())));
+    const QString text =
+        QString::fromStdString(failure.message()) +
+        (failure.where().empty() ? QString() : QStringLiteral("\n(%1)").arg(QString::fromStdString(failure.where())));
     note_->setText(QStringLiteral("Исследование не завершено: ") + text);
     ShowMessage(this, CaptionOf(failure.kind()), text, QMessageBox::NoIcon);
 }

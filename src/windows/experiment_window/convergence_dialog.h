@@ -35,7 +35,7 @@ struct StudySources {
     const TExperiment& experiment;  // as entered, for T*, m and r
     const EntryBoxes& entries;
     const ParamTable& params;
-    std::function<DemoRun()> run;                         // the demonstration so far
+    std::function<DemoRun()> run;  // the demonstration so far
     // The study shown: the table made, or none from the start of the next.
     std::function<void(const std::optional<StudyResult>&)> shown;
     std::function<void(const SeriesPlot&, QSize)> savePlot;  // «Сохранить изображение…»

@@ -4,13 +4,13 @@
 #include "analysis/study_basis.h"
 #include "engine/numbers.h"
 #include "experiment/experiment.h"
+#include "form/stability.h"
+#include "results/curve_colours.h"
 #include "results/output_file.h"
 #include "results/picture_file.h"
 #include "results/study_pictures.h"
 #include "windows/experiment_window/analysis_window.h"
 #include "windows/experiment_window/convergence_dialog.h"
-#include "form/stability.h"
-#include "results/curve_colours.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_comparison.h"
 #include "windows/experiment_window/demo_results.h"
@@ -117,9 +117,13 @@ std::vector<PlotCurve> DemoAnalysis::ComparedErrorCurves() const
         return curves;
     for (std::size_t k = 0; k < compared_.Size(); ++k) {
         const ThinnedSeries& series = compared_.Of(k);
-        PlotCurve curve{(compared_.AgainstExact() ? QStringLiteral("max |u − U|, ") : QStringLiteral("max |u − u₀|, ")) +
-                            QString::fromStdString(SchemeName(sources_.comparison.Models().Weight(k).sigma)),
-                        QColor(kComparedColours[k % kComparedColours.size()]), Qt::SolidLine, false, {}};
+        PlotCurve curve{
+            (compared_.AgainstExact() ? QStringLiteral("max |u − U|, ") : QStringLiteral("max |u − u₀|, ")) +
+                QString::fromStdString(SchemeName(sources_.comparison.Models().Weight(k).sigma)),
+            QColor(kComparedColours[k % kComparedColours.size()]),
+            Qt::SolidLine,
+            false,
+            {}};
         for (std::size_t i = 0; i < series.Size(); ++i)
             curve.points.emplace_back(series.T(i), series.Value(i, 0));
         curves.push_back(std::move(curve));
@@ -152,8 +156,8 @@ bool DemoAnalysis::LayerDrawn(const Layer& layer)
     if (exact_.Had()) {
         // Compared, each scheme's error is in the legend.
         if (!sources_.comparison.Active())
-            note = LayerErrorText(ErrorAgainst(layer.x, layer.u, exact_.u, sources_.experiment.h()),
-                                  DecimalSeparator());
+            note =
+                LayerErrorText(ErrorAgainst(layer.x, layer.u, exact_.u, sources_.experiment.h()), DecimalSeparator());
         // Measured over the nodes where U has a value: how many it left out is said.
         if (exact_.missing > 0)
             note += (note.isEmpty() ? QString() : QStringLiteral(", ")) +
@@ -186,7 +190,8 @@ QList<QPointF> DemoAnalysis::ExactLine(const Layer& layer) const
     for (std::size_t i = 0; i + 1 < nodes; ++i) {
         points.append({layer.x[i], exact_.u[i]});
         for (std::size_t j = 1; j < between; ++j) {
-            const double x = layer.x[i] + (layer.x[i + 1] - layer.x[i]) * static_cast<double>(j) / static_cast<double>(between);
+            const double x =
+                layer.x[i] + (layer.x[i + 1] - layer.x[i]) * static_cast<double>(j) / static_cast<double>(between);
             points.append({x, ExactAt(sources_.experiment, x, layer.t)});
         }
     }
@@ -233,16 +238,15 @@ QString DemoAnalysis::ChoosePoint(double x0)
 void DemoAnalysis::ShowAnalysis()
 {
     if (!window_) {
-        AnalysisCommands commands{[this](AnalysisView view) { SaveView(view); },
-                                  [this](AnalysisView view) { ExportView(view); },
-                                  [this](double x0) { return ChoosePoint(x0); },
-                                  // The window may go after the chart, with the window of the experiment.
-                                  [chart = QPointer<DemoChart>(&sources_.chart)](bool asked) {
-                                      if (chart)
-                                          chart->AskPoint(asked);
-                                  },
-                                  [this] { StudyConvergence(); },
-                                  [this](ViewOptions& options) { AddCompared(options); }};
+        AnalysisCommands commands{
+            [this](AnalysisView view) { SaveView(view); }, [this](AnalysisView view) { ExportView(view); },
+            [this](double x0) { return ChoosePoint(x0); },
+            // The window may go after the chart, with the window of the experiment.
+            [chart = QPointer<DemoChart>(&sources_.chart)](bool asked) {
+                if (chart)
+                    chart->AskPoint(asked);
+            },
+            [this] { StudyConvergence(); }, [this](ViewOptions& options) { AddCompared(options); }};
         window_ = new AnalysisWindow(analysis_, std::move(commands), &sources_.window);
         ShowTitles();
         window_->PlaceBeside(sources_.window);
@@ -268,7 +272,9 @@ void DemoAnalysis::StudyConvergence()
         StudySources sources{sources_.experiment,
                              sources_.entries,
                              sources_.params,
-                             [this] { return DemoRun{last_.number, last_.t}; },
+                             [this] {
+                                 return DemoRun{last_.number, last_.t};
+                             },
                              [this](const std::optional<StudyResult>& study) { study_ = study; },
                              [this](const SeriesPlot& plot, QSize size) {
                                  SavePlot(plot, size, sources_.window.Name() + QStringLiteral(", сходимость"));
@@ -316,11 +322,12 @@ void DemoAnalysis::AddToReport(ReportInput& input) const
         if (!window_ && view != AnalysisView::Error)
             continue;
         const SeriesPlot plot = ViewPlot(analysis_, view, options);
-        const bool curve = std::any_of(plot.curves.begin(), plot.curves.end(),
-                                       [](const PlotCurve& c) { return c.points.size() > 1; });
+        const bool curve =
+            std::any_of(plot.curves.begin(), plot.curves.end(), [](const PlotCurve& c) { return c.points.size() > 1; });
         if (curve)
-            input.pictures.push_back({QStringLiteral("Анализ решения: ") + ViewTitle(view),
-                                      SeriesPlotImage(plot, kReportPictureSize, options.separator, kLeastPictureRatio)});
+            input.pictures.push_back(
+                {QStringLiteral("Анализ решения: ") + ViewTitle(view),
+                 SeriesPlotImage(plot, kReportPictureSize, options.separator, kLeastPictureRatio)});
     }
     // A study computed for earlier entries would stand beside a problem it was not computed for.
     if (study_ && ChangedEntries(study_->source, SourceOf(sources_.entries, sources_.params)).empty()) {

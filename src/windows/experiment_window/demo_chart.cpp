@@ -4,8 +4,8 @@
 #include "results/round_ticks.h"
 
 #include <QFontMetrics>
-#include <QGraphicsLayout>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -75,7 +75,7 @@ void SetRangeAndTicks(QValueAxis& axis, ValueRange range, int maxTicks)
 {
     const TickSpacing ticks = RoundTicks(range.min, range.max, std::max(1, maxTicks));
     const bool round = WalkEnds(range.min, range.max, ticks.interval);
-    const QString format = !round          ? QStringLiteral("%g")
+    const QString format = !round           ? QStringLiteral("%g")
                            : ticks.exponent ? QStringLiteral("%.%1E").arg(ticks.decimals)
                                             : QStringLiteral("%.%1f").arg(ticks.decimals);
     if (axis.labelFormat() != format)
@@ -326,8 +326,9 @@ void DemoChart::PlaceTitle()
     const QRectF plot = chart()->plotArea();
     const QRectF text = title_->boundingRect();
     const double right = chart()->size().width() - text.width() - kTitleGap;
-    const double left = note_.isEmpty() ? plot.center().x() - text.width() / 2
-                                        : std::max<double>(kTitleGap, std::min(plot.center().x() - text.width() / 2, right));
+    const double left = note_.isEmpty()
+                            ? plot.center().x() - text.width() / 2
+                            : std::max<double>(kTitleGap, std::min(plot.center().x() - text.width() / 2, right));
     title_->setPos(left, plot.top() - text.height() - kTitleGap);
 }
 

@@ -166,9 +166,9 @@ private:
     QString currentName_;
     std::vector<QString> comparedNames_;
     int legendRoom_ = 0;  // the widest the legend of the compared curves has been
-    QString time_;      // the title's time and layer
-    QString note_;      // and what follows them
-    QMargins margins_;  // without the legend
+    QString time_;        // the title's time and layer
+    QString note_;        // and what follows them
+    QMargins margins_;    // without the legend
     bool yManual_ = false;
     bool askingPoint_ = false;
 };

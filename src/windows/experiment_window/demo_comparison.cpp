@@ -30,8 +30,7 @@ const char* const kComparedWeightMessage =
     "Недопустимое значение веса σ схемы для сравнения (допустимы значения от 0 до 1; пустое поле — без этой "
     "схемы).\nИсправьте, пожалуйста.";
 
-DemoComparison::DemoComparison(const EntryBoxes& entries, const ParamTable& params)
-    : entries_(entries), params_(params)
+DemoComparison::DemoComparison(const EntryBoxes& entries, const ParamTable& params) : entries_(entries), params_(params)
 {
 }
 

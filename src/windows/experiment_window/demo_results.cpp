@@ -1,8 +1,8 @@
 #include "windows/experiment_window/demo_results.h"
 
 #include "engine/numbers.h"
-#include "form/layer_system.h"
 #include "experiment/experiment.h"
+#include "form/layer_system.h"
 #include "results/curve_colours.h"
 #include "results/lab_report.h"
 #include "results/layer_csv.h"
@@ -290,7 +290,6 @@ QPicture DemoResults::ChartPicture() const
     return picture;
 }
 
-
 // "Эксперимент №1, слой 30", for the file dialogs to propose.
 QString DemoResults::LayerFileName(const Layer& layer) const
 {
@@ -375,8 +374,9 @@ void DemoResults::SaveReport()
 
 QImage DemoResults::ChartForThePage() const
 {
-    return PictureImage(kReportPictureSize, kLeastPictureRatio,
-                        [this](QPainter& painter, const QRect& area) { sources_.chart.RenderAt(painter, area.size()); });
+    return PictureImage(kReportPictureSize, kLeastPictureRatio, [this](QPainter& painter, const QRect& area) {
+        sources_.chart.RenderAt(painter, area.size());
+    });
 }
 
 std::optional<QString> DemoResults::AddChartToReport()

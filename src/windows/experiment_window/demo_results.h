@@ -8,9 +8,9 @@
 #include "results/layer.h"
 #include "results/pinned_layers.h"
 #include "results/run_history.h"
-#include "windows/experiment_window/result_files.h"
 #include "windows/experiment_window/demo_analysis.h"
 #include "windows/experiment_window/layer_system_window.h"
+#include "windows/experiment_window/result_files.h"
 #include "windows/experiment_window/run_map_window.h"
 
 #include <QImage>

@@ -6,15 +6,15 @@
 #include "experiment/experiment.h"
 #include "form/experiment_session.h"
 #include "form/stability.h"
+#include "windows/dialogs/input_exp_form.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/demo_comparison.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
-#include "windows/dialogs/input_exp_form.h"
-#include "windows/message_box.h"
 #include "windows/experiment_window/param_grid.h"
 #include "windows/experiment_window/stencil_probe.h"
 #include "windows/experiment_window/widget_entry_boxes.h"
+#include "windows/message_box.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -230,8 +230,8 @@ bool TFormLaba::MayClose()
         return true;
     const QMessageBox::StandardButton answer =
         ShowMessage(this, QString::fromUtf8(kCaptionClosing),
-                    QStringLiteral("Сохранить изменения в эксперименте «%1»?").arg(Caption()),
-                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                    QStringLiteral("Сохранить изменения в эксперименте «%1»?").arg(Caption()), QMessageBox::Question,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return host_.SaveBeforeClosing(*this);
     return answer == QMessageBox::No;
@@ -385,10 +385,7 @@ QComboBox* TFormLaba::KindList(End end) const
     return qobject_cast<QComboBox*>(Named(end == End::Left ? "ComboBoxLeft" : "ComboBoxRight"));
 }
 
-QWidget* TFormLaba::Named(const char* name) const
-{
-    return findChild<QWidget*>(QString::fromLatin1(name));
-}
+QWidget* TFormLaba::Named(const char* name) const { return findChild<QWidget*>(QString::fromLatin1(name)); }
 
 void TFormLaba::BtnCrfClick(const QObject* sender)
 {

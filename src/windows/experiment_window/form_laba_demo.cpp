@@ -155,17 +155,10 @@ void TFormLaba::ShowChangedWarning()
 void TFormLaba::FormActivate()
 {
     switch (DemoState) {
-    case kDemoRunning:
-        host_.SetDemoButtons(false, true, true);
-        break;
-    case kDemoPaused:
-        host_.SetDemoButtons(true, false, true);
-        break;
-    case kDemoStopped:
-        host_.SetDemoButtons(true, false, false);
-        break;
-    default:
-        break;
+    case kDemoRunning: host_.SetDemoButtons(false, true, true); break;
+    case kDemoPaused: host_.SetDemoButtons(true, false, true); break;
+    case kDemoStopped: host_.SetDemoButtons(true, false, false); break;
+    default: break;
     }
 }
 

@@ -4,10 +4,10 @@
 #include "experiment/boundary_kinds.h"
 #include "experiment/experiment.h"
 #include "windows/application.h"
+#include "windows/dialogs/formula_pictures.h"
 #include "windows/experiment_window/demo_chart.h"
 #include "windows/experiment_window/focus_exit_watcher.h"
 #include "windows/experiment_window/form_laba.h"
-#include "windows/dialogs/formula_pictures.h"
 #include "windows/experiment_window/param_grid.h"
 #include "windows/experiment_window/widget_entry_boxes.h"
 #include "windows/sunken_panel.h"
@@ -122,9 +122,9 @@ struct EndLayout {
     const char* label;
     const char* caption;
     const char* kindList;
-    const char* panel;                // the kinds' formula pictures (boundary_kinds.h)
-    const char* functionPicture;      // of the given temperature
-    const char* functionPictureQ;     // of the flux or medium temperature
+    const char* panel;             // the kinds' formula pictures (boundary_kinds.h)
+    const char* functionPicture;   // of the given temperature
+    const char* functionPictureQ;  // of the flux or medium temperature
     Box function;
     Box functionQ;
     const char* button;

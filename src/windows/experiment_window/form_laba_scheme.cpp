@@ -115,14 +115,14 @@ void TFormLaba::ShowScheme()
     if (comparison.on) {
         const ComparedWeightsRead read = ReadComparedWeights(comparison.sigmas, DecimalSeparator());
         for (std::size_t k = 0; k < read.weights.size(); ++k)
-            curves.push_back({read.weights[k].sigma, QStringLiteral("σ = ") + QString::fromStdString(read.weights[k].text),
+            curves.push_back({read.weights[k].sigma,
+                              QStringLiteral("σ = ") + QString::fromStdString(read.weights[k].text),
                               QColor(kComparedColours[k % kComparedColours.size()])});
     }
     amplification_->SetSchemes(e.GetR(), bDt, std::move(curves));
     const GrowthVerdict& verdict = amplification_->Verdict();
     labAmplification_->setText(QString::fromStdString(GrowthVerdictText(verdict)));
-    const std::string note =
-        RefusalNote(e.GetR(), e.RThreshold(), bDt, entries_->Checked(Check::Unstable), verdict);
+    const std::string note = RefusalNote(e.GetR(), e.RThreshold(), bDt, entries_->Checked(Check::Unstable), verdict);
     labRefusal_->setText(QString::fromStdString(note));
     labRefusal_->setVisible(!note.empty());
 }

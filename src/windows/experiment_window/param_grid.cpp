@@ -10,10 +10,7 @@ namespace {
 constexpr int kRowHeight = 16;
 constexpr int kColWidth = 64;
 
-bool IsEnter(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-}
+bool IsEnter(const QKeyEvent& event) { return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter; }
 
 // Enter takes the edited text into the cell at once (not later, as the standard delegate
 // does), so the grid checks the text just typed.

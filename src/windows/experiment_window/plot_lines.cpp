@@ -12,7 +12,10 @@ PlotPlace PlotPlace::Of(const QRectF& plot, const QValueAxis& x, const QValueAxi
 PlotPixels PlotPlace::Pixels() const
 {
     return {PixelAxis::Spanning(x0, x1, plot.left(), plot.width()),
-            PixelAxis::Spanning(y0, y1, plot.bottom(), -plot.height()), plot.left(), plot.right(), plot.top(),
+            PixelAxis::Spanning(y0, y1, plot.bottom(), -plot.height()),
+            plot.left(),
+            plot.right(),
+            plot.top(),
             plot.bottom()};
 }
 

@@ -4,8 +4,8 @@
 #include "results/run_map.h"
 #include "windows/screen_room.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -19,8 +19,7 @@ constexpr int kGap = 12;
 
 }  // namespace
 
-RunMapWindow::RunMapWindow(const RunHistory& history, QWidget* parent)
-    : QWidget(parent, Qt::Tool), history_(history)
+RunMapWindow::RunMapWindow(const RunHistory& history, QWidget* parent) : QWidget(parent, Qt::Tool), history_(history)
 {
     setObjectName(QStringLiteral("RunMapWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -5,9 +5,9 @@
 // chooses the observation point x₀ shows nothing.
 
 #include <QObject>
-#include <QWidget>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>

@@ -12,10 +12,7 @@ WidgetEntryBoxes::WidgetEntryBoxes(const EntryControls& controls, std::function<
 {
 }
 
-QWidget* WidgetEntryBoxes::Control(Box box) const
-{
-    return controls_.boxes[static_cast<std::size_t>(box)];
-}
+QWidget* WidgetEntryBoxes::Control(Box box) const { return controls_.boxes[static_cast<std::size_t>(box)]; }
 
 QLineEdit* WidgetEntryBoxes::Edit(Box box) const
 {
@@ -81,7 +78,10 @@ void WidgetEntryBoxes::SetDeltaTMode(bool deltaT)
         modeSwitched_();
 }
 
-bool WidgetEntryBoxes::Checked(Check check) const { return controls_.checks[static_cast<std::size_t>(check)]->isChecked(); }
+bool WidgetEntryBoxes::Checked(Check check) const
+{
+    return controls_.checks[static_cast<std::size_t>(check)]->isChecked();
+}
 
 void WidgetEntryBoxes::SetChecked(Check check, bool checked)
 {

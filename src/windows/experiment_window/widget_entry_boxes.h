@@ -18,8 +18,8 @@ struct EntryControls {
     std::array<QWidget*, kBoxCount> boxes{};  // QLineEdit for an edit box, QComboBox for a function box
     QComboBox* kindLeft = nullptr;
     QComboBox* kindRight = nullptr;
-    QRadioButton* deltaT = nullptr;  // RadioButton1
-    QRadioButton* tAndM = nullptr;   // RadioButton2
+    QRadioButton* deltaT = nullptr;                // RadioButton1
+    QRadioButton* tAndM = nullptr;                 // RadioButton2
     std::array<QCheckBox*, kCheckCount> checks{};  // by Check
     QCheckBox* compare = nullptr;                  // «Сравнить схемы»
     std::array<QLineEdit*, kComparedWeightBoxes> comparedWeights{};

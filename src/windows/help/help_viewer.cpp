@@ -29,10 +29,7 @@ QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* pa
 }  // namespace
 
 HelpViewer::HelpViewer(const QString& folder, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      folder_(folder),
-      browser_(new QTextBrowser),
-      contents_(new QListWidget),
+    : QWidget(parent, Qt::Window), folder_(folder), browser_(new QTextBrowser), contents_(new QListWidget),
       back_(MakeButton(QStringLiteral("BtnBack"), QStringLiteral("< Назад"), this)),
       forward_(MakeButton(QStringLiteral("BtnForward"), QStringLiteral("Вперёд >"), this))
 {

@@ -38,7 +38,6 @@ private:
 // Opens the help window of owner's window at a topic, reusing it when it is open
 // already, and brings it to the front. When no help folder is found among the
 // candidates it tells the user so and returns nullptr.
-HelpViewer* ShowHelp(QWidget* owner, const QString& topic,
-                     const QStringList& folders = HelpFolderCandidates());
+HelpViewer* ShowHelp(QWidget* owner, const QString& topic, const QStringList& folders = HelpFolderCandidates());
 
 }  // namespace teplo

@@ -2,9 +2,9 @@
 
 #include "windows/application.h"
 
-#include "windows/icons.h"
 #include "windows/dialogs/splash_form.h"
 #include "windows/help/statement_panel.h"
+#include "windows/icons.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -102,11 +102,11 @@ const ToolButtonEntry kToolButtons[] = {
 };
 
 // The items that need an experiment, switched in two groups around the panel's toggle.
-const char* const kExperimentItems[] = {"ItemSaveExper", "N2", "ItemCloseExper", "ItemCloseAll", "ItemReport",
-                                        "ItemRasInBuf", "ItemAnalysisWindow"};
-const char* const kExperimentControls[] = {"ItemPostProblem", "ItemParamProblem", "ItemParamFunction",
-                                           "ItemParamRaschet", "ItemRaschet", "ToolBtnStart",
-                                           "ToolBtnPause", "ToolBtnStop", "ItemStep"};
+const char* const kExperimentItems[] = {"ItemSaveExper", "N2",           "ItemCloseExper",    "ItemCloseAll",
+                                        "ItemReport",    "ItemRasInBuf", "ItemAnalysisWindow"};
+const char* const kExperimentControls[] = {"ItemPostProblem",  "ItemParamProblem", "ItemParamFunction",
+                                           "ItemParamRaschet", "ItemRaschet",      "ToolBtnStart",
+                                           "ToolBtnPause",     "ToolBtnStop",      "ItemStep"};
 
 // What the main window shows for the demonstration state of the active experiment window.
 struct DemoItems {
@@ -117,12 +117,9 @@ struct DemoItems {
 DemoItems DemoItemsOf(std::uint8_t state)
 {
     switch (state) {
-    case kDemoRunning:
-        return {false, true, true, false};
-    case kDemoPaused:
-        return {true, false, true, false};
-    default:
-        return {true, false, false, true};
+    case kDemoRunning: return {false, true, true, false};
+    case kDemoPaused: return {true, false, true, false};
+    default: return {true, false, false, true};
     }
 }
 
@@ -176,8 +173,8 @@ TMainForm::~TMainForm()
 void TMainForm::SetNormalGeometry()
 {
     const QRect screenArea = screen()->availableGeometry();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kNormalSize.boundedTo(screenArea.size()),
-                                    screenArea));
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kNormalSize.boundedTo(screenArea.size()), screenArea));
 }
 
 void TMainForm::CreateMenu()
@@ -290,8 +287,7 @@ void TMainForm::CreateDialogs()
 {
     saveDialog_ =
         NewExperimentDialog(this, "SaveDialog", "Сохранение параметров эксперимента", QFileDialog::AcceptSave);
-    openDialog_ =
-        NewExperimentDialog(this, "OpenDialog", "Загрузка параметров эксперимента", QFileDialog::AcceptOpen);
+    openDialog_ = NewExperimentDialog(this, "OpenDialog", "Загрузка параметров эксперимента", QFileDialog::AcceptOpen);
 }
 
 void TMainForm::ConnectCommands()

@@ -6,14 +6,14 @@
 #include "form/experiment_session.h"
 #include "form/ini_document.h"
 #include "results/report_entries.h"
+#include "windows/application.h"
 #include "windows/dialogs/about_form.h"
 #include "windows/experiment_window/demo_results.h"
 #include "windows/help/help_topics.h"
 #include "windows/help/help_viewer.h"
-#include "windows/application.h"
+#include "windows/help/statement_panel.h"
 #include "windows/main_window/main_form.h"
 #include "windows/message_box.h"
-#include "windows/help/statement_panel.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -78,8 +78,8 @@ void TileSubWindows(QMdiArea& area, Qt::Orientation direction)
     }
     int breadth = across(client);
     if (total > along(client))
-        breadth -= horizontal ? area.verticalScrollBar()->sizeHint().width()
-                              : area.horizontalScrollBar()->sizeHint().height();
+        breadth -=
+            horizontal ? area.verticalScrollBar()->sizeHint().width() : area.horizontalScrollBar()->sizeHint().height();
     int position = 0;
     for (int i = 0; i < count; ++i) {
         const int wide = std::max(breadth, breadths[i]);

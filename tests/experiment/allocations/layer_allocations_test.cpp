@@ -17,7 +17,7 @@ namespace {
 
 std::atomic<long> g_allocations{0};
 
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t size)
 {
@@ -96,5 +96,5 @@ TEST(LayerAllocations, SteppingALayerAllocatesNothing)
     }
 }
 
-} // namespace
-} // namespace teplo
+}  // namespace
+}  // namespace teplo
