@@ -92,8 +92,9 @@ TEST(Amplification, TheVerdictIsThatOfTheGDrawn)
             EXPECT_NEAR(verdict.growing[k].from, c.growing[k].from, 1e-12) << k;
             EXPECT_NEAR(verdict.growing[k].to, c.growing[k].to, 1e-12) << k;
         }
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(GrowthVerdictText(verdict), c.text);
+        }
         // |G| > 1 inside the bands and only there, off their edges.
         for (int k = 0; k <= 720; ++k) {
             const double phi = kPi * k / 720;
@@ -102,8 +103,9 @@ TEST(Amplification, TheVerdictIsThatOfTheGDrawn)
                 inside = inside || (phi > band.from && phi < band.to);
                 edge = edge || std::abs(phi - band.from) < 1e-9 || std::abs(phi - band.to) < 1e-9;
             }
-            if (!edge)
+            if (!edge) {
                 EXPECT_EQ(std::abs(AmplificationFactor(c.r, c.sigma, c.bDt, phi)) > 1, inside) << phi;
+            }
         }
     }
 }

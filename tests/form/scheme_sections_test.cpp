@@ -57,8 +57,9 @@ TEST_F(SchemeSections, OnlyWhatDiffersFromTheDefaultsIsWritten)
         boxes.SetChecked(Check::StopAtT, c.stopAtT);
         const std::string text = Written(model, boxes);
         EXPECT_EQ(Tail(text), c.tail) << c.sigma << c.unstable << c.stopAtT;
-        if (!*c.tail)
+        if (!*c.tail) {
             EXPECT_EQ(text, Written(SavedModel{}, PlainEntryBoxes{}));  // as before the sections came
+        }
     }
 }
 
